@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -67,10 +68,14 @@ class MeshFaults : public AppFixture {
     EXPECT_EQ(writestructfile(1, (scratch + "/m.mes").c_str(), 0, true), FileResult::ok);
     EXPECT_EQ(writestructfile(3, (scratch + "/m.mut").c_str(), 0, true), FileResult::ok);
     freestruct(1);
+    return runheadless("#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./m \n"
+                       "#division 327 _1 1 0 _2 _ \n#ewahldlg $a \n" + meshline);
+  }
+  // Runs the program headless on a demo of the lines given, which saves the FE structure
+  // as m_fe.fes at its end.
+  HeadlessRun runheadless(const std::string& lines) {
     fs::remove(scratch + "/m_fe.fes");
-    writedemo("mesh.dem", "#demovers 60\n#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./m \n"
-                          "#division 327 _1 1 0 _2 _ \n#ewahldlg $a \n" + meshline +
-                          "#savestruct _1 2 _2 1 _3 ./m_fe \n");
+    writedemo("mesh.dem", "#demovers 60\n" + lines + "#savestruct _1 2 _2 1 _3 ./m_fe \n");
     const std::string runtime = scratch + "/xdg";
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
@@ -214,6 +219,88 @@ TEST_F(MeshFaults, DisagreeingNeighboursAreNamed) {
     const HeadlessRun r = meshheadless("#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _3 0 \n");
     EXPECT_EQ(r.err.find("disagree"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(scratch + "/m_fe.fes"));
+  }
+}
+
+// Polygon macro elements (type 400) defined from nothing: the corners (x, y) of each, in
+// order; nodes are shared where the corners coincide. Then the page Division with the
+// pattern given (1 continue regularly, 2 each edge on its own) and l-max, and Apply on
+// the page Subdivision.
+std::string polygonsdemo(const std::vector<std::vector<std::array<float, 2>>>& polygons, int pattern, float lmax) {
+  std::string demo = "#loescheall \n#changestruct _1 1 \n";
+  std::vector<std::array<float, 2>> nodes;
+  std::string elements;
+  int id = 0;
+  for (const auto& corners : polygons) {
+    std::string list;
+    for (const auto& c : corners) {
+      auto at = std::find(nodes.begin(), nodes.end(), c);
+      if (at == nodes.end()) {
+        char line[120];
+        std::snprintf(line, sizeof line, "#defnode $e _1 1 %zu 0 _2 %g,%g,0 \n", nodes.size(), c[0], c[1]);
+        demo += line;
+        at = nodes.insert(nodes.end(), c);
+      }
+      list += std::to_string(at - nodes.begin() + 1) + ",";
+    }
+    list += list.substr(0, list.find(','));
+    elements += "#defelem _1 " + std::to_string(++id) + " 400 1 1 _2 " + list + " \n";
+  }
+  char division[120];
+  std::snprintf(division, sizeof division, "#division 321 _1 2 0 %d %f \n", pattern, static_cast<double>(lmax));
+  return demo + elements + "#ewahldlg $t 1 \n#deleteelem _1 0 0 \n#ewahldlg $a \n" + division +
+         "#ewahldlg $a \n#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 \n";
+}
+
+// A 60 x 80 plate with a rectangular notch 20 x 20 in its upper edge: eight corners.
+const std::vector<std::array<float, 2>> kNotchedPlate = {{0, 0},  {60, 0},  {60, 80}, {40, 80},
+                                                         {40, 60}, {20, 60}, {20, 80}, {0, 80}};
+
+// Two polygons side by side, the second of which the mesher cannot divide (a boundary
+// segment of 1 beside ones of 5): the first is meshed and saved, the second is named with
+// its reason on standard error, and the run fails.
+TEST_F(MeshFaults, APolygonTheMesherCannotDivideFailsTheRun) {
+  const HeadlessRun r = runheadless(polygonsdemo(
+      {{{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 10}}, {{20, 0}, {40, 0}, {40, 20}, {21, 20}, {20, 20}}}, 2, 5.0f));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("*** Macro element 2 was not divided: its longest boundary segment is 5.0 times its shortest, "
+                       "this should be less than 3"),
+            std::string::npos)
+      << r.err;
+  ASSERT_TRUE(readmesh());
+  const elementcheck::PlaneMesh m = planecheck();
+  EXPECT_EQ(m.fault, "");
+  EXPECT_NEAR(m.area, 400.0, 1e-2);
+}
+
+// The notched plate read as one polygon is meshed whichever pattern the page Division gave
+// its counts; a polygon that gets no intermediate nodes at all is named with the reason.
+TEST_F(MeshFaults, NotchedPlateIsMeshedOrNamedWithItsReason) {
+  const struct {
+    const char* what;
+    int pattern;
+    float lmax;
+    int status;
+    const char* said;  // on standard error; "" nothing
+  } cases[] = {
+      {"continue regularly", 1, 5.0f, 0, ""},
+      {"each edge on its own", 2, 5.0f, 0, ""},
+      {"no intermediate nodes", 2, 500.0f, 1,
+       "*** Macro element 1 was not divided: none of its edges has intermediate nodes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HeadlessRun r = runheadless(polygonsdemo({kNotchedPlate}, c.pattern, c.lmax));
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (*c.said == '\0') {
+      EXPECT_EQ(r.err, "");
+      ASSERT_TRUE(readmesh());
+      const elementcheck::PlaneMesh m = planecheck();
+      EXPECT_EQ(m.fault, "");
+      EXPECT_NEAR(m.area, 60.0 * 80.0 - 20.0 * 20.0, 0.1);
+    } else {
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
   }
 }
 

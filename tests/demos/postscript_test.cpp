@@ -588,6 +588,82 @@ TEST_F(PostscriptDemo, FirstImageNumberAndOutputSwitchReplay) {
   EXPECT_EQ(undatedpostscript(readfile(path("second.ps"))), recorded);
 }
 
+// "Number of images" 0: the page set-up lays out one image, the field shows the 1 it used
+// and the open line carries it, so that the session replays to the same page; an older
+// line with 0 replays as the desktop did (one image), not refused.
+TEST_F(PostscriptDemo, AnImageCountOfNoneIsOneImageOnTheDesktopAndInItsReplay) {
+  loadandplot();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath = path("zero.ps");
+  startrecording(path("zero.dem"));
+  d->control(1534)->usertype("0");
+  d->control(1)->click();
+  ASSERT_EQ(postscriptmode, 1);
+  EXPECT_EQ(d->control(1534)->text(), "1");
+  platform::Dialog* plot = openplotdialog();
+  ASSERT_NE(plot, nullptr);
+  plot->control(1042)->click();  // "Plot of surfaces"
+  plot->control(1)->click();
+  d->control(1892)->click();
+  stoprecording();
+  const std::string journal = readfile(path("zero.dem"));
+  const size_t at = journal.find("#postscript _1 1 _2 1 0 1 _3 ./zero.ps ");
+  ASSERT_NE(at, std::string::npos) << journal;
+  const std::string recorded = undatedpostscript(readfile(path("zero.ps")));
+  ASSERT_FALSE(recorded.empty());
+  std::string older = journal;
+  older.replace(at, 23, "#postscript _1 1 _2 0 0");
+  for (const std::string& lines : {journal, older}) {
+    SCOPED_TRACE(lines);
+    fs::remove(path("zero.ps"));
+    resetpostscript();
+    clearrunfailures();
+    play(writedemo("zeroreplay.dem", lines));
+    EXPECT_EQ(runfailures(), 0);
+    EXPECT_EQ(undatedpostscript(readfile(path("zero.ps"))), recorded);
+  }
+}
+
+// "New file title" cancelled keeps the file the dialog shows: "Open file" then opens it.
+// Without any file name the refusal says which file and why.
+TEST_F(PostscriptDemo, ACancelledFileTitleKeepsTheFileTheDialogShows) {
+  loadandplot();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath = path("kept.ps");
+  postscriptcmd->psshowsettings();
+  const std::string shown = d->control(1152)->text();
+  platform::DialogAnswer cancel;
+  cancel.accept = false;
+  platform::queuedialoganswer(cancel);
+  d->control(1017)->click();  // "New file title", cancelled
+  EXPECT_EQ(d->control(1152)->text(), shown);
+  clearrunfailures();
+  d->control(1)->click();  // "Open file"
+  EXPECT_EQ(runfailures(), 0);
+  ASSERT_EQ(postscriptmode, 1);
+  d->control(1892)->click();
+  EXPECT_TRUE(fs::exists(path("kept.ps")));
+
+  // No name at all: refused, naming the file and the reason.
+  resetpostscript();
+  d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath.clear();
+  resetmessages();
+  clearrunfailures();
+  d->control(1)->click();
+  EXPECT_EQ(runfailures(), 1);
+  EXPECT_NE(postscriptmode, 1);
+  EXPECT_NE(messagewindowtext().find("The PostScript file \"\" can not be opened: it has no name (choose one with "
+                                     "\"New file title\")"),
+            std::string::npos)
+      << messagewindowtext();
+}
+
 // A face with a corner outside the picture is left out of the page whole (the page takes
 // only what lies wholly inside the window), and the run says how many faces it left out:
 // on standard error of a run without a desktop, as a hint, not a failure. The plate of four

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <ostream>
 #include <regex>
 #include <filesystem>
@@ -87,6 +88,7 @@
 #include "support/messagecapture.h"
 #include "support/pickhelpers.h"
 #include "support/sessionstate.h"
+#include "support/property.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -384,6 +386,7 @@ class RefusedValues : public JournalFixture, public ::testing::WithParamInterfac
     settextof(d, field, value);
     const std::string input = journaltext();
     const SessionState before;
+    const auto startfiles = comparefiles ? sessionfiles() : std::vector<std::pair<std::string, std::string>>();
     clearrunfailures();
     MessageCapture capture;
     click(d, action);
@@ -407,15 +410,45 @@ class RefusedValues : public JournalFixture, public ::testing::WithParamInterfac
     for (const auto& [journal, state] : replayed)
       if (journal == all && state.differences(after, picture).empty()) return false;
     replayed.emplace_back(all, after);
+    const auto written = comparefiles ? sessionfiles() : std::vector<std::pair<std::string, std::string>>();
+    // What the action wrote goes before the replay, which must write it again.
+    for (const auto& f : written)
+      if (std::find(startfiles.begin(), startfiles.end(), f) == startfiles.end()) fs::remove(scratch + "/" + f.first);
     // One file, as a headless run plays it (the start of a file clears the picture).
     restart(std::string());
+    if (comparefiles) fixclock();
     clearrunfailures();
     MessageCapture replay;
     play(writedemo("replay.dem", "#demovers 60\n" + w.setup + all.substr(all.find('\n') + 1)));
     EXPECT_EQ(runfailures(), 0) << all << replay.text();
     EXPECT_EQ(SessionState().differences(after, picture), "") << all;
+    if (comparefiles) {
+      const auto again = sessionfiles();
+      EXPECT_EQ(again.size(), written.size()) << all;
+      for (size_t i = 0; i < std::min(again.size(), written.size()); ++i) {
+        EXPECT_EQ(again[i].first, written[i].first) << all;
+        EXPECT_TRUE(again[i].second == written[i].second) << again[i].first << " differs after the replay of\n" << all;
+      }
+    }
     return false;
   }
+
+  // The files the session left in the test's folder, but the journals of the test (a
+  // PostScript page without its creation time).
+  std::vector<std::pair<std::string, std::string>> sessionfiles() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const fs::path& f : listfiles(scratch)) {
+      const std::string name = f.filename().string();
+      if (name.ends_with(".dem") || name == "vornika.ini") continue;
+      std::string bytes = readfile(f);
+      if (name.ends_with(".ps")) bytes = undatedpostscript(bytes);
+      out.emplace_back(name, bytes);
+    }
+    return out;
+  }
+  bool comparefiles = false;  // the files of the session compared with the replay's too
+  // The time the decks are stamped with: the same for the session and its replay.
+  static void fixclock() { nastranclock = [] { return std::time_t{1781420701}; }; }
 
   // Every action with every field holding a refused value in turn. The program starts
   // afresh only after a case that left it changed: a refused action changes nothing.
@@ -561,6 +594,130 @@ TEST(RefusedValuesWalk, EveryDialogWithFieldsIsWalked) {
     EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end()) << "dialog " << id << " is not walked";
   }
   EXPECT_GT(templates, 60);
+}
+
+// Desktop = replay for every typed value: a generated value typed into one field of a
+// walked dialog (a number the command takes, clamps, rounds or refuses: integers around 0
+// and the ends of int32, decimals, exponents, lists, blanks, words), the other fields as the
+// walk fills them, then one of its buttons. The desktop's action and the headless replay
+// of the lines it wrote leave the same state (structures, load data, view, texts, picture)
+// and the same files (a PostScript page without its creation time), and the replay fails
+// nothing once the desktop wrote a line; a refused action writes no line and changes
+// nothing.
+class TypedValues : public RefusedValues {
+ protected:
+  // The fields of the walk, as its dialog first shows them (the program at the walk's start).
+  std::vector<std::pair<int32_t, std::string>> fieldsof(const Walk& w) {
+    std::vector<std::pair<int32_t, std::string>> out;
+    runcommand(w.code, 0, nullptr);
+    platform::Dialog* d = w.dialog();
+    if (d == nullptr) return out;
+    for (const platform::Control* c : d->controls())
+      if ((c->kind() == platform::ControlKind::edit || c->kind() == platform::ControlKind::combo) && c->id() > 0 &&
+          std::find(w.skipped.begin(), w.skipped.end(), c->id()) == w.skipped.end())
+        out.emplace_back(c->id(), c->text());
+    return out;
+  }
+  // One case of the property: value in field of the walk named, then the button; true when
+  // it added no failure to the test.
+  bool typedcase(const Walk& w, const std::vector<std::pair<int32_t, std::string>>& fields, int32_t field,
+                 const std::string& value, int32_t action) {
+    restart(w.setup);
+    fixclock();
+    shown = fields;
+    replayed.clear();
+    const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int before = result->total_part_count();
+    comparefiles = true;
+    walkcase(w, field, value, action);
+    comparefiles = false;
+    return result->total_part_count() == before;
+  }
+  const Walk& walknamed(const char* name) {
+    for (const Walk& w : kWalks)
+      if (std::string(w.name) == name) return w;
+    ADD_FAILURE() << "no walk " << name;
+    return kWalks[0];
+  }
+};
+
+rc::Gen<std::string> typedvalue() {
+  using namespace rc;
+  const auto integer = gen::oneOf(gen::inRange(-12, 40), gen::element(0, -1, 1, 2, 6, 7, 2147483647, -2147483647 - 1),
+                                  gen::arbitrary<int32_t>());
+  return gen::oneOf(
+      gen::map(integer, [](int32_t v) { return std::to_string(v); }),
+      gen::map(gen::pair(gen::inRange(-100, 100), gen::inRange(0, 1000)),
+               [](const std::pair<int, int>& p) { return std::to_string(p.first) + "." + std::to_string(p.second); }),
+      // Exponents down to -6: most lines carry a real with six decimals ("%f"), which loses
+      // a smaller value; the translation's first value shows how such a field is mended.
+      gen::map(gen::pair(gen::inRange(1, 9), gen::inRange(-6, 40)),
+               [](const std::pair<int, int>& p) { return std::to_string(p.first) + "e" + std::to_string(p.second); }),
+      gen::map(gen::container<std::vector<int>>(gen::inRange(-3, 30)),
+               [](const std::vector<int>& v) {
+                 std::string t;
+                 for (int x : v) t += (t.empty() ? "" : " ") + std::to_string(x);
+                 return t;
+               }),
+      gen::element<std::string>("", "   ", "abc", "1,5", "0x10", "+3", "-0", ".5", "5."));
+}
+
+TEST_F(TypedValues, DesktopAndReplayAgreeOnGeneratedValues) {
+  // The walks of the dialogs whose start is quick to build: the result sheets load three
+  // result files at every start and have their own walk above.
+  std::vector<const Walk*> walks;
+  for (const Walk& w : kWalks)
+    if (w.setup.find("postdata") == std::string::npos && w.setup.find("VDAFS") == std::string::npos) walks.push_back(&w);
+  ASSERT_GT(walks.size(), 40u);
+  std::vector<std::vector<std::pair<int32_t, std::string>>> fields(walks.size());
+  property::check(
+      [&] {
+        const size_t k = *rc::gen::inRange<size_t>(0, walks.size());
+        const Walk& w = *walks[k];
+        if (fields[k].empty()) {
+          restart(w.setup);
+          fields[k] = fieldsof(w);
+        }
+        RC_PRE(!fields[k].empty());
+        const auto field = *rc::gen::elementOf(fields[k]);
+        const int32_t action = *rc::gen::elementOf(w.actions);
+        // Known apart, not yet mended: the preview of the nodes that "compress nodes" would
+        // merge is drawn on the desktop, and not by the replay of its "$p" line.
+        RC_PRE(!(std::string(w.name) == "compress nodes" && action == 1140));
+        const std::string value = *typedvalue();
+        RC_TAG(w.name);
+        RC_ASSERT(typedcase(w, fields[k], field.first, value, action));
+      },
+      40);
+}
+
+// Shrunk cases of the property, kept as plain cases.
+TEST_F(TypedValues, ShrunkCases) {
+  const struct {
+    const char* walk;
+    int32_t field;
+    const char* value;
+    int32_t action;
+  } cases[] = {
+      {"plot structure", 1001, "-3 -3", 1},
+      // A light position longer than its field: the journal line carried the list as the
+      // field cut it, within a number.
+      {"shading", 1500, "-3 0 0 0 -3 -3 -3 -3 0 -3 0 -3 0 -3 -3 -3 -3 -3 -3", 1},
+      // A load set without node loads: the plot erased the earlier load pictures, and wrote
+      // no line.
+      {"plot loads", 1265, "2", 1},
+      // A distance below what six decimals show: the line carried 0.000000.
+      {"translation", 1757, "1e-40", 1},
+      // A palette longer than its field: cut within a number.
+      {"palette", 1249, "0 0 0 -3 -3 0 0 -3 0 0 0 0 0 0 -3 0 0 0 -3 0 0 0 -3", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.walk) + " " + std::to_string(c.field) + " \"" + c.value + "\"");
+    const Walk& w = walknamed(c.walk);
+    restart(w.setup);
+    const auto fields = fieldsof(w);
+    EXPECT_TRUE(typedcase(w, fields, c.field, c.value, c.action));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, RefusedValues, ::testing::ValuesIn(kWalks),

@@ -55,6 +55,7 @@ struct Result {
   std::vector<int32_t> rows;
   std::vector<float> coords;
   int32_t elems = 0, nodes = 0;
+  PolygonFaultInfo fault;
 };
 
 // The polygon's row is the mesher's to read only; it works on a copy of p.
@@ -65,6 +66,7 @@ Result freemesh(Polygon p, int32_t elemcap = 1 << 20, int32_t nodecap = 1 << 20)
                            .noderoom = nodecap};
   r.elems = freemeshpolygon(polygon, r.rows, r.coords);
   r.nodes = polygon.nodecount;
+  r.fault = polygon.fault;
   return r;
 }
 
@@ -221,23 +223,33 @@ TEST(FreeMeshPolygon, CurvedEdgeFollowsTheArc) {
   EXPECT_NEAR(m.area, elementcheck::polygonarea(loop), 1e-4);
 }
 
+// Nothing meshed, and the reason the mesher gives (it says nothing itself: the command
+// names the polygon and the reason).
 TEST(FreeMeshPolygon, NothingMeshedAndRefusals) {
   resetmessages();
+  const auto nothing = [](const Result& r, PolygonFault why) {
+    EXPECT_EQ(r.elems, 0);
+    EXPECT_EQ(r.fault.fault, why);
+  };
   // Counts all 0.
-  EXPECT_EQ(freemesh(makepolygon(105, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 0, 0, 0})).elems, 0);
-  // Segment lengths 1 and 3.5: refused with the ratio message; 1 and 2.9 meshed.
-  EXPECT_EQ(freemesh(makepolygon(105, {{0, 0}, {4, 0}, {4, 3.5}, {0, 3.5}}, {3, 0, 3, 0})).elems, 0);
-  EXPECT_NE(messagewindowtext().find("Ratio largest"), std::string::npos);
-  EXPECT_GT(freemesh(makepolygon(105, {{0, 0}, {4, 0}, {4, 2.9}, {0, 2.9}}, {3, 0, 3, 0})).elems, 0);
+  nothing(freemesh(makepolygon(105, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 0, 0, 0})), PolygonFault::nocounts);
+  // Segment lengths 1 and 3.5: refused for the ratio; 1 and 2.9 meshed.
+  const Result ratio = freemesh(makepolygon(105, {{0, 0}, {4, 0}, {4, 3.5}, {0, 3.5}}, {3, 0, 3, 0}));
+  nothing(ratio, PolygonFault::ratio);
+  EXPECT_NEAR(ratio.fault.ratio, 3.5, 1e-4);
+  const Result fits = freemesh(makepolygon(105, {{0, 0}, {4, 0}, {4, 2.9}, {0, 2.9}}, {3, 0, 3, 0}));
+  EXPECT_GT(fits.elems, 0);
+  EXPECT_EQ(fits.fault.fault, PolygonFault::none);
   // A type-105 polygon of eleven edges does not fit its record: nothing.
   std::vector<std::pair<double, double>> ring;
   for (int32_t k = 0; k < 11; ++k) ring.push_back({4 * std::cos(k * 2 * M_PI / 11), 4 * std::sin(k * 2 * M_PI / 11)});
-  EXPECT_EQ(freemesh(makepolygon(105, ring, std::vector<int32_t>(11, 1))).elems, 0);
+  nothing(freemesh(makepolygon(105, ring, std::vector<int32_t>(11, 1))), PolygonFault::edges);
   EXPECT_GT(freemesh(makepolygon(400, ring, std::vector<int32_t>(11, 1))).elems, 0);
   // Other row types give nothing.
   Polygon quad = makepolygon(105, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {1, 1, 1, 1});
   quad.row[1] = 40;
-  EXPECT_EQ(freemesh(quad).elems, 0);
+  nothing(freemesh(quad), PolygonFault::nomesh);
+  EXPECT_EQ(messagewindowtext(), "");
 }
 
 TEST(FreeMeshPolygon, ClosingByZeroAndTooLittleRoom) {

@@ -63,6 +63,7 @@ struct Mesh {
   std::vector<int32_t> rows;
   std::vector<float> coords;
   int32_t elems = 0, nodes = 0, failed = -1;
+  std::vector<std::pair<int32_t, PolygonFaultInfo>> faults;
 };
 
 Mesh mesh(const Macro& m, int32_t width = 12, int32_t elemcap = 100000, int32_t nodecap = 100000,
@@ -75,6 +76,7 @@ Mesh mesh(const Macro& m, int32_t width = 12, int32_t elemcap = 100000, int32_t 
   r.elems = meshfreeform(job, r.rows, r.coords);
   r.nodes = job.fenodecount;
   r.failed = job.failed;
+  r.faults = job.faults;
   return r;
 }
 
@@ -286,7 +288,9 @@ TEST(MeshFreeform, PatternWithWrongCornerCountReportsTheElement) {
   EXPECT_EQ(r.failed, 1);
   EXPECT_GT(r.elems, 0);  // the second polygon is meshed
   for (int32_t e = 1; e <= r.elems; ++e) EXPECT_EQ(r.rows[e * 12 + 2], 2);
-  EXPECT_NE(messagewindowtext().find("Wrong pattern for element type 101"), std::string::npos);
+  ASSERT_EQ(r.faults.size(), 1u);
+  EXPECT_EQ(r.faults[0].first, 1);
+  EXPECT_EQ(r.faults[0].second.fault, PolygonFault::pattern);
 }
 
 TEST(MeshFreeform, PolygonsBeyondTheSideListsAreReported) {
@@ -308,6 +312,12 @@ TEST(MeshFreeform, PolygonsBeyondTheSideListsAreReported) {
   EXPECT_EQ(r.failed, 1);
   ASSERT_GT(r.elems, 0);
   for (int32_t e = 1; e <= r.elems; ++e) EXPECT_EQ(r.rows[e * 12 + 2], 2);
+  // Each polygon that gave nothing is named with its reason, not only the first.
+  ASSERT_EQ(r.faults.size(), 2u);
+  EXPECT_EQ(r.faults[0].first, 1);
+  EXPECT_EQ(r.faults[0].second.fault, PolygonFault::edges);
+  EXPECT_EQ(r.faults[1].first, 3);
+  EXPECT_EQ(r.faults[1].second.fault, PolygonFault::sides);
   // Alone, the comb is reported too.
   Macro only;
   only.polygon(105, flat(comb), std::vector<int32_t>(10, 0), 4000, {0, 10, 11, 12});

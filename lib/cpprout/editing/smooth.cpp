@@ -176,7 +176,7 @@ void CmdSmooth::apply() {
   // Apply clears the selection: a second Apply in a row finds no node, moves nothing and
   // writes no line (older lines that list no node replay the same way).
   if (countselectednodes(s) == 0) {
-    hint(63286);
+    hint(66131);
     return;
   }
   ShiftNodes a;

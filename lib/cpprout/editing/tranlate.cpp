@@ -13,6 +13,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -307,8 +308,14 @@ void CmdTranlate::apply() {
 
 std::string CmdTranlate::journalfields() const {
   char fields[4 * kTranlateText + 200];
-  std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %f %d %d %d _2 %s _3 %s _4 %d %d ", mode, coordsys, keep,
-                groupvalue, groupincrement, static_cast<double>(first), direction, groupmode, target,
+  // The first value as six decimals, as lines always carried it, unless they would not give
+  // back the value the session used (a very small or a finer one): then all its digits.
+  char value[64];
+  std::snprintf(value, sizeof value, "%f", static_cast<double>(first));
+  float back = 0;
+  if (scanfloat(value, back) != NumberScan::ok || back != first) std::snprintf(value, sizeof value, "%s", journalfloat(first).c_str());
+  std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %s %d %d %d _2 %s _3 %s _4 %d %d ", mode, coordsys, keep,
+                groupvalue, groupincrement, value, direction, groupmode, target,
                 journallist(distances).c_str(), journallist(vector).c_str(), cs1, cs2);
   std::string line = fields;
   if (!trimmed(factors).empty()) line += "_5 " + journallist(factors) + " ";

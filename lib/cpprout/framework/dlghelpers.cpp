@@ -116,7 +116,21 @@ Control* checkedfield(Control* ctl, platform::NumberField mark) {
   std::abort();
 }
 
-std::string getctlnumbers(NumberText field, int32_t size) { return getctlstring(field.control(), size); }
+std::string getctlnumbers(NumberText field, int32_t size) {
+  Control* const ctl = field.control();
+  if (!ctl) return std::string();
+  std::string text = getctlstring(ctl, size);
+  // A list longer than its field is cut behind its last whole number, never within one:
+  // what the command reads is what its journal line carries and a replay reads again.
+  const std::string& whole = ctl->text();
+  const auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t' || c == ';'; };
+  if (text.size() < whole.size() && whole.compare(0, text.size(), text) == 0 && !separator(whole[text.size()])) {
+    size_t keep = text.size();
+    while (keep > 0 && !separator(text[keep - 1])) --keep;
+    text.resize(keep);
+  }
+  return text;
+}
 
 int32_t getctlint(IntField field) {
   if (!field) return 0;

@@ -25,7 +25,8 @@ std::string getctlstring(platform::Control* ctl, int32_t size);
 
 // --- Number fields by their marks (markedfield.h) ---------------------------------------
 // The text of a number field as it stands, for a command that writes it into its line (the
-// gate in front of the buttons has checked it against the mark).
+// gate in front of the buttons has checked it against the mark). A list longer than
+// size - 1 characters is cut behind its last whole number.
 std::string getctlnumbers(NumberText field, int32_t size);
 // The number of a field: its whole text one number (numberscan.h); an empty text, or one
 // that is no number, gives 0 (the gate below refuses such a text before a command reads it).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "cpprout/framework/journal.h"  // noterunhint
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/stringtable.h"
 #include "platform/boxes.h"
@@ -149,6 +150,11 @@ int32_t askid(int32_t id) {
 void warnid(int32_t id) {
   char buf[200];
   loadtext(id, buf, sizeof buf);
+  // A playing demo keeps a warning from its box as a failure of the run, but for a hint.
+  if (playing() && stringtableclass(id) == MessageClass::hint) {
+    noterunhint(buf);
+    return;
+  }
   warntext(buf);
 }
 

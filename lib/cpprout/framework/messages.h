@@ -25,6 +25,8 @@ int32_t asktext(const char* text);      // 6 yes, 7 no; 6 without a box while a 
 int32_t warntext(const char* text);     // warning box; nothing while a demo plays
 void warnbox(const char* text);         // warning box, also while a demo plays
 int32_t askid(int32_t id);
+// The warning box of id; while a demo plays a failure of the run (as warntext), or a hint
+// for a text classed hint.
 void warnid(int32_t id);
 // The question of id (or the text) answered yes; true without a box while a demo plays.
 bool confirmed(int32_t id);

@@ -14,6 +14,7 @@ struct Texts {
   std::string english;
   std::string german;
   bool hasgerman = false;
+  MessageClass kind = MessageClass::plain;
 };
 
 std::unordered_map<int32_t, Texts> table;
@@ -52,13 +53,21 @@ int32_t loadstringtable(const std::string& contents) {
   loaded = true;
   int32_t count = 0;
   size_t pos = 0;
+  MessageClass next = MessageClass::plain;  // the class a "#class" line gives the next text
   while (pos < contents.size()) {
     size_t end = contents.find('\n', pos);
     if (end == std::string::npos) end = contents.size();
     std::string_view line(contents.data() + pos, end - pos);
     pos = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line[0] == '#') continue;
+    if (line == "#class failure" || line == "#class hint") {
+      next = line == "#class hint" ? MessageClass::hint : MessageClass::failure;
+      continue;
+    }
+    if (line.empty() || line[0] == '#') {
+      next = MessageClass::plain;  // a class stands right before its text
+      continue;
+    }
     const size_t tab = line.find('\t');
     if (tab == std::string_view::npos) continue;
     int32_t id = 0;
@@ -71,10 +80,18 @@ int32_t loadstringtable(const std::string& contents) {
       t.german = unescape(rest.substr(tab2 + 1));
       t.hasgerman = true;
     }
+    t.kind = next;
+    next = MessageClass::plain;
     table[id] = std::move(t);
     ++count;
   }
   return count;
+}
+
+MessageClass stringtableclass(int32_t id) {
+  ensureloaded();
+  auto it = table.find(id);
+  return it == table.end() ? MessageClass::plain : it->second.kind;
 }
 
 const std::string* stringtabletext(int32_t id) {

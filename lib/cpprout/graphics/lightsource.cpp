@@ -89,6 +89,11 @@ void CmdLightsource::apply() {
     normalizelist(text);
     const char* p = text;
     while (*p == ' ') ++p;
+    // The line carries the values the light took, the first four: a longer list is cut
+    // by its field, maybe within a number, which a replay would refuse.
+    int32_t commas = 0;
+    for (char* q = text; *q != '\0'; ++q)
+      if (*q == ',' && ++commas == 4) *q = '\0';
     // An empty position still takes a word, so that the line reads back as empty.
     char fields[120];
     std::snprintf(fields, sizeof fields, "_1 %d %d _2 %s ", colours, normals, *p ? p : "_");

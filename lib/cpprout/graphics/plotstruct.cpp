@@ -70,8 +70,9 @@ void writeplotline(const CmdPlotstruct& c) {
                 plotparams.colorindex, static_cast<double>(plotparams.shrink), plotparams.elemlayer,
                 c.externalcad, c.samescale, plotparams.nosmoothing, plotparams.edgeangle,
                 plotparams.linestyle, plotparams.layernaming, plotparams.samepicture,
-                plotparams.linewidth, plotparams.colormode, c.adjustscale, plotlistname(plotparams),
-                c.cullingon, c.culledface, c.solidonly, journalfloat(plotparams.pointsize).c_str());
+                plotparams.linewidth, plotparams.colormode, c.adjustscale,
+                encodejournalword(plotlistname(plotparams)).c_str(), c.cullingon, c.culledface, c.solidonly,
+                journalfloat(plotparams.pointsize).c_str());
   writejournalline(kPlotstructCode, fields);
 }
 
@@ -83,7 +84,8 @@ bool parseplotline(CmdPlotstruct& c, const char* line) {
   journalvalues(line, 1, p.style, p.colorindex, p.shrink, p.elemlayer, externalcad);
   journalvalues(line, 2, samescale, p.nosmoothing, p.edgeangle, p.linestyle, p.layernaming, p.samepicture);
   journalvalues(line, 3, p.linewidth, p.colormode, adjustscale);
-  const std::string name = journaltext(line, 4, kPlotListNameSize);
+  // The list name as one word: a name the field took with blanks in it comes back whole.
+  const std::string name = decodejournalword(journaltext(line, 4, 3 * kPlotListNameSize)).substr(0, kPlotListNameSize);
   // Face culling and point size; a line without "_5" (older files) keeps the run's own.
   int32_t culling = c.cullingon, face = c.culledface, solid = c.solidonly;
   float size = p.pointsize;

@@ -186,9 +186,11 @@ void CmdPostscript::psreplay(const char* line) {
     const bool settings = journalvalues(line, 4, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]) == 8;
     const std::string borders = journalgroup(line, 5) ? decodejournalword(journalfield(line, 5, 100)).substr(0, 29) : border;
     const std::string size = journalgroup(line, 6) ? decodejournalword(journalfield(line, 6, 100)).substr(0, 19) : pagesize;
-    if (journalrefused(line) || !journalrange(line, count, 1, 6) || !journalrange(line, format, 0, 2) ||
-        !journalrange(line, v[4], 0, 2))
-      return;
+    if (journalrefused(line) || !journalrange(line, format, 0, 2) || !journalrange(line, v[4], 0, 2)) return;
+    // The page set-up lays out one to six images whatever count the field held, and the
+    // desktop wrote the count it was given (0 and the like) before it wrote the one it
+    // used: such a line replays as the desktop did.
+    count = std::clamp(count, 1, 6);
     for (const std::string* list : {&borders, &size})
       if (const NumberList l = checkreallist(*list); l.status != NumberScan::ok) {
         refuselinenumber(line, l.word, l.status);
@@ -314,7 +316,9 @@ void CmdPostscript::psprologue() {
     warnid(message);
   };
   const std::string date = datetext();
+  // The count the page lays out is the one the field shows and the journal line carries.
   imagecount = std::clamp(imagecount, 1, 6);
+  setctlint(controls[kCount], imagecount);
   float b[4] = {};
   parsefloats(border.c_str(), b, 4);
   for (int k = 0; k < 4; ++k) margins[k] = static_cast<int32_t>(std::max(b[k], 0.3f) * 10.0f);
@@ -342,7 +346,10 @@ void CmdPostscript::psprologue() {
   if ((projecttitle || datetime) && margins[2] < 7) margins[2] = 7;
   pslayout(imagecount, pagewidth, pageheight, margins, images);
   if (filepath.empty() || filepath == ".ps") {
-    refuse(63461);
+    // Which file, and why it can not be opened.
+    toscreen();
+    psenable(0);
+    reportfailure(66121, filepath);
     return;
   }
   output = outputfile.open(filepath) ? outputfile.stream() : nullptr;
@@ -427,7 +434,11 @@ void CmdPostscript::psprologue() {
 void CmdPostscript::pspage() {
   if (output == nullptr) return;
   sayleftout();
+  // The layout of the sheet is the page set-up's: the count field is read only when a page
+  // opens.
+  const int32_t laidout = imagecount;
   psreadcontrols();
+  imagecount = laidout;
   topage();
   std::fputs("grestore\ngsave\n", output);
   // An image number outside the layout takes the nearest image that exists.
@@ -502,21 +513,17 @@ void CmdPostscript::psprint() {
     msgidf(64980, error.c_str());
 }
 
+// A file dialog the user cancels changes nothing: the file named before stays, as the
+// dialog goes on showing it.
 void CmdPostscript::pschoosefile() {
   char path[256] = {};
-  if (filedialog(path, 1, 0, sizeof path) > 0)
-    filepath = pspath(path);
-  else
-    filepath.clear();
+  if (filedialog(path, 1, 0, sizeof path) > 0) filepath = pspath(path);
   showfilename(filepath.c_str(), controls[kFileName], 25);
 }
 
 void CmdPostscript::pschooseinsertfile() {
   char path[256] = {};
-  if (filedialog(path, 0, 0, sizeof path) > 0)
-    insertpath = path;
-  else
-    insertpath.clear();
+  if (filedialog(path, 0, 0, sizeof path) > 0) insertpath = path;
   showfilename(insertpath.c_str(), controls[kInsertName], 25);
 }
 

@@ -238,6 +238,12 @@ void CmdPlotloads::plot() {
   for (int32_t e = 1; e <= s.elemcount && all; ++e) all = flags[e] > 0;
   const int32_t selectedonly = all ? 0 : 1;
   if (!all && selectnodesofelements(s) == 0) return;
+  // The node loads of the range: none to draw leaves the picture as it was (the erase
+  // below would take the earlier plots away without a line that says so).
+  const bool nodeloads = plotkind < 2 || plotkind > 9;  // the kinds of the default branch
+  std::vector<int32_t> records;
+  const float largest = nodeloads ? nodeloadrangelargest(loadset, first, last, records) : 0.0f;
+  if (nodeloads && largest == 0) return;
   if (!superimpose) {
     const char* names[2] = {"m_loads", "m_nodedata"};
     deletelistnames(names, 2, 0);
@@ -270,9 +276,6 @@ void CmdPlotloads::plot() {
     case 6: plotdistributedforces(loadset, length, colour, superimpose, annotate, digits, range); break;
     case 9: plotpressureloads(colour, loadset, range); break;
     default: {
-      std::vector<int32_t> records;
-      const float largest = nodeloadrangelargest(loadset, first, last, records);
-      if (largest == 0) return;
       for (int32_t r : records) {
         NodeLoadSetPlot p;
         p.record = r;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
@@ -97,6 +98,19 @@ namespace {
 
 const int32_t kFaultTexts[] = {0, 65647, 65648, 65649, 65650, 65651};
 
+// Why the mesher divided a polygon into nothing, by PolygonFault (none has no text).
+const int32_t kPolygonFaultTexts[] = {0, 66102, 66103, 66104, 66105, 66106, 66107, 66108, 66109, 66110, 66111};
+static_assert(std::size(kPolygonFaultTexts) == static_cast<size_t>(PolygonFault::nomesh) + 1);
+
+// The reason a polygon was not divided, in words (the ratio formatted in).
+std::string polygonfaulttext(const PolygonFaultInfo& why) {
+  const size_t k = static_cast<size_t>(why.fault);
+  char text[300] = {};
+  std::snprintf(text, sizeof text, loadtext(kPolygonFaultTexts[k < std::size(kPolygonFaultTexts) ? k : 0]).c_str(),
+                static_cast<double>(why.ratio));
+  return text;
+}
+
 // A message of the run into the message window; headless runs print it on standard error,
 // as a failure of the run or as a hint.
 void reportrun(const std::string& text, bool failure) {
@@ -112,6 +126,11 @@ void reportfindings(const MeshFindings& found, bool unanswered) {
   for (const MeshFindings::LeftOut& x : found.leftout) {
     const std::string reason = loadtext(kFaultTexts[static_cast<int32_t>(x.fault)]);
     std::snprintf(text, sizeof text, loadtext(65646).c_str(), x.id, reason.c_str());
+    reportrun(text, true);
+  }
+  // A polygon the mesher could not divide: the run did not do all it was asked.
+  for (const MeshFindings::Undivided& x : found.undivided) {
+    std::snprintf(text, sizeof text, loadtext(66101).c_str(), x.id, polygonfaulttext(x.why).c_str());
     reportrun(text, true);
   }
   for (const int32_t id : found.oriented) {

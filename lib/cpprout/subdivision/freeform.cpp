@@ -228,6 +228,11 @@ int32_t meshfreeform(FreeformMesh& mesh, std::vector<int32_t>& ferows,
   int32_t &fenodecount = mesh.fenodecount, &failed = mesh.failed;
   fenodecount = 0;
   failed = 0;
+  mesh.faults.clear();
+  auto fault = [&](int32_t i, PolygonFaultInfo why) {
+    if (failed == 0) failed = i;
+    mesh.faults.emplace_back(i, why);
+  };
   const size_t rowwords = static_cast<size_t>(std::max(elemcap, 0) + 1) * static_cast<size_t>(fewidth);
   if (ferows.size() < rowwords) ferows.resize(rowwords, 0);
   const size_t coordwords = 3 * static_cast<size_t>(std::max(nodecap, 0) + 1);
@@ -247,7 +252,7 @@ int32_t meshfreeform(FreeformMesh& mesh, std::vector<int32_t>& ferows,
     const int32_t points = localizepolygon(local);
     if (points == 0) {
       // Not laid into a plane, or its outline crosses itself: it yields nothing.
-      if (failed == 0) failed = i;
+      fault(i, {PolygonFault::notplanar});
       continue;
     }
     const int32_t csys = local.csys, firstnode = local.firstnode, extrusion = local.extrusion;
@@ -258,6 +263,7 @@ int32_t meshfreeform(FreeformMesh& mesh, std::vector<int32_t>& ferows,
     wr.assign(static_cast<size_t>(kWorkWidth), 0);
     wc.assign(3, 0.0f);
     int32_t ne = 0, nn = 0;
+    PolygonFaultInfo why{PolygonFault::pattern};
     LocalPolygonMesh polygon{.points = lp, .pointcount = points, .row = lrow,
                              .rowlength = kLocalPolygonWords, .record = rec,
                              .rowwidth = kWorkWidth, .elemroom = std::max(elemcap - e, 0),
@@ -265,6 +271,7 @@ int32_t meshfreeform(FreeformMesh& mesh, std::vector<int32_t>& ferows,
     auto freemesh = [&]() {
       ne = freemeshpolygon(polygon, wr, wc);
       nn = polygon.nodecount;
+      why = polygon.fault;
     };
     if (type == 400 || target == 150) {
       freemesh();
@@ -274,6 +281,7 @@ int32_t meshfreeform(FreeformMesh& mesh, std::vector<int32_t>& ferows,
       nn = polygon.nodecount;
       if (ne < 0) {
         ne = nn = 0;  // does not fit the side lists: no other route either
+        why = {PolygonFault::sides};
       } else if (ne == 0) {
         freemesh();
       }
@@ -296,7 +304,7 @@ int32_t meshfreeform(FreeformMesh& mesh, std::vector<int32_t>& ferows,
       if (midside && !(extrusion > 0)) nn = addpolygonmidsidenodes(wc, nn, wr.data(), kWorkWidth, ne);
     }
     if (ne <= 0) {
-      if (failed == 0) failed = i;
+      fault(i, why.fault == PolygonFault::none ? PolygonFaultInfo{PolygonFault::nomesh} : why);
       continue;
     }
     for (int32_t k = 1; k <= nn; ++k) wc[3 * static_cast<size_t>(k) + 2] = 0.0f;
@@ -321,12 +329,13 @@ int32_t meshfreeform(FreeformMesh& mesh, std::vector<int32_t>& ferows,
       words = std::max(words, 4 + elemtypenodes(t));
     }
     if (words > fewidth) {
-      if (failed == 0) failed = i;
+      fault(i, {PolygonFault::rowwords});
       continue;
     }
     // Room in the FE arrays for the polygon's final mesh.
     if (n + nn > nodecap || e + ne > elemcap) {
       failed = i;
+      mesh.faults.emplace_back(i, PolygonFaultInfo{PolygonFault::capacity});
       break;
     }
     for (int32_t k = 1; k <= ne; ++k) {

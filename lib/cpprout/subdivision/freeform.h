@@ -13,10 +13,32 @@
 // records are 1-based blocks of kSubdivRecordWords words.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Words of a local polygon row.
 inline constexpr int32_t kLocalPolygonWords = 50;
+
+// Why a polygon yielded no element; the caller names it with the polygon.
+enum class PolygonFault : int32_t {
+  none,
+  notplanar,  // not laid into a plane, or its outline crosses itself
+  nocounts,   // no edge has intermediate nodes (or the row does not close)
+  edges,      // more edges than its record holds
+  ratio,      // longest boundary segment three times the shortest or more
+  room,       // the mesher ran out of room
+  pattern,    // its pattern does not fit its corners
+  sides,      // its counts do not fit a mapped subdivision of its sides
+  rowwords,   // its elements need more node words than an FE row holds
+  capacity,   // the FE arrays have no room left for its mesh
+  nomesh,     // the mesher gave no element
+};
+// A polygon's fault with what it measured: for ratio the longest boundary segment over the
+// shortest.
+struct PolygonFaultInfo {
+  PolygonFault fault = PolygonFault::none;
+  float ratio = 0.0f;
+};
 // Local points a polygon may have (loop nodes, extrusion point, pattern points).
 inline constexpr int32_t kLocalPolygonPoints = 40;
 
@@ -36,6 +58,8 @@ struct FreeformMesh {
   int32_t midside = 0;                 // add mid-side nodes
   int32_t fenodecount = 0;             // out: nodes written
   int32_t failed = 0;                  // out: see meshfreeform
+  // out: every selected polygon that yielded no element (row index, why), in row order
+  std::vector<std::pair<int32_t, PolygonFaultInfo>> faults = {};
 };
 // Meshes the selected type-105 and type-400 rows of the macro structure into the FE arrays
 // from element 1 and node 1 on. The FE vectors are grown to hold elemcap rows and nodecap
@@ -81,6 +105,7 @@ struct LocalPolygonMesh {
   int32_t noderoom = 0;
   int32_t elemcount = 0;               // out (subdividepolygon)
   int32_t nodecount = 0;               // out: nodes written
+  PolygonFaultInfo fault = {};         // out: why nothing was written (freemeshpolygon)
 };
 
 // Orientation of an extruded polygon mesh: rows last + 1 .. last + count of ferows; coords

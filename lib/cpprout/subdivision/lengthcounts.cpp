@@ -173,11 +173,12 @@ int32_t polygonlengthcounts(const int32_t* row, int32_t rowwidth, const float* c
 
 namespace {
 
-void countsfromlength(StructureContainer& s, float lmax, int32_t odd, int32_t overwrite,
-                      int32_t kind3, std::vector<int32_t>& percount) {
+// Selection kind 3 with overwrite: the edges between selected nodes lose their counts, and
+// only the elements that have such an edge stay selected.
+void clearselectededges(StructureContainer& s, std::vector<int32_t>& percount) {
   std::vector<EdgeDivision> d;
   auto both = [&](const EdgeDivision& x) { return selected(s.nodeselect, x.a) && selected(s.nodeselect, x.b); };
-  if (overwrite && kind3) {
+  {
     for (int32_t e = 1; e <= s.elemcount; ++e) {
       const int32_t n = basedivisions(s, e, d);
       int32_t flag = 0;
@@ -190,6 +191,12 @@ void countsfromlength(StructureContainer& s, float lmax, int32_t odd, int32_t ov
       s.elemselect[static_cast<size_t>(e)] = flag;
     }
   }
+}
+
+void countsfromlength(StructureContainer& s, float lmax, int32_t odd, int32_t overwrite,
+                      int32_t kind3, std::vector<int32_t>& percount) {
+  std::vector<EdgeDivision> d;
+  auto both = [&](const EdgeDivision& x) { return selected(s.nodeselect, x.a) && selected(s.nodeselect, x.b); };
   const bool withrefpoints = refpoints.count > 0;
   if (withrefpoints) relinkrefpoints();
   std::vector<int32_t> polycounts;
@@ -312,11 +319,19 @@ void divideedgesbylength(int32_t kind, int32_t odd, int32_t mode, float lmax) {
     if (mode == 2) {
       if (overwrite && kind != 3) percount = nocounts();
       else gatheredgecounts(s, percount);
+      if (overwrite && kind == 3) clearselectededges(s, percount);
       countsfromlength(s, lmax, odd, overwrite, kind == 3, percount);
     } else {
       if (overwrite) percount = nocounts();
       else gatheredgecounts(s, percount);
       countsfromlengthregular(s, lmax, percount, overwrite);
+      // A polygon has no chains of parallel edges: each of its edges is counted by its own
+      // length, or takes the count a chain gave the edge it shares.
+      const std::vector<int32_t> chosen = s.elemselect;
+      for (int32_t e = 1; e <= s.elemcount; ++e)
+        if (s.row(e)[1] <= 100) s.elemselect[static_cast<size_t>(e)] = 0;
+      countsfromlength(s, lmax, odd, overwrite, kind == 3, percount);
+      s.elemselect = chosen;
     }
   }
   freeedgetable();

@@ -31,10 +31,10 @@
 namespace {
 
 // Polygon macro elements through the polygon mesher into fe (from element and node 1).
-// failed: index of the first polygon that yielded nothing. Result: elements written.
-int32_t meshpolygons(FeArrays& fe, int32_t elemcap, int32_t nodecap, int32_t& failed,
+// Every polygon that yielded nothing goes to the findings with its reason. Result: elements
+// written.
+int32_t meshpolygons(FeArrays& fe, int32_t elemcap, int32_t nodecap, MeshFindings& found,
                      int32_t cornerflag, int32_t minangle, int32_t midside) {
-  failed = 0;
   StructureContainer& m = macrostruct;
   FreeformMesh job{.coords = m.coords.data(), .rows = m.rowblock.data(), .rowwidth = m.rowwidth,
                    .select = m.elemselect.data(), .count = m.elemcount,
@@ -42,7 +42,8 @@ int32_t meshpolygons(FeArrays& fe, int32_t elemcap, int32_t nodecap, int32_t& fa
                    .nodecap = nodecap, .cornerflag = cornerflag,
                    .minangle = static_cast<float>(minangle), .midside = midside};
   const int32_t n = meshfreeform(job, fe.rows, fe.coords);
-  failed = job.failed;
+  for (const auto& [i, why] : job.faults)
+    if (i >= 1 && i <= m.elemcount) found.undivided.push_back({m.row(i)[0], why});
   fe.nodecount = n > 0 ? job.fenodecount : 0;
   fe.elemcount = std::max(n, 0);
   return fe.elemcount;
@@ -298,21 +299,20 @@ int32_t disagreeingedges(StructureContainer& m, MeshFindings& found) {
   return disagreeing;
 }
 
-// The polygons, then the other macro elements, meshed into fe; false when the polygons
-// yielded nothing.
-bool meshselected(FeArrays& fe, const MeshEstimate& est, const MeshOptions& options, float eps, int32_t midside,
-                  int32_t elemcap, int32_t nodecap) {
+// The polygons, then the other macro elements, meshed into fe; false when nothing was
+// meshed. A polygon that yields nothing goes to the findings; the others are meshed.
+bool meshselected(FeArrays& fe, const MeshEstimate& est, const MeshOptions& options, MeshFindings& found,
+                  float eps, int32_t midside, int32_t elemcap, int32_t nodecap) {
   StructureContainer& m = macrostruct;
   float tolerance = eps;
   bool polygonsmeshed = false;
   if (est.polygons > 0) {
-    int32_t failed = 0;
-    const int32_t n = meshpolygons(fe, elemcap, nodecap, failed, options.cornerflag, options.minangle, midside);
-    // A polygon that yields nothing is reported also when others were meshed.
-    if (n <= 0 || failed > 0) msgidf(63657, failed >= 1 && failed <= m.elemcount ? m.row(failed)[0] : 0);
-    if (n <= 0) return false;
-    tolerance = mergepolygonnodes(fe, eps);
-    polygonsmeshed = true;
+    const int32_t n = meshpolygons(fe, elemcap, nodecap, found, options.cornerflag, options.minangle, midside);
+    if (n <= 0 && est.ordinary == 0) return false;
+    if (n > 0) {
+      tolerance = mergepolygonnodes(fe, eps);
+      polygonsmeshed = true;
+    }
   }
   if (est.ordinary > 0) {
     if (est.volume)
@@ -430,7 +430,7 @@ int32_t meshstructure(const MeshOptions& options) {
   if (disagreeingedges(m, found) > 0 && !(options.meshdisagreeing && options.meshdisagreeing()))
     return fail(rewritten);
   try {
-    if (!meshselected(fe, est, options, eps, midside, elemcap, nodecap)) return fail(rewritten);
+    if (!meshselected(fe, est, options, found, eps, midside, elemcap, nodecap)) return fail(rewritten);
   } catch (const std::bad_alloc&) {
     msgid(63344);
     return fail(rewritten);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cpprout/model/macrocheck.h"
+#include "cpprout/subdivision/freeform.h"
 
 // What a run found for its caller to report; elements and nodes by their IDs.
 struct MeshFindings {
@@ -34,6 +35,12 @@ struct MeshFindings {
   std::vector<LeftOut> leftout;      // macro elements no sound mesh can come from: not meshed
   std::vector<int32_t> oriented;     // inverted solids turned round (orientsolid) first
   std::vector<Mismatch> mismatches;  // shared edges whose elements disagree (at most 99)
+  struct Undivided {
+    int32_t id;
+    PolygonFaultInfo why;
+  };
+  // polygons the mesher could not divide, with the reason; the others are meshed all the same
+  std::vector<Undivided> undivided;
 };
 
 // What a mesh run takes.

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "cpprout/framework/messages.h"
 #include "cpprout/freemesh/dnetz.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/model/subdivrecord.h"
@@ -225,8 +224,8 @@ FrontList frontlist(const std::vector<int32_t>& loop, const std::vector<float>& 
 
 // The fronts meshed one after another from ring on, the fronts the mesher splits off
 // queued; the room of nodes and triangles (first room) grows by 600 while it stays within
-// twice the first room or 3000. False when it ran out beyond that (said; the fronts left
-// are deleted).
+// twice the first room or 3000. False when it ran out beyond that (the fronts left are
+// deleted).
 bool meshfronts(FrontNode* ring, float size, std::vector<float>& nodes, int32_t& nodecount,
                 std::vector<int32_t>& tris, int32_t& tricount, int32_t room) {
   const int32_t firstroom = room;
@@ -245,7 +244,6 @@ bool meshfronts(FrontNode* ring, float size, std::vector<float>& nodes, int32_t&
     if (res == kMeshCapacity) {
       heads[hi] = step.frontout;
       if (room > 3000 && room > 2 * firstroom) {
-        msgid(63703);
         for (FrontNode* f : heads)
           if (f) deletefront(f);
         return false;
@@ -266,12 +264,13 @@ bool meshfronts(FrontNode* ring, float size, std::vector<float>& nodes, int32_t&
 
 }  // namespace
 
-void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, const int32_t* record,
-                 int32_t countmode) {
+PolygonFaultInfo meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, const int32_t* record,
+                             int32_t countmode) {
+  const PolygonFaultInfo nocounts{PolygonFault::nocounts}, nomesh{PolygonFault::nomesh};
   freestruct(3);
   const int32_t type = row[1];
-  if (countmode != kCountsFromGeometry && type != 105 && type != 400) return;
-  if (rowlength < 6 || row[4] <= 0) return;
+  if (countmode != kCountsFromGeometry && type != 105 && type != 400) return nomesh;
+  if (rowlength < 6 || row[4] <= 0) return nocounts;
   const bool geometry = countmode == kCountsFromGeometry;
 
   // Total of the boundary points and the counts of the edges.
@@ -279,7 +278,7 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
   std::copy(record, record + kSubdivRecordWords, rec);
   std::vector<int32_t> counts(kPolygonMaxEdges + 1, 0);
   const int32_t total = edgepointcounts(coords, row, rowlength, rec, geometry, counts);
-  if (total <= 0) return;
+  if (total <= 0) return nocounts;
 
   const int32_t T = total + 40;
   const int32_t M = (T / 3) * (T / 3) + 200;
@@ -289,7 +288,7 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
   std::vector<int32_t> lrow(static_cast<size_t>(rowlength), 0);
   const LocalCorners corners = localcorners(coords, row, rowlength, nodes, lrow);
   const int32_t k = corners.count, closing = corners.closing, first = row[4];
-  if (closing < 0) return;
+  if (closing < 0) return nocounts;
 
   // Edges.
   std::vector<PolygonMeshEdge> edges;
@@ -305,7 +304,7 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
     e.localend = std::abs(lrow[w]);
     const int32_t n = static_cast<int32_t>(edges.size()) + 1;
     // A type-105 record holds the counts of ten edges: a polygon with more is refused.
-    if (n > (type == 105 && !geometry ? kPolygon105MaxEdges : kPolygonMaxEdges)) return;
+    if (n > (type == 105 && !geometry ? kPolygon105MaxEdges : kPolygonMaxEdges)) return {PolygonFault::edges};
     const int32_t c = std::max(counts[n], 0);
     const float segment = xydistance(nodes, e.localstart, e.localend) / static_cast<float>(c + 1);
     h = edges.empty() ? segment : std::min(h, segment);
@@ -314,13 +313,13 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
     prevlocal = e.localend;
   }
   const int32_t edgecount = static_cast<int32_t>(edges.size());
-  if (edgecount < 2) return;
+  if (edgecount < 2) return nocounts;
   const std::vector<std::pair<int32_t, int32_t>> slits =
       openslits(edges, nodes, std::min(h / 10.0f, corners.shortside / 100.0f));
 
   // Boundary points after the local nodes.
   const int32_t P = boundarypoints(lrow.data(), rowlength, nodes, rec, k + 1, M, edges, geometry);
-  if (P <= 0) return;
+  if (P <= 0) return nocounts;
 
   // Boundary loop (boundary point numbers from 1, edge starts negated but the first).
   std::vector<int32_t> loop;
@@ -339,7 +338,7 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
   int32_t nodecount = pointcount;
 
   FrontNode* ring = buildfront(nodes, front.nodes.data(), frontcount);
-  if (!ring) return;
+  if (!ring) return nomesh;
 
   if (!geometry) {
     float shortest = ring->length, longest = ring->length;
@@ -348,9 +347,8 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
       longest = std::max(longest, r->length);
     }
     if (longest > 3.0f * shortest) {
-      msgid(63707);
       deletefront(ring);
-      return;
+      return {PolygonFault::ratio, shortest > 0 ? longest / shortest : 0.0f};
     }
   }
 
@@ -383,7 +381,7 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
   int32_t tricount = 0;
   if (!meshfronts(ring, size, nodes, nodecount, tris, tricount, M)) {
     emptyresult(nodes, nodecount);
-    return;
+    return {PolygonFault::room};
   }
   // The slits are still open here: their banks are boundaries the mending keeps.
   improveseams(nodes, nodecount, tris, tricount, pointcount);
@@ -399,6 +397,7 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
                      .tricount = tricount, .front = &front.nodes, .marks = &front.marks,
                      .frontcount = frontcount, .coarse = coarse, .marksflag = front.marked,
                      .slitflag = !slits.empty(), .edges = &edges});
+  return {};
 }
 
 int32_t freemeshpolygon(LocalPolygonMesh& polygon, std::vector<int32_t>& rows,
@@ -409,10 +408,18 @@ int32_t freemeshpolygon(LocalPolygonMesh& polygon, std::vector<int32_t>& rows,
   const int32_t elemcap = polygon.elemroom, nodecap = polygon.noderoom;
   int32_t& nodecount = polygon.nodecount;
   nodecount = 0;
-  if (row[1] != 105 && row[1] != 400) return 0;
-  meshpolygon(coords, row, rowlength, record, kCountsFromRecord);
+  polygon.fault = {};
+  if (row[1] != 105 && row[1] != 400) {
+    polygon.fault.fault = PolygonFault::nomesh;
+    return 0;
+  }
+  polygon.fault = meshpolygon(coords, row, rowlength, record, kCountsFromRecord);
   StructureContainer& s = scratchstruct;
   int32_t result = 0;
+  if (polygon.fault.fault == PolygonFault::none && !(s.hasrows() && s.elemcount > 0))
+    polygon.fault.fault = PolygonFault::nomesh;
+  else if (polygon.fault.fault == PolygonFault::none && (s.elemcount > elemcap || s.nodecount > nodecap))
+    polygon.fault.fault = PolygonFault::capacity;
   if (s.hasrows() && s.elemcount > 0 && s.elemcount <= elemcap && s.nodecount <= nodecap) {
     if (rows.size() < static_cast<size_t>(s.elemcount + 1) * rowwidth)
       rows.resize(static_cast<size_t>(s.elemcount + 1) * rowwidth, 0);

@@ -30,14 +30,16 @@ struct PolygonMeshEdge {
 // zeroed), nodes to 1.. of destcoords (1-based triples); both grow as needed. Nothing is
 // copied when the mesh needs more than elemroom elements or noderoom nodes. nodecount
 // receives the nodes copied. Reads points, row, rowlength, record, rowwidth, elemroom and
-// noderoom. Result: the elements copied (0 when nothing was meshed).
+// noderoom. Result: the elements copied (0 when nothing was meshed, polygon.fault saying
+// why).
 int32_t freemeshpolygon(LocalPolygonMesh& polygon, std::vector<int32_t>& rows,
                         std::vector<float>& destcoords);
 
 // Free meshing of a polygon row into the scratch structure (see polygon meshing); count
-// mode 0 takes the counts from the record, 2 from the edge geometry.
-void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, const int32_t* record,
-                 int32_t countmode);
+// mode 0 takes the counts from the record, 2 from the edge geometry. Says nothing: the
+// result names why nothing was meshed (none when the mesher ran to its end).
+PolygonFaultInfo meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, const int32_t* record,
+                             int32_t countmode);
 
 
 // Arguments of finishpolygonmesh: the mesher's arrays and what the meshing knew.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "cpprout/framework/messages.h"
 #include "cpprout/model/edgepoints.h"
 #include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/facepattern.h"
@@ -166,10 +165,8 @@ int32_t polygonpatternmesh(LocalPolygonMesh& polygon, std::vector<int32_t>& rows
     if (w > 4 && v == localrow[4]) break;
     if (v > 0) ++corners;
   }
-  if (corners != n || H < 1 || H > n) {
-    msgidf(63710, localrow[0]);
-    return 0;
-  }
+  // A pattern that does not fit the corners yields nothing: the caller names it.
+  if (corners != n || H < 1 || H > n) return 0;
   std::vector<std::vector<int32_t>> edges;
   if (polygonedges(localrow, rowwidth, edges) != n) return 0;
   PatternGeometry g;
