@@ -555,6 +555,24 @@ TEST_F(GeneratedScenes, DISABLED_CrossingPlatesInPerspectiveLeaveNoCrack) {
   destroygraphicswindow();
 }
 
+// A plate of quadrilaterals standing on the block's top, turned, in the perspective view,
+// as hidden lines: the page inks 10 pixels black where the ray caster sees a face (a second
+// block in the same place, as the property first found it, changes nothing). Not mended
+// yet.
+TEST_F(GeneratedScenes, DISABLED_PlateStandingOnTheBlockInPerspectiveInksOnlyWhatIsSeen) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  installgraphicswindow();
+  creategraphicswindow();
+  Scene s;
+  s.view = 2;
+  s.kind = 0;
+  s.bodies = {Body{0, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{3, 1, 193, -60, 0.5, 0.6, 0.5, 0.4}};
+  Verdict v = judge(scenemodel(s), sceneview(s), static_cast<Kind>(s.kind));
+  generatedallowance(v);
+  EXPECT_EQ(v.failure(), "") << s;
+  destroygraphicswindow();
+}
+
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   installgraphicswindow();

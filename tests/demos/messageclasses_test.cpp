@@ -64,7 +64,9 @@ class MessageClasses : public AppFixture, public ::testing::WithParamInterface<G
 
 TEST_P(MessageClasses, AHeadlessRunSaysEachMessageAsItsClassSays) {
   const Given& g = GetParam();
-  if (g.id != 0) ASSERT_EQ(stringtableclass(g.id), g.kind) << "the table classes message " << g.id << " otherwise";
+  if (g.id != 0) {
+    ASSERT_EQ(stringtableclass(g.id), g.kind) << "the table classes message " << g.id << " otherwise";
+  }
   fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes", scratch + "/plate.fes");
   writedemo("given.dem", "#demovers 60\n" + g.lines);
   const int status = playheadless(scratch, "given.dem");

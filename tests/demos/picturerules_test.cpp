@@ -423,7 +423,9 @@ class PictureRules : public PictureAppFixture {
         EXPECT_EQ(sides, 3);
         EXPECT_GE(shown, lines ? 3 : 2) << "the sides to the far corner are not drawn";
         // Nothing drawn where no line belongs (the line pictures, whose every pixel is a line).
-        if (lines && !k.ids) EXPECT_EQ(strays(screen, background, belong), 0) << "pixels off every line that belongs";
+        if (lines && !k.ids) {
+          EXPECT_EQ(strays(screen, background, belong), 0) << "pixels off every line that belongs";
+        }
         // The page: nothing outside the window; what it left out is said, as many as the sides
         // (or faces) at the corner.
         int cornerfaces = 0;

@@ -308,7 +308,7 @@ TEST(SubdividePolygon, FourSidedPatches) {
     ASSERT_EQ(m.fault, "");
     EXPECT_EQ(m.triangles, 0);
     EXPECT_NEAR(m.area, elementcheck::polygonarea(c.pts), 1e-4);
-    expectboundary(Result{rows, coords, ne, nn}, m, edgepointsof(c.pts, c.counts), 1e-5);
+    expectboundary(Result{rows, coords, ne, nn, {}}, m, edgepointsof(c.pts, c.counts), 1e-5);
   }
 }
 

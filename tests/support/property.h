@@ -4,7 +4,8 @@
 //
 // is a GoogleTest test that checks the property over at most 60 generated cases (the bound a
 // CI run can afford; VORNIKA_PROPERTY_CASES=N in the environment runs N cases instead, for a
-// longer search by hand). Every run prints its seed; RC_PARAMS="seed=..." runs the same cases
+// longer search by hand). Under CI the seed is pinned per property (pinnedseed below), by
+// hand it is drawn anew. Every run prints its seed; RC_PARAMS="seed=..." runs the same cases
 // again. A failure prints the shrunk case and the reproduce string (RC_PARAMS="reproduce=...")
 // that runs that case alone: keep the shrunk case as a fixture beside the property, as a
 // plain test of its own, so that the case is tried on every run whatever the seed.
@@ -18,7 +19,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -33,6 +36,19 @@ inline int cases(int bound) {
   return bound;
 }
 
+// The seed of a run. CI (VORNIKA_CI set) tries the same cases on every run, a seed of its
+// own per property, so that a red run is the change's and not the draw's; runs by hand
+// draw new seeds and search further. RC_PARAMS with a seed or a reproduce string wins.
+inline uint64_t pinnedseed(const std::string& id, uint64_t drawn) {
+  const char* ci = std::getenv("VORNIKA_CI");
+  const char* given = std::getenv("RC_PARAMS");
+  if (ci == nullptr || *ci == 0) return drawn;
+  if (given != nullptr && (std::strstr(given, "seed=") || std::strstr(given, "reproduce="))) return drawn;
+  uint64_t h = 1469598103934665603ull;  // FNV-1a of the property's name
+  for (const unsigned char c : id) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
 template <typename Testable>
 void check(Testable&& testable, int bound) {
   using namespace rc::detail;
@@ -43,6 +59,7 @@ void check(Testable&& testable, int bound) {
   const Configuration& config = configuration();
   TestParams params = config.testParams;
   params.maxSuccess = cases(bound);
+  params.seed = pinnedseed(metadata.id, params.seed);
   std::printf("property %s: seed=%llu cases=%d (RC_PARAMS=\"seed=%llu\" runs them again)\n", metadata.id.c_str(),
               static_cast<unsigned long long>(params.seed), params.maxSuccess,
               static_cast<unsigned long long>(params.seed));
