@@ -524,7 +524,11 @@ rc::Gen<Body> genbody() {
       rc::gen::inRange(0, 11), rc::gen::inRange(0, 11), rc::gen::inRange(4, 13), rc::gen::inRange(4, 13));
 }
 
-class GeneratedScenes : public MeetingScenes {};
+class GeneratedScenes : public MeetingScenes {
+ protected:
+  // A scene the property shrank to, judged as the property judges it.
+  void expectshrunkscene(std::vector<Body> bodies, int view, int kind);
+};
 
 // What a generated scene may show beyond the hand-made ones: a few stray pixels where pieces
 // rounded to whole window units meet, and a sample or two of a hidden side inked within a
@@ -535,24 +539,29 @@ void generatedallowance(Verdict& v) {
   v.minimuminside = 500;
 }
 
+void GeneratedScenes::expectshrunkscene(std::vector<Body> bodies, int view, int kind) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  installgraphicswindow();
+  creategraphicswindow();
+  Scene s;
+  s.view = view;
+  s.kind = kind;
+  s.bodies = std::move(bodies);
+  Verdict v = judge(scenemodel(s), sceneview(s), static_cast<Kind>(s.kind));
+  generatedallowance(v);
+  EXPECT_EQ(v.failure(), "") << s;
+  destroygraphicswindow();
+}
+
 // Scenes the property shrank to, kept whatever the seed.
 // Three plates of quadrilaterals crossing in the perspective view (two of them in one
 // place), as bands: the page leaves a crack of paper some 25 pixels long inside the seen
 // plate's blue (9 pixels where the ray caster sees that plate alone). Not mended yet: the
 // crack is not the cut of faces passing through each other (their slivers kept, it stays).
 TEST_F(GeneratedScenes, DISABLED_CrossingPlatesInPerspectiveLeaveNoCrack) {
-  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
-  installgraphicswindow();
-  creategraphicswindow();
-  Scene s;
-  s.view = 2;
-  s.kind = 2;
-  s.bodies = {Body{3, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{3, 0, 115, -60, 0.1, 0.6, 0.4, 0.8},
-              Body{3, 0, 0, -60, 0, 0, 0.4, 0.4}};
-  Verdict v = judge(scenemodel(s), sceneview(s), static_cast<Kind>(s.kind));
-  generatedallowance(v);
-  EXPECT_EQ(v.failure(), "") << s;
-  destroygraphicswindow();
+  expectshrunkscene({Body{3, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{3, 0, 115, -60, 0.1, 0.6, 0.4, 0.8},
+                     Body{3, 0, 0, -60, 0, 0, 0.4, 0.4}},
+                    2, 2);
 }
 
 // A plate of quadrilaterals standing on the block's top, turned, in the perspective view,
@@ -560,17 +569,7 @@ TEST_F(GeneratedScenes, DISABLED_CrossingPlatesInPerspectiveLeaveNoCrack) {
 // block in the same place, as the property first found it, changes nothing). Not mended
 // yet.
 TEST_F(GeneratedScenes, DISABLED_PlateStandingOnTheBlockInPerspectiveInksOnlyWhatIsSeen) {
-  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
-  installgraphicswindow();
-  creategraphicswindow();
-  Scene s;
-  s.view = 2;
-  s.kind = 0;
-  s.bodies = {Body{0, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{3, 1, 193, -60, 0.5, 0.6, 0.5, 0.4}};
-  Verdict v = judge(scenemodel(s), sceneview(s), static_cast<Kind>(s.kind));
-  generatedallowance(v);
-  EXPECT_EQ(v.failure(), "") << s;
-  destroygraphicswindow();
+  expectshrunkscene({Body{0, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{3, 1, 193, -60, 0.5, 0.6, 0.5, 0.4}}, 2, 0);
 }
 
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
