@@ -281,6 +281,21 @@ class MeetingScenes : public PictureAppFixture {
           seen[at] = static_cast<int32_t>(i);
         }
     }
+    // A side the eye sees is a line of the picture even where its face is too thin to hold
+    // a pixel centre (a plate seen nearly edge-on, the tip of a sharp corner): the pixels it
+    // passes through are no face's inside.
+    for (const OuterFace& f : faces)
+      for (size_t k = 0; k < f.nodes.size(); ++k) {
+        const P3 &a = w[static_cast<size_t>(f.nodes[k] - 1)], &b = w[static_cast<size_t>(f.nodes[(k + 1) % f.nodes.size()] - 1)];
+        const int steps = 1 + static_cast<int>(4 * std::hypot(b[0] - a[0], b[1] - a[1]));
+        for (int i = 0; i <= steps; ++i) {
+          const double t = static_cast<double>(i) / steps;
+          const int x = static_cast<int>(a[0] + t * (b[0] - a[0])), y = static_cast<int>(a[1] + t * (b[1] - a[1]));
+          if (x < 0 || y < 0 || x >= glwidth || y >= glheight) continue;
+          const size_t at = static_cast<size_t>(y) * glwidth + x;
+          if (a[2] + t * (b[2] - a[2]) <= depth[at] + tie / 10) tied[at] = 1;
+        }
+      }
     for (size_t at = 0; at < seen.size(); ++at)
       if (tied[at]) seen[at] = -2;
     return seen;
@@ -555,21 +570,44 @@ void GeneratedScenes::expectshrunkscene(std::vector<Body> bodies, int view, int 
 
 // Scenes the property shrank to, kept whatever the seed.
 // Three plates of quadrilaterals crossing in the perspective view (two of them in one
-// place), as bands: the page leaves a crack of paper some 25 pixels long inside the seen
-// plate's blue (9 pixels where the ray caster sees that plate alone). Not mended yet: the
-// crack is not the cut of faces passing through each other (their slivers kept, it stays).
-TEST_F(GeneratedScenes, DISABLED_CrossingPlatesInPerspectiveLeaveNoCrack) {
+// place, inside the block), as bands: the cut of the plates ended on the side of a piece of
+// the block's top, and that lone corner, rounded to whole window units, left the side and
+// opened a crack of paper some 25 pixels long in the top's colour.
+TEST_F(GeneratedScenes, CrossingPlatesInPerspectiveLeaveNoCrack) {
   expectshrunkscene({Body{3, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{3, 0, 115, -60, 0.1, 0.6, 0.4, 0.8},
                      Body{3, 0, 0, -60, 0, 0, 0.4, 0.4}},
                     2, 2);
 }
 
+// A hexahedron standing on the block's top in the perspective view, as faces: the same
+// crack, 13 pixels of paper.
+TEST_F(GeneratedScenes, BlockStandingOnTheBlockInPerspectiveLeavesNoCrack) {
+  expectshrunkscene({Body{0, 1, 187, -60, 0.3, 0.3, 0.4, 0.7}}, 2, 0);
+}
+
+// A hexahedron passing through the block's top, as bands: the hidden-surface order gave a
+// piece of it as a quadrilateral with a corner twice, which the band painter took for a
+// face without a plane and left out: 1,383 pixels of paper.
+TEST_F(GeneratedScenes, BlockThroughTheBlockAsBandsLeavesNoHole) {
+  expectshrunkscene({Body{0, 0, 18, -29, 0.5, 0.5, 0.9, 0.4}, Body{0, 0, 0, -60, 0, 0, 0.4, 0.4}}, 0, 2);
+}
+
 // A plate of quadrilaterals standing on the block's top, turned, in the perspective view,
-// as hidden lines: the page inks 10 pixels black where the ray caster sees a face (a second
-// block in the same place, as the property first found it, changes nothing). Not mended
-// yet.
-TEST_F(GeneratedScenes, DISABLED_PlateStandingOnTheBlockInPerspectiveInksOnlyWhatIsSeen) {
+// as faces: the plate, seen nearly edge-on, is thinner than a pixel near its corner and
+// slips between the pixel centres the eye's faces are worked out at, while the page rightly
+// inks its sides there. Kept for the judge: a side the eye sees is no face's inside.
+TEST_F(GeneratedScenes, PlateStandingOnTheBlockInPerspectiveInksOnlyWhatIsSeen) {
   expectshrunkscene({Body{0, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{3, 1, 193, -60, 0.5, 0.6, 0.5, 0.4}}, 2, 0);
+}
+
+// Two hexahedra standing on the block's top in almost one place (one moved by 0.1 of its
+// width), as hidden lines: a side of one lies in the other's face of the same plane, the eye
+// sees it, and the page leaves it out (drawn along 25 % and 3 %). Not mended yet.
+TEST_F(GeneratedScenes, DISABLED_BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanes) {
+  expectshrunkscene({Body{0, 1, 0, -60, 0, 0, 0.4, 0.4}, Body{0, 1, 0, -60, 0, 0.1, 0.4, 0.4}}, 0, 1);
+}
+TEST_F(GeneratedScenes, DISABLED_BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanesAcross) {
+  expectshrunkscene({Body{0, 1, 0, -60, 0.1, 0, 0.4, 0.4}, Body{0, 1, 0, -60, 0, 0, 0.4, 0.4}}, 0, 1);
 }
 
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {

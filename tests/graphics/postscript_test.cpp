@@ -434,7 +434,7 @@ TEST_F(PostscriptTest, FaceOrder) {
   ASSERT_EQ(count, 2);
   EXPECT_EQ(origins[0], 2);
   // Hidden-surface order: the far face comes back as the pieces the near one leaves
-  // visible, farther pieces first, the near face whole, the beam last.
+  // visible, farther pieces first, then the near face, the beam last.
   postscriptcmd->faceorder = 2;
   postscriptcmd->normals = 0;
   std::vector<int32_t> wp(pts, pts + 21);
@@ -448,9 +448,10 @@ TEST_F(PostscriptTest, FaceOrder) {
   count = psfaceorder(pieces);
   ASSERT_GE(count, 3);
   EXPECT_GT(pieces.pointcount, 6);
+  // (The near face comes in triangles when pieces of the far one end on its sides.)
   EXPECT_EQ(o5[count - 1], 3);
   EXPECT_EQ(o5[count - 2], 2);
-  for (int32_t i = 0; i + 2 < count; ++i) EXPECT_EQ(o5[i], 1);
+  for (int32_t i = 0; i + 2 < count; ++i) EXPECT_TRUE(o5[i] == 1 || (o5[i] == 2 && o5[i + 1] == 2)) << i;
   for (int32_t i = 0; i < count; ++i) EXPECT_EQ(r5[i], i);
   // Faces of solids overlap whatever "No overlapping" promises: face order 0 gives the
   // same pieces as the hidden-surface order, in list order without the mark.

@@ -46,6 +46,9 @@ TEST(PictureFaces, OverlappingSquaresAndABeamFarthestFirst) {
   count = picture.pointcount;
   ASSERT_GE(n, 3);
   double nearer = 0, farther = 0;
+  // The near square's sides as its pieces stroke them, by code: each whole, once. (The far
+  // square's pieces end on its sides, so it may come in stretches of several pieces.)
+  double stroked[4] = {0, 0, 0, 0};
   bool nearseen = false;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t* f = faces.data() + 4 * i;
@@ -58,7 +61,14 @@ TEST(PictureFaces, OverlappingSquaresAndABeamFarthestFirst) {
     if (origins[i] == 1) {
       nearseen = true;
       nearer += area(pts, f);
-      for (int k = 0; k < 4; ++k) EXPECT_EQ(codes[4 * i + k], 11 + k);
+      const int32_t nc = f[3] > 0 ? 4 : 3;
+      for (int k = 0; k < nc; ++k) {
+        const int32_t code = codes[4 * i + k];
+        if (code == -1) continue;
+        ASSERT_TRUE(code >= 11 && code <= 14) << code;
+        const int32_t *p = pts.data() + 3 * f[k], *q = pts.data() + 3 * f[(k + 1) % nc];
+        stroked[code - 11] += std::hypot(q[0] - p[0], q[1] - p[1]);
+      }
     } else {
       ASSERT_EQ(origins[i], 2);
       EXPECT_FALSE(nearseen);  // farther pieces come first
@@ -68,6 +78,7 @@ TEST(PictureFaces, OverlappingSquaresAndABeamFarthestFirst) {
     }
   }
   EXPECT_NEAR(nearer, 40000, 1.0);
+  for (double length : stroked) EXPECT_NEAR(length, 200, 0.5);
   EXPECT_NEAR(farther, 30000, 1.0);
   EXPECT_GT(count, 9);
 }

@@ -50,6 +50,139 @@ void ownpointsperface(HiddenSurfaceOutput& out) {
   out.nodecount = static_cast<int32_t>(out.coords.size() / 3);
 }
 
+// The pieces as every painter of a page can take them, whole to the last pixel.
+// - A piece with a corner given twice (a side of no length) is the triangle it draws:
+//   painters take a face whose first two corners coincide for one without a plane, and
+//   left out, it would leave a hole of paper.
+// - Where the cut of one face ends on the side of a piece of another, the corner lies on
+//   that side (a T-joint). On the page every corner goes to whole window units, so the lone
+//   corner leaves the side it lay on and opens a crack of paper between the two pieces. A
+//   piece with corners of its neighbours on its sides takes them as corners of its own: it
+//   is cut into triangles about its centre, one for every stretch of its outline, so that
+//   both pieces round the shared points alike. The new sides inside a piece are cut sides
+//   (code -1, never stroked).
+void settlepieces(HiddenSurfaceOutput& out) {
+  // A corner lies on a side when it is closer to it than this (window units); the library's
+  // cut points lie on their sides to float precision.
+  static constexpr double kOnSide = 0.05, kPastEnd = 1e-3;
+  const auto point = [&out](int32_t p) { return out.coords.data() + 3 * static_cast<size_t>(p - 1); };
+  std::vector<char> used(static_cast<size_t>(out.nodecount) + 1, 0);
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+  int32_t usedcount = 0;
+  for (int32_t p : out.faces)
+    if (p > 0 && p <= out.nodecount && !used[static_cast<size_t>(p)]) {
+      used[static_cast<size_t>(p)] = 1;
+      ++usedcount;
+      for (int a = 0; a < 2; ++a) {
+        lo[a] = std::min(lo[a], double(point(p)[a]));
+        hi[a] = std::max(hi[a], double(point(p)[a]));
+      }
+    }
+  if (usedcount < 3) return;
+  // The corners in a uniform grid of about two per cell.
+  const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], 1.0});
+  const double cell = std::max(extent / std::sqrt(usedcount / 2.0), 1.0);
+  const int32_t nx = static_cast<int32_t>((hi[0] - lo[0]) / cell) + 1, ny = static_cast<int32_t>((hi[1] - lo[1]) / cell) + 1;
+  auto cellof = [&](double v, int a) {
+    return std::clamp(static_cast<int32_t>((v - lo[a]) / cell), 0, (a == 0 ? nx : ny) - 1);
+  };
+  std::vector<int32_t> start(static_cast<size_t>(nx) * ny + 1, 0), items(static_cast<size_t>(usedcount));
+  auto cellat = [&](int32_t p) {
+    return static_cast<size_t>(cellof(point(p)[1], 1)) * nx + static_cast<size_t>(cellof(point(p)[0], 0));
+  };
+  for (int32_t p = 1; p <= out.nodecount; ++p)
+    if (used[static_cast<size_t>(p)]) ++start[cellat(p) + 1];
+  for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  {
+    std::vector<int32_t> next(start.begin(), start.end() - 1);
+    for (int32_t p = 1; p <= out.nodecount; ++p)
+      if (used[static_cast<size_t>(p)]) items[static_cast<size_t>(next[cellat(p)]++)] = p;
+  }
+  std::vector<int32_t> stamp(static_cast<size_t>(nx) * ny, -1);
+  int32_t visit = 0;
+  // The corners of other pieces on the side a-b, ordered from a to b (one per place).
+  std::vector<std::pair<double, int32_t>> on;
+  auto onside = [&](int32_t a, int32_t b) {
+    on.clear();
+    const double ax = point(a)[0], ay = point(a)[1], dx = point(b)[0] - ax, dy = point(b)[1] - ay;
+    const double len = std::hypot(dx, dy);
+    if (len <= 2 * kPastEnd) return;
+    ++visit;
+    const int32_t steps = static_cast<int32_t>(len / cell) + 1;
+    for (int32_t s = 0; s <= steps; ++s) {
+      const int32_t cx = cellof(ax + dx * s / steps, 0), cy = cellof(ay + dy * s / steps, 1);
+      for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, ny - 1); ++y)
+        for (int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, nx - 1); ++x) {
+          const size_t c = static_cast<size_t>(y) * nx + x;
+          if (stamp[c] == visit) continue;
+          stamp[c] = visit;
+          for (int32_t k = start[c]; k < start[c + 1]; ++k) {
+            const int32_t p = items[static_cast<size_t>(k)];
+            const double px = point(p)[0] - ax, py = point(p)[1] - ay;
+            const double along = (px * dx + py * dy) / len;
+            if (along <= kPastEnd || along >= len - kPastEnd) continue;
+            if (std::fabs(px * dy - py * dx) / len > kOnSide) continue;
+            on.emplace_back(along, p);
+          }
+        }
+    }
+    std::sort(on.begin(), on.end());
+    on.erase(std::unique(on.begin(), on.end(), [](const auto& x, const auto& y) { return y.first - x.first < kPastEnd; }),
+             on.end());
+  };
+  auto same = [&](int32_t p, int32_t q) { return std::equal(point(p), point(p) + 2, point(q)); };
+  const int32_t count = out.facecount;
+  std::vector<int32_t> outline, sidecodes;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t* f = out.faces.data() + 4 * static_cast<size_t>(i);
+    const int32_t nc = f[3] > 0 ? 4 : 3;
+    if (f[0] <= 0 || f[1] <= 0 || f[2] <= 0) continue;
+    // The outline from side to side; a side of no length (a corner given twice) goes.
+    outline.clear();
+    sidecodes.clear();
+    int32_t sides = 0;
+    for (int32_t k = 0; k < nc; ++k) {
+      if (same(f[k], f[(k + 1) % nc])) continue;
+      ++sides;
+      const int32_t code = out.edgecodes.empty() ? 0 : out.edgecodes[4 * static_cast<size_t>(i) + k];
+      outline.push_back(f[k]);
+      sidecodes.push_back(code);
+      onside(f[k], f[(k + 1) % nc]);
+      for (const auto& [along, p] : on) {
+        outline.push_back(p);
+        sidecodes.push_back(code);
+      }
+    }
+    if (sides < 3 || (sides == nc && static_cast<int32_t>(outline.size()) == nc)) continue;
+    const int32_t source = out.sourcefaces[static_cast<size_t>(i)];
+    auto put = [&](size_t k, const int32_t (&corners)[4], const int32_t (&codes)[4]) {
+      if (k == 0) {
+        std::copy(corners, corners + 4, out.faces.begin() + 4 * static_cast<std::ptrdiff_t>(i));
+        if (!out.edgecodes.empty()) std::copy(codes, codes + 4, out.edgecodes.begin() + 4 * static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+      out.faces.insert(out.faces.end(), corners, corners + 4);
+      if (!out.edgecodes.empty()) out.edgecodes.insert(out.edgecodes.end(), codes, codes + 4);
+      out.sourcefaces.push_back(source);
+      ++out.facecount;
+    };
+    if (static_cast<int32_t>(outline.size()) == sides) {
+      // A quadrilateral with a corner given twice is the triangle it draws: painters take a
+      // face whose first corners coincide for one without a plane.
+      put(0, {outline[0], outline[1], outline[2], 0}, {sidecodes[0], sidecodes[1], sidecodes[2], -1});
+      continue;
+    }
+    // The centre, a point of this piece alone, and a triangle to every stretch.
+    float centre[3] = {0, 0, 0};
+    for (int32_t k = 0; k < nc; ++k)
+      for (int a = 0; a < 3; ++a) centre[a] += point(f[k])[a] / static_cast<float>(nc);
+    out.coords.insert(out.coords.end(), centre, centre + 3);
+    const int32_t c = ++out.nodecount;
+    const size_t n = outline.size();
+    for (size_t k = 0; k < n; ++k) put(k, {c, outline[k], outline[(k + 1) % n], 0}, {-1, sidecodes[k], -1, -1});
+  }
+}
+
 }  // namespace
 
 int32_t hiddenpicturefaces(PictureFaces& picture) {
@@ -115,6 +248,7 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
     picture.limit = out.limit;
     return -1;
   }
+  settlepieces(out);
   ownpointsperface(out);
   const int64_t total = int64_t(out.facecount) + static_cast<int64_t>(rest.size());
   const int64_t needed = int64_t(pointcount) + out.nodecount;
