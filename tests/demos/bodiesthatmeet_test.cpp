@@ -259,27 +259,41 @@ class MeetingScenes : public PictureAppFixture {
     }
     const double tie = 1e-3 * (dhi - dlo);
     auto group = [&](int32_t f) { return m.elements[static_cast<size_t>(faces[static_cast<size_t>(f)].element)].group; };
+    // Each face row by row: the pixel centres its picture holds, and its plane's depth there.
     for (size_t i = 0; i < faces.size(); ++i) {
-      double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
-      for (int32_t n : faces[i].nodes)
-        for (int a = 0; a < 2; ++a) {
-          lo[a] = std::min(lo[a], w[static_cast<size_t>(n - 1)][a]);
-          hi[a] = std::max(hi[a], w[static_cast<size_t>(n - 1)][a]);
+      const std::vector<int32_t>& f = faces[i].nodes;
+      const P3 &a = w[static_cast<size_t>(f[0] - 1)], &b = w[static_cast<size_t>(f[1] - 1)], &c = w[static_cast<size_t>(f[2] - 1)];
+      const double ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - a[0], vy = c[1] - a[1], d = ux * vy - uy * vx;
+      if (std::fabs(d) < 1e-9) continue;
+      double lo = 1e300, hi = -1e300;
+      for (int32_t n : f) {
+        lo = std::min(lo, w[static_cast<size_t>(n - 1)][1]);
+        hi = std::max(hi, w[static_cast<size_t>(n - 1)][1]);
+      }
+      for (int y = std::max(0, int(std::ceil(lo - 0.5))); y <= std::min(glheight - 1, int(std::floor(hi - 0.5))); ++y) {
+        const double yc = y + 0.5;
+        double x0 = 1e300, x1 = -1e300;
+        for (size_t k = 0; k < f.size(); ++k) {
+          const P3 &p = w[static_cast<size_t>(f[k] - 1)], &q = w[static_cast<size_t>(f[(k + 1) % f.size()] - 1)];
+          if ((p[1] - yc) * (q[1] - yc) > 0) continue;
+          const double x = p[1] == q[1] ? p[0] : p[0] + (yc - p[1]) * (q[0] - p[0]) / (q[1] - p[1]);
+          x0 = std::min({x0, x, p[1] == q[1] ? q[0] : x});
+          x1 = std::max({x1, x, p[1] == q[1] ? q[0] : x});
         }
-      for (int y = std::max(0, int(lo[1])); y <= std::min(glheight - 1, int(hi[1])); ++y)
-        for (int x = std::max(0, int(lo[0])); x <= std::min(glwidth - 1, int(hi[0])); ++x) {
-          const Cover c = cover(w, faces[i].nodes, x + 0.5, y + 0.5);
+        for (int x = std::max(0, int(std::ceil(x0 - 0.5))); x <= std::min(glwidth - 1, int(std::floor(x1 - 0.5))); ++x) {
+          const double s = ((x + 0.5 - a[0]) * vy - (yc - a[1]) * vx) / d, t = (ux * (yc - a[1]) - uy * (x + 0.5 - a[0])) / d;
+          const double z = a[2] + s * (b[2] - a[2]) + t * (c[2] - a[2]);
           const size_t at = static_cast<size_t>(y) * glwidth + x;
-          if (c.inside < 0) continue;
           const bool other = seen[at] >= 0 && group(seen[at]) != group(static_cast<int32_t>(i));
-          if (c.depth >= depth[at]) {
-            if (other && c.depth < depth[at] + tie) tied[at] = 1;
+          if (z >= depth[at]) {
+            if (other && z < depth[at] + tie) tied[at] = 1;
             continue;
           }
-          tied[at] = other && c.depth > depth[at] - tie ? 1 : 0;
-          depth[at] = c.depth;
+          tied[at] = other && z > depth[at] - tie ? 1 : 0;
+          depth[at] = z;
           seen[at] = static_cast<int32_t>(i);
         }
+      }
     }
     // A side the eye sees is a line of the picture even where its face is too thin to hold
     // a pixel centre (a plate seen nearly edge-on, the tip of a sharp corner): the pixels it
@@ -450,6 +464,44 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Scenes, BodiesThatMeet, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+// Dense fans: n rectangles of one height through one axis (the axis runs through the
+// middle of each), turned one after the other over 60 degrees; the first half in one
+// group, the other in another. Every two meet along the axis: on each side of it the picture shows the
+// outermost rectangle of one group, across the dense rest behind it.
+Model fan(int n) {
+  Model m;
+  for (int k = 0; k < n; ++k) {
+    const double t = M_PI / 3 * (k + 0.5) / n - M_PI / 3, c = std::cos(t), s = std::sin(t);
+    const int32_t p = m.node(1 + c, 1 + s, 0.2), q = m.node(1 + c, 1 + s, 1.2);
+    const int32_t p2 = m.node(1 - c, 1 - s, 0.2), q2 = m.node(1 - c, 1 - s, 1.2);
+    m.elements.push_back({40, {p2, p, q, q2}, 2 * k < n ? kBlue : kRed});
+  }
+  return m;
+}
+
+class DenseFans : public MeetingScenes, public ::testing::WithParamInterface<int> {};
+
+// A fan is drawn right, or, beyond what the hidden-surface order takes, refused with its
+// reason before anything is drawn: no page, never a cracked one given as done.
+TEST_P(DenseFans, EveryPixelShowsTheFaceTheEyeSeesOrThePageIsRefused) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  installgraphicswindow();
+  creategraphicswindow();
+  const Verdict v = judge(fan(GetParam()), kGeneral, Kind::Faces);
+  if (v.drawn) {
+    EXPECT_EQ(v.failure(), "");
+  } else {
+    EXPECT_EQ(v.unfit, "Ghostscript did not render the page");
+    EXPECT_FALSE(std::filesystem::exists(scratch + "/page.ps"));
+    EXPECT_EQ(countmessages("Hidden surfaces: "), 1) << ::testing::PrintToString(messages);
+    EXPECT_EQ(countmessages("page.ps is not written"), 1);
+  }
+  destroygraphicswindow();
+}
+
+// 500 and 2,000 are drawn; 3,000 overlap in more pairs than the computation takes.
+INSTANTIATE_TEST_SUITE_P(Faces, DenseFans, ::testing::Values(500, 2000, 3000));
+
 // Generated scenes: a 2 x 2 x 1 block and one to three bodies (a hexahedron, a wedge, a
 // tetrahedron, a plate of quadrilaterals or of triangles) at generated sizes, turns and
 // places, passing through the block or each other, standing on its top or on its side, in a
@@ -545,11 +597,11 @@ class GeneratedScenes : public MeetingScenes {
   void expectshrunkscene(std::vector<Body> bodies, int view, int kind);
 };
 
-// What a generated scene may show beyond the hand-made ones: a few stray pixels where pieces
-// rounded to whole window units meet, and a sample or two of a hidden side inked within a
-// pixel where it passes close behind a seen one; a small scene fills less of the window.
+// What a generated scene may show beyond the hand-made ones: a sample or two of a hidden
+// side inked within a pixel where it passes close behind a seen one; a small scene fills
+// less of the window. (Pieces meet without a stray pixel of paper between them.)
 void generatedallowance(Verdict& v) {
-  v.strays = 8;
+  v.strays = 0;
   v.hiddenstrays = 2;
   v.minimuminside = 500;
 }
@@ -608,6 +660,14 @@ TEST_F(GeneratedScenes, DISABLED_BlocksInAlmostOnePlaceDrawTheSidesInTheirShared
 }
 TEST_F(GeneratedScenes, DISABLED_BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanesAcross) {
   expectshrunkscene({Body{0, 1, 0, -60, 0.1, 0, 0.4, 0.4}, Body{0, 1, 0, -60, 0, 0, 0.4, 0.4}}, 0, 1);
+}
+
+// A hexahedron passing through the block, turned so that its top side lies a hair (0.001)
+// above the block's top, in the steep view, as hidden lines: the eye sees that side, but the
+// piece of its face above the top is thinner than the hidden-surface order keeps, and the
+// side goes with it (drawn along 3 %). Not mended yet.
+TEST_F(GeneratedScenes, DISABLED_SideAHairAboveTheFaceItPassesThroughIsDrawn) {
+  expectshrunkscene({Body{0, 0, 0, -39, 0, 0.2, 0.4, 0.4}}, 1, 1);
 }
 
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
