@@ -1,10 +1,15 @@
 // Visible pieces of a picture in window coordinates, as the vector output draws them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "cpprout/intersection/services.h"
+#include "support/property.h"
 
 namespace {
 
@@ -114,6 +119,179 @@ TEST(PictureFaces, PiecesOfFacesThatPassThroughEachOtherShareNoPoint) {
     }
   }
   EXPECT_TRUE(both[0] && both[1]);
+}
+
+// Generated pictures: a few plane faces (triangles and parallelograms) at generated places,
+// sizes, turns and depth planes, crossing and passing through one another, the points given
+// unrounded as the projection gives them. The pieces the painters get are judged by
+// geometry alone:
+// - no two corners in a row of a piece fall on one window point (a painter takes such a
+//   face for one without a plane, and leaves it out);
+// - every pixel centre well inside one of the faces (1.5 units from its sides: the pieces'
+//   corners are cut to whole units) lies in a piece: the pieces leave no crack of paper.
+struct GeneratedFace {
+  bool triangle = false;
+  double cx = 0, cy = 0, ax = 0, ay = 0, bx = 0, by = 0;  // centre and two side vectors
+  double depth = 0, dx = 0, dy = 0;                       // depth plane: depth + dx x + dy y
+};
+std::ostream& operator<<(std::ostream& o, const GeneratedFace& f) {
+  return o << (f.triangle ? "triangle" : "parallelogram") << " at " << f.cx << " " << f.cy << " sides " << f.ax << " "
+           << f.ay << " / " << f.bx << " " << f.by << " depth " << f.depth << " + " << f.dx << " x + " << f.dy << " y";
+}
+
+rc::Gen<GeneratedFace> genface() {
+  return rc::gen::apply(
+      [](bool triangle, int cx, int cy, int size, int turn, int skew, int ratio, int depth, int dx, int dy) {
+        GeneratedFace f;
+        f.triangle = triangle;
+        f.cx = cx;
+        f.cy = cy;
+        const double t = turn * M_PI / 180, u = (turn + 30 + skew) * M_PI / 180;
+        f.ax = size * std::cos(t);
+        f.ay = size * std::sin(t);
+        f.bx = size * ratio / 10.0 * std::cos(u);
+        f.by = size * ratio / 10.0 * std::sin(u);
+        f.depth = depth * 1000.0;
+        f.dx = dx * 10.0;
+        f.dy = dy * 10.0;
+        return f;
+      },
+      rc::gen::arbitrary<bool>(), rc::gen::inRange(120, 280), rc::gen::inRange(120, 280), rc::gen::inRange(20, 120),
+      rc::gen::inRange(0, 360), rc::gen::inRange(0, 120), rc::gen::inRange(2, 11), rc::gen::inRange(100, 900),
+      rc::gen::inRange(-100, 101), rc::gen::inRange(-100, 101));
+}
+
+// Where point (x, y) lies against the convex outline: its least distance inside (negative
+// outside).
+double insideby(const std::vector<std::array<double, 2>>& outline, double x, double y) {
+  double twice = 0;
+  for (size_t k = 0; k < outline.size(); ++k) {
+    const auto &p = outline[k], &q = outline[(k + 1) % outline.size()];
+    twice += p[0] * q[1] - q[0] * p[1];
+  }
+  const double turn = twice > 0 ? 1 : -1;
+  double least = 1e300;
+  for (size_t k = 0; k < outline.size(); ++k) {
+    const auto &p = outline[k], &q = outline[(k + 1) % outline.size()];
+    const double ex = q[0] - p[0], ey = q[1] - p[1], len = std::hypot(ex, ey);
+    if (len <= 0) continue;
+    least = std::min(least, turn * (ex * (y - p[1]) - ey * (x - p[0])) / len);
+  }
+  return least;
+}
+
+// True when the polygon, as a page fills it, holds point (x, y): inside by the crossings of
+// a ray, or on a side.
+bool holds(const std::vector<std::array<double, 2>>& polygon, double x, double y) {
+  bool inside = false;
+  for (size_t k = 0; k < polygon.size(); ++k) {
+    const auto &p = polygon[k], &q = polygon[(k + 1) % polygon.size()];
+    const double ex = q[0] - p[0], ey = q[1] - p[1], len = std::hypot(ex, ey);
+    const double along = len > 0 ? ((x - p[0]) * ex + (y - p[1]) * ey) / len : 0;
+    if (len > 0 && std::fabs(ex * (y - p[1]) - ey * (x - p[0])) / len < 1e-9 && along >= 0 && along <= len) return true;
+    if ((p[1] > y) != (q[1] > y) && x < p[0] + (y - p[1]) * ex / ey) inside = !inside;
+  }
+  return inside;
+}
+
+// What is wrong with the pieces of the faces given, or "".
+std::string fault(const std::vector<GeneratedFace>& given) {
+  std::vector<float> exact = {0, 0, 0};
+  std::vector<int32_t> pts = {0, 0, 0}, faces;
+  std::vector<std::vector<std::array<double, 2>>> outlines;
+  for (const GeneratedFace& f : given) {
+    std::vector<std::array<double, 2>> corners = {{f.cx - f.ax / 2 - f.bx / 2, f.cy - f.ay / 2 - f.by / 2},
+                                                  {f.cx + f.ax / 2 - f.bx / 2, f.cy + f.ay / 2 - f.by / 2},
+                                                  {f.cx + f.ax / 2 + f.bx / 2, f.cy + f.ay / 2 + f.by / 2}};
+    if (!f.triangle) corners.push_back({f.cx - f.ax / 2 + f.bx / 2, f.cy - f.ay / 2 + f.by / 2});
+    outlines.push_back(corners);
+    for (size_t k = 0; k < 4; ++k) {
+      if (k == corners.size()) {
+        faces.push_back(0);
+        continue;
+      }
+      const double z = f.depth + f.dx * (corners[k][0] - f.cx) / 100 + f.dy * (corners[k][1] - f.cy) / 100;
+      exact.insert(exact.end(), {float(corners[k][0]), float(corners[k][1]), float(z)});
+      pts.insert(pts.end(), {int32_t(corners[k][0]), int32_t(corners[k][1]), int32_t(z)});
+      faces.push_back(static_cast<int32_t>(pts.size() / 3) - 1);
+    }
+  }
+  const int32_t count = static_cast<int32_t>(given.size()), pointcount = static_cast<int32_t>(pts.size() / 3) - 1;
+  std::vector<int32_t> codes(faces.size(), 1), origins(faces.size() / 4), order(faces.size() / 4);
+  for (int32_t i = 0; i < count; ++i) origins[static_cast<size_t>(i)] = i + 1;
+  PictureFaces picture{.points = pts.data(), .pointcount = pointcount, .exact = exact.data(),
+                       .pointcapacity = pointcount, .faces = faces.data(), .codes = codes.data(),
+                       .origins = origins.data(), .order = order.data(), .facecount = count, .facecapacity = count};
+  picture.grow = [&](PictureFaces& p, int32_t points, int32_t n) {
+    pts.resize(3 * (static_cast<size_t>(points) + 1), 0);
+    faces.resize(4 * static_cast<size_t>(n), 0);
+    codes.resize(4 * static_cast<size_t>(n), 0);
+    origins.resize(static_cast<size_t>(n), 0);
+    order.resize(static_cast<size_t>(n), 0);
+    p.points = pts.data();
+    p.faces = faces.data();
+    p.codes = codes.data();
+    p.origins = origins.data();
+    p.order = order.data();
+    p.pointcapacity = points;
+    p.facecapacity = n;
+  };
+  const int32_t n = hiddenpicturefaces(picture);
+  if (n < 1) return "no pieces";
+  std::vector<std::vector<std::array<double, 2>>> pieces;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t* f = picture.faces + 4 * static_cast<size_t>(i);
+    const int32_t nc = f[3] > 0 ? 4 : 3;
+    std::vector<std::array<double, 2>> piece;
+    for (int32_t k = 0; k < nc; ++k) {
+      const int32_t *p = picture.points + 3 * f[k], *q = picture.points + 3 * f[(k + 1) % nc];
+      if (p[0] == q[0] && p[1] == q[1]) return "piece " + std::to_string(i) + " has two corners in a row on one point";
+      piece.push_back({double(p[0]), double(p[1])});
+    }
+    pieces.push_back(piece);
+  }
+  // The pixel centres the pieces hold, row by row (their sides included), and those well
+  // inside a face.
+  constexpr int kSide = 400;
+  std::vector<char> covered(kSide * kSide, 0);
+  for (const auto& piece : pieces) {
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (const auto& p : piece)
+      for (int a = 0; a < 2; ++a) {
+        lo[a] = std::min(lo[a], p[a]);
+        hi[a] = std::max(hi[a], p[a]);
+      }
+    for (int y = std::max(0, int(lo[1]) - 1); y <= std::min(kSide - 1, int(hi[1])); ++y)
+      for (int x = std::max(0, int(lo[0]) - 1); x <= std::min(kSide - 1, int(hi[0])); ++x)
+        if (holds(piece, x + 0.5, y + 0.5)) covered[static_cast<size_t>(y) * kSide + x] = 1;
+  }
+  for (const auto& o : outlines) {
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (const auto& p : o)
+      for (int a = 0; a < 2; ++a) {
+        lo[a] = std::min(lo[a], p[a]);
+        hi[a] = std::max(hi[a], p[a]);
+      }
+    for (int y = std::max(0, int(lo[1])); y <= std::min(kSide - 1, int(hi[1])); ++y)
+      for (int x = std::max(0, int(lo[0])); x <= std::min(kSide - 1, int(hi[0])); ++x) {
+        if (covered[static_cast<size_t>(y) * kSide + x] || insideby(o, x + 0.5, y + 0.5) < 1.5) continue;
+        return "pixel " + std::to_string(x) + " " + std::to_string(y) + " lies in no piece";
+      }
+  }
+  return "";
+}
+
+VORNIKA_PROPERTY(PictureFaces, PiecesReachThePaintersWholeAndLeaveNoCrack, 60, ()) {
+  const auto given = *rc::gen::container<std::vector<GeneratedFace>>(*rc::gen::inRange<size_t>(2, 7), genface());
+  RC_ASSERT(fault(given) == "");
+}
+
+// Two parallelograms crossing (shrunk from the property): a cut ended on a side of the
+// other face's piece, and the lone corner, rounded, opened a crack along that side.
+TEST(PictureFaces, ACutEndingOnTheSideOfAPieceLeavesNoCrack) {
+  GeneratedFace a{false, 120, 120, 20, 0, 3.4641, 2, 100000, -1000, -1000};
+  GeneratedFace b{false, 120, 121, 27, 0, 7.01481, 4.05, 100000, -890, -970};
+  EXPECT_EQ(fault({a, b}), "");
 }
 
 }  // namespace

@@ -50,18 +50,14 @@ void ownpointsperface(HiddenSurfaceOutput& out) {
   out.nodecount = static_cast<int32_t>(out.coords.size() / 3);
 }
 
-// The pieces as every painter of a page can take them, whole to the last pixel.
-// - A piece with a corner given twice (a side of no length) is the triangle it draws:
-//   painters take a face whose first two corners coincide for one without a plane, and
-//   left out, it would leave a hole of paper.
-// - Where the cut of one face ends on the side of a piece of another, the corner lies on
-//   that side (a T-joint). On the page every corner goes to whole window units, so the lone
-//   corner leaves the side it lay on and opens a crack of paper between the two pieces. A
-//   piece with corners of its neighbours on its sides takes them as corners of its own: it
-//   is cut into triangles about its centre, one for every stretch of its outline, so that
-//   both pieces round the shared points alike. The new sides inside a piece are cut sides
-//   (code -1, never stroked).
-void settlepieces(HiddenSurfaceOutput& out) {
+// Where the cut of one face ends on the side of a piece of another, the corner lies on that
+// side (a T-joint). On the page every corner goes to whole window units, so the lone corner
+// leaves the side it lay on and opens a crack of paper between the two pieces. A piece with
+// corners of its neighbours on its sides takes them as corners of its own: it is cut into
+// triangles about its centre, one for every stretch of its outline (sides of no length
+// left out), so that both pieces round the shared points alike. The new sides inside a
+// piece are cut sides (code -1, never stroked).
+void closetjoints(HiddenSurfaceOutput& out) {
   // A corner lies on a side when it is closer to it than this (window units); the library's
   // cut points lie on their sides to float precision.
   static constexpr double kOnSide = 0.05, kPastEnd = 1e-3;
@@ -153,7 +149,7 @@ void settlepieces(HiddenSurfaceOutput& out) {
         sidecodes.push_back(code);
       }
     }
-    if (sides < 3 || (sides == nc && static_cast<int32_t>(outline.size()) == nc)) continue;
+    if (sides < 3 || static_cast<int32_t>(outline.size()) == sides) continue;
     const int32_t source = out.sourcefaces[static_cast<size_t>(i)];
     auto put = [&](size_t k, const int32_t (&corners)[4], const int32_t (&codes)[4]) {
       if (k == 0) {
@@ -166,12 +162,6 @@ void settlepieces(HiddenSurfaceOutput& out) {
       out.sourcefaces.push_back(source);
       ++out.facecount;
     };
-    if (static_cast<int32_t>(outline.size()) == sides) {
-      // A quadrilateral with a corner given twice is the triangle it draws: painters take a
-      // face whose first corners coincide for one without a plane.
-      put(0, {outline[0], outline[1], outline[2], 0}, {sidecodes[0], sidecodes[1], sidecodes[2], -1});
-      continue;
-    }
     // The centre, a point of this piece alone, and a triangle to every stretch.
     float centre[3] = {0, 0, 0};
     for (int32_t k = 0; k < nc; ++k)
@@ -248,7 +238,7 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
     picture.limit = out.limit;
     return -1;
   }
-  settlepieces(out);
+  closetjoints(out);
   ownpointsperface(out);
   const int64_t total = int64_t(out.facecount) + static_cast<int64_t>(rest.size());
   const int64_t needed = int64_t(pointcount) + out.nodecount;
@@ -302,21 +292,28 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
   pointcount = base + out.nodecount;
   int32_t n = 0;
   for (int32_t i : order) {
-    // A piece thinner than a window unit has no area once its corners are rounded.
-    int64_t twice = 0;
+    // The corners as the painters get them, in whole window units: a side shorter than a
+    // unit goes (its code with it), so that no two corners in a row fall on one point (a
+    // painter takes a face whose first two corners coincide for one without a plane). A
+    // piece thinner than a window unit has no area once its corners are rounded.
     const int32_t* of = out.faces.data() + 4 * static_cast<size_t>(i);
     const int32_t nc = of[3] > 0 ? 4 : 3;
+    auto at = [&](int32_t k) { return points + 3 * static_cast<size_t>(base + of[k % nc]); };
+    int32_t kept[4] = {0, 0, 0, 0}, keptcodes[4] = {-1, -1, -1, -1}, m = 0;
     for (int32_t k = 0; k < nc; ++k) {
-      const int32_t* p = points + 3 * static_cast<size_t>(base + of[k]);
-      const int32_t* q = points + 3 * static_cast<size_t>(base + of[(k + 1) % nc]);
+      if (at(k)[0] == at(k + 1)[0] && at(k)[1] == at(k + 1)[1]) continue;
+      kept[m] = base + of[k];
+      keptcodes[m++] = out.edgecodes[4 * static_cast<size_t>(i) + k];
+    }
+    int64_t twice = 0;
+    for (int32_t k = 0; k < m; ++k) {
+      const int32_t* p = points + 3 * static_cast<size_t>(kept[k]);
+      const int32_t* q = points + 3 * static_cast<size_t>(kept[(k + 1) % m]);
       twice += int64_t(p[0]) * q[1] - int64_t(q[0]) * p[1];
     }
-    if (twice == 0) continue;
-    for (int k = 0; k < 4; ++k) {
-      const int32_t p = out.faces[4 * static_cast<size_t>(i) + k];
-      faces[4 * n + k] = p > 0 ? base + p : 0;
-      codes[4 * n + k] = out.edgecodes[4 * static_cast<size_t>(i) + k];
-    }
+    if (m < 3 || twice == 0) continue;
+    std::copy(kept, kept + 4, faces + 4 * n);
+    std::copy(keptcodes, keptcodes + 4, codes + 4 * n);
     const int32_t src = out.sourcefaces[i];
     origins[n] = src >= 1 && src <= static_cast<int32_t>(inorigin.size()) ? inorigin[src - 1] : 0;
     ++n;
