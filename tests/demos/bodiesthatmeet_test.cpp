@@ -230,7 +230,7 @@ struct Verdict {
   // Wrong pixels allowed inside faces: a generated scene's pieces, rounded to whole window
   // units, may leave a stray pixel where three of them meet; a face or band of the wrong
   // body, a crack or a strip covers far more.
-  int64_t strays = 0, hiddenstrays = 0;
+  int64_t strays = 0, hiddenstrays = 0, screenstrays = 0;
   std::string failure() const {
     std::ostringstream o;
     if (!drawn) return "not drawn: " + unfit;
@@ -239,7 +239,7 @@ struct Verdict {
     if (under > 0) o << "a fill painted over a line it bounds: " << underat << "; ";
     if (lines && tally.worst < 0.97) o << "side " << tally.worstside << " is seen but drawn along " << tally.worst << "; ";
     if (lines && tally.hiddendrawn > hiddenstrays) o << tally.hiddendrawn << " samples of hidden sides drawn; ";
-    if (screen.wrong > strays) o << "the screen shows another face's colour at " << screen.wrong << " pixels (" << screen.first << "); ";
+    if (screen.wrong > screenstrays) o << "the screen shows another face's colour at " << screen.wrong << " pixels (" << screen.first << "); ";
     return o.str();
   }
 };
@@ -598,10 +598,12 @@ class GeneratedScenes : public MeetingScenes {
 };
 
 // What a generated scene may show beyond the hand-made ones: a sample or two of a hidden
-// side inked within a pixel where it passes close behind a seen one; a small scene fills
-// less of the window. (Pieces meet without a stray pixel of paper between them.)
+// side inked within a pixel where it passes close behind a seen one; on the screen a stray
+// pixel or two where the band polygons of neighbouring triangles meet; a small scene fills
+// less of the window. (On the page, pieces meet without a stray pixel between them.)
 void generatedallowance(Verdict& v) {
   v.strays = 0;
+  v.screenstrays = 4;
   v.hiddenstrays = 2;
   v.minimuminside = 500;
 }
@@ -668,6 +670,14 @@ TEST_F(GeneratedScenes, DISABLED_BlocksInAlmostOnePlaceDrawTheSidesInTheirShared
 // side goes with it (drawn along 3 %). Not mended yet.
 TEST_F(GeneratedScenes, DISABLED_SideAHairAboveTheFaceItPassesThroughIsDrawn) {
   expectshrunkscene({Body{0, 0, 0, -39, 0, 0.2, 0.4, 0.4}}, 1, 1);
+}
+
+// The same in the perspective view: a wedge's side leaves the block's top at a slant, and
+// the piece of its face above the top is a sliver along it (drawn along 56 %). Not mended yet.
+TEST_F(GeneratedScenes, DISABLED_SideLeavingTheFaceItPassesThroughIsDrawn) {
+  expectshrunkscene({Body{0, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{1, 0, 254, -51, 0.4, 0.1, 1, 0.4},
+                     Body{0, 0, 238, 8, 0.7, 0.6, 0.5, 0.4}},
+                    2, 1);
 }
 
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
