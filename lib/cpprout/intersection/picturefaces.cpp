@@ -173,6 +173,33 @@ void closetjoints(HiddenSurfaceOutput& out) {
   }
 }
 
+// A piece's corners as the painters get them, in whole window units (corners given as
+// numbers above base into points): a side shorter than a unit goes (its code with it), so
+// that no two corners in a row fall on one point (a painter takes a face whose first two
+// corners coincide for one without a plane). Writes four corners and codes; false for a
+// piece thinner than a window unit, which has no area once its corners are rounded.
+bool paintable(const int32_t* points, int32_t base, const int32_t* of, const int32_t* ofcodes, int32_t* corners,
+               int32_t* codes) {
+  const int32_t nc = of[3] > 0 ? 4 : 3;
+  auto at = [&](int32_t k) { return points + 3 * static_cast<size_t>(base + of[k % nc]); };
+  int32_t kept[4] = {0, 0, 0, 0}, keptcodes[4] = {-1, -1, -1, -1}, m = 0;
+  for (int32_t k = 0; k < nc; ++k) {
+    if (at(k)[0] == at(k + 1)[0] && at(k)[1] == at(k + 1)[1]) continue;
+    kept[m] = base + of[k];
+    keptcodes[m++] = ofcodes[k];
+  }
+  int64_t twice = 0;
+  for (int32_t k = 0; k < m; ++k) {
+    const int32_t* p = points + 3 * static_cast<size_t>(kept[k]);
+    const int32_t* q = points + 3 * static_cast<size_t>(kept[(k + 1) % m]);
+    twice += int64_t(p[0]) * q[1] - int64_t(q[0]) * p[1];
+  }
+  if (m < 3 || twice == 0) return false;
+  std::copy(kept, kept + 4, corners);
+  std::copy(keptcodes, keptcodes + 4, codes);
+  return true;
+}
+
 }  // namespace
 
 int32_t hiddenpicturefaces(PictureFaces& picture) {
@@ -292,28 +319,9 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
   pointcount = base + out.nodecount;
   int32_t n = 0;
   for (int32_t i : order) {
-    // The corners as the painters get them, in whole window units: a side shorter than a
-    // unit goes (its code with it), so that no two corners in a row fall on one point (a
-    // painter takes a face whose first two corners coincide for one without a plane). A
-    // piece thinner than a window unit has no area once its corners are rounded.
-    const int32_t* of = out.faces.data() + 4 * static_cast<size_t>(i);
-    const int32_t nc = of[3] > 0 ? 4 : 3;
-    auto at = [&](int32_t k) { return points + 3 * static_cast<size_t>(base + of[k % nc]); };
-    int32_t kept[4] = {0, 0, 0, 0}, keptcodes[4] = {-1, -1, -1, -1}, m = 0;
-    for (int32_t k = 0; k < nc; ++k) {
-      if (at(k)[0] == at(k + 1)[0] && at(k)[1] == at(k + 1)[1]) continue;
-      kept[m] = base + of[k];
-      keptcodes[m++] = out.edgecodes[4 * static_cast<size_t>(i) + k];
-    }
-    int64_t twice = 0;
-    for (int32_t k = 0; k < m; ++k) {
-      const int32_t* p = points + 3 * static_cast<size_t>(kept[k]);
-      const int32_t* q = points + 3 * static_cast<size_t>(kept[(k + 1) % m]);
-      twice += int64_t(p[0]) * q[1] - int64_t(q[0]) * p[1];
-    }
-    if (m < 3 || twice == 0) continue;
-    std::copy(kept, kept + 4, faces + 4 * n);
-    std::copy(keptcodes, keptcodes + 4, codes + 4 * n);
+    if (!paintable(points, base, out.faces.data() + 4 * static_cast<size_t>(i),
+                   out.edgecodes.data() + 4 * static_cast<size_t>(i), faces + 4 * n, codes + 4 * n))
+      continue;
     const int32_t src = out.sourcefaces[i];
     origins[n] = src >= 1 && src <= static_cast<int32_t>(inorigin.size()) ? inorigin[src - 1] : 0;
     ++n;
