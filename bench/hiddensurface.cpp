@@ -5,7 +5,8 @@
 // a square with random tilts and depths (about four faces over each point of the picture).
 // Counters: pieces in the result, the cutting's work (kvl000.h), and the size of the page
 // text the pieces make (kB) when written as the PostScript face plot writes them (a filled
-// path per piece and a stroke per edge, in whole units of a 1000-unit picture).
+// path per piece and a stroke per edge, in whole units of a 1000-unit picture). Page_*: the
+// page's whole step from window points to the pieces its painters take.
 #include <benchmark/benchmark.h>
 
 #include "benchmain.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "cpprout/intersection/kvl000.h"
+#include "cpprout/intersection/services.h"
 #include "support/facesubtraction.h"
 #include "support/hiddenscenes.h"
 
@@ -125,6 +127,80 @@ BENCHMARK(BM_AxisFan)
     ->ArgsProduct({{0}, {1000, 3000, 20000, 100000}})
     ->Apply(benchsupport::steady)
     ->Unit(benchmark::kMillisecond);
+
+// The page's whole hidden-surface step (hiddenpicturefaces, as the face and hidden-line
+// pages call it): the scene turned into an 800 x 600 window (depth 0 .. 1e6), the pieces
+// computed, settled for the painters and rounded to window units.
+void runpage(benchmark::State& state, const hiddenscenes::Scene& scene) {
+  const int32_t nodes = static_cast<int32_t>(scene.coords.size() / 3), count = scene.facecount();
+  const double a = 0.6, b = 0.45, ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+  std::vector<double> turned(3 * static_cast<size_t>(nodes));
+  double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+  for (int32_t k = 0; k < nodes; ++k) {
+    const float* p = scene.coords.data() + 3 * static_cast<size_t>(k);
+    const double x = ca * p[0] - sa * p[1], y1 = sa * p[0] + ca * p[1];
+    const double t[3] = {x, cb * p[2] - sb * y1, sb * p[2] + cb * y1};
+    for (int d = 0; d < 3; ++d) {
+      turned[3 * static_cast<size_t>(k) + d] = t[d];
+      lo[d] = std::min(lo[d], t[d]);
+      hi[d] = std::max(hi[d], t[d]);
+    }
+  }
+  const double scale = 560 / std::max(hi[0] - lo[0], hi[1] - lo[1]);
+  std::vector<float> exact(3 * (static_cast<size_t>(nodes) + 1), 0.0f);
+  for (int32_t k = 0; k < nodes; ++k) {
+    float* e = exact.data() + 3 * (static_cast<size_t>(k) + 1);
+    e[0] = static_cast<float>(120 + (turned[3 * static_cast<size_t>(k)] - lo[0]) * scale);
+    e[1] = static_cast<float>(20 + (turned[3 * static_cast<size_t>(k) + 1] - lo[1]) * scale);
+    e[2] = static_cast<float>(1e6 * (hi[2] - turned[3 * static_cast<size_t>(k) + 2]) / std::max(hi[2] - lo[2], 1e-30));
+  }
+  int32_t pieces = 0;
+  for (auto _ : state) {
+    std::vector<int32_t> pts(exact.size()), faces(scene.faces), codes(scene.faces.size(), 0), origins(static_cast<size_t>(count));
+    std::vector<int32_t> order(static_cast<size_t>(count));
+    for (size_t i = 0; i < exact.size(); ++i) pts[i] = static_cast<int32_t>(exact[i]);
+    PictureFaces picture{.points = pts.data(), .pointcount = nodes, .exact = exact.data(), .pointcapacity = nodes,
+                         .faces = faces.data(), .codes = codes.data(), .origins = origins.data(),
+                         .order = order.data(), .facecount = count, .facecapacity = count};
+    for (int32_t i = 0; i < count; ++i) origins[static_cast<size_t>(i)] = i + 1;
+    picture.grow = [&](PictureFaces& p, int32_t points, int32_t n) {
+      pts.resize(3 * (static_cast<size_t>(points) + 1), 0);
+      faces.resize(4 * static_cast<size_t>(n), 0);
+      codes.resize(4 * static_cast<size_t>(n), 0);
+      origins.resize(static_cast<size_t>(n), 0);
+      order.resize(static_cast<size_t>(n), 0);
+      p.points = pts.data();
+      p.faces = faces.data();
+      p.codes = codes.data();
+      p.origins = origins.data();
+      p.order = order.data();
+      p.pointcapacity = points;
+      p.facecapacity = n;
+    };
+    pieces = hiddenpicturefaces(picture);
+    benchmark::DoNotOptimize(pts.data());
+  }
+  state.counters["faces"] = count;
+  state.counters["pieces"] = pieces;  // -1: stopped at a limit
+}
+
+void BM_Page_Block20(benchmark::State& state) {
+  static const hiddenscenes::Scene scene = hiddenscenes::block(20);
+  runpage(state, scene);
+}
+BENCHMARK(BM_Page_Block20)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+
+void BM_Page_Fan(benchmark::State& state) {
+  const hiddenscenes::Scene scene = hiddenscenes::fan(static_cast<int32_t>(state.range(0)));
+  runpage(state, scene);
+}
+BENCHMARK(BM_Page_Fan)->Arg(1000)->Arg(2000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+
+void BM_Page_RandomFaces(benchmark::State& state) {
+  const hiddenscenes::Scene scene = hiddenscenes::randomfaces(static_cast<int32_t>(state.range(0)));
+  runpage(state, scene);
+}
+BENCHMARK(BM_Page_RandomFaces)->Arg(10000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
