@@ -20,6 +20,7 @@
 #include "cpprout/intersection/services.h"
 #include "support/facesubtraction.h"
 #include "support/hiddenscenes.h"
+#include "support/picturearrays.h"
 
 namespace {
 
@@ -147,38 +148,18 @@ void runpage(benchmark::State& state, const hiddenscenes::Scene& scene) {
     }
   }
   const double scale = 560 / std::max(hi[0] - lo[0], hi[1] - lo[1]);
-  std::vector<float> exact(3 * (static_cast<size_t>(nodes) + 1), 0.0f);
-  for (int32_t k = 0; k < nodes; ++k) {
-    float* e = exact.data() + 3 * (static_cast<size_t>(k) + 1);
-    e[0] = static_cast<float>(120 + (turned[3 * static_cast<size_t>(k)] - lo[0]) * scale);
-    e[1] = static_cast<float>(20 + (turned[3 * static_cast<size_t>(k) + 1] - lo[1]) * scale);
-    e[2] = static_cast<float>(1e6 * (hi[2] - turned[3 * static_cast<size_t>(k) + 2]) / std::max(hi[2] - lo[2], 1e-30));
-  }
+  PictureArrays given;
+  for (int32_t k = 0; k < nodes; ++k)
+    given.point(120 + (turned[3 * static_cast<size_t>(k)] - lo[0]) * scale,
+                20 + (turned[3 * static_cast<size_t>(k) + 1] - lo[1]) * scale,
+                1e6 * (hi[2] - turned[3 * static_cast<size_t>(k) + 2]) / std::max(hi[2] - lo[2], 1e-30));
+  given.faces = scene.faces;
   int32_t pieces = 0;
   for (auto _ : state) {
-    std::vector<int32_t> pts(exact.size()), faces(scene.faces), codes(scene.faces.size(), 0), origins(static_cast<size_t>(count));
-    std::vector<int32_t> order(static_cast<size_t>(count));
-    for (size_t i = 0; i < exact.size(); ++i) pts[i] = static_cast<int32_t>(exact[i]);
-    PictureFaces picture{.points = pts.data(), .pointcount = nodes, .exact = exact.data(), .pointcapacity = nodes,
-                         .faces = faces.data(), .codes = codes.data(), .origins = origins.data(),
-                         .order = order.data(), .facecount = count, .facecapacity = count};
-    for (int32_t i = 0; i < count; ++i) origins[static_cast<size_t>(i)] = i + 1;
-    picture.grow = [&](PictureFaces& p, int32_t points, int32_t n) {
-      pts.resize(3 * (static_cast<size_t>(points) + 1), 0);
-      faces.resize(4 * static_cast<size_t>(n), 0);
-      codes.resize(4 * static_cast<size_t>(n), 0);
-      origins.resize(static_cast<size_t>(n), 0);
-      order.resize(static_cast<size_t>(n), 0);
-      p.points = pts.data();
-      p.faces = faces.data();
-      p.codes = codes.data();
-      p.origins = origins.data();
-      p.order = order.data();
-      p.pointcapacity = points;
-      p.facecapacity = n;
-    };
+    PictureArrays arrays = given;
+    PictureFaces picture = arrays.picture();
     pieces = hiddenpicturefaces(picture);
-    benchmark::DoNotOptimize(pts.data());
+    benchmark::DoNotOptimize(arrays.points.data());
   }
   state.counters["faces"] = count;
   state.counters["pieces"] = pieces;  // -1: stopped at a limit

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cpprout/intersection/services.h"
+#include "support/picturearrays.h"
 #include "support/property.h"
 
 namespace {
@@ -196,8 +197,7 @@ bool holds(const std::vector<std::array<double, 2>>& polygon, double x, double y
 
 // What is wrong with the pieces of the faces given, or "".
 std::string fault(const std::vector<GeneratedFace>& given) {
-  std::vector<float> exact = {0, 0, 0};
-  std::vector<int32_t> pts = {0, 0, 0}, faces;
+  PictureArrays arrays;
   std::vector<std::vector<std::array<double, 2>>> outlines;
   for (const GeneratedFace& f : given) {
     std::vector<std::array<double, 2>> corners = {{f.cx - f.ax / 2 - f.bx / 2, f.cy - f.ay / 2 - f.by / 2},
@@ -205,37 +205,13 @@ std::string fault(const std::vector<GeneratedFace>& given) {
                                                   {f.cx + f.ax / 2 + f.bx / 2, f.cy + f.ay / 2 + f.by / 2}};
     if (!f.triangle) corners.push_back({f.cx - f.ax / 2 + f.bx / 2, f.cy - f.ay / 2 + f.by / 2});
     outlines.push_back(corners);
-    for (size_t k = 0; k < 4; ++k) {
-      if (k == corners.size()) {
-        faces.push_back(0);
-        continue;
-      }
-      const double z = f.depth + f.dx * (corners[k][0] - f.cx) / 100 + f.dy * (corners[k][1] - f.cy) / 100;
-      exact.insert(exact.end(), {float(corners[k][0]), float(corners[k][1]), float(z)});
-      pts.insert(pts.end(), {int32_t(corners[k][0]), int32_t(corners[k][1]), int32_t(z)});
-      faces.push_back(static_cast<int32_t>(pts.size() / 3) - 1);
-    }
+    for (size_t k = 0; k < 4; ++k)
+      arrays.faces.push_back(k == corners.size() ? 0
+                                                 : arrays.point(corners[k][0], corners[k][1],
+                                                                f.depth + f.dx * (corners[k][0] - f.cx) / 100 +
+                                                                    f.dy * (corners[k][1] - f.cy) / 100));
   }
-  const int32_t count = static_cast<int32_t>(given.size()), pointcount = static_cast<int32_t>(pts.size() / 3) - 1;
-  std::vector<int32_t> codes(faces.size(), 1), origins(faces.size() / 4), order(faces.size() / 4);
-  for (int32_t i = 0; i < count; ++i) origins[static_cast<size_t>(i)] = i + 1;
-  PictureFaces picture{.points = pts.data(), .pointcount = pointcount, .exact = exact.data(),
-                       .pointcapacity = pointcount, .faces = faces.data(), .codes = codes.data(),
-                       .origins = origins.data(), .order = order.data(), .facecount = count, .facecapacity = count};
-  picture.grow = [&](PictureFaces& p, int32_t points, int32_t n) {
-    pts.resize(3 * (static_cast<size_t>(points) + 1), 0);
-    faces.resize(4 * static_cast<size_t>(n), 0);
-    codes.resize(4 * static_cast<size_t>(n), 0);
-    origins.resize(static_cast<size_t>(n), 0);
-    order.resize(static_cast<size_t>(n), 0);
-    p.points = pts.data();
-    p.faces = faces.data();
-    p.codes = codes.data();
-    p.origins = origins.data();
-    p.order = order.data();
-    p.pointcapacity = points;
-    p.facecapacity = n;
-  };
+  PictureFaces picture = arrays.picture();
   const int32_t n = hiddenpicturefaces(picture);
   if (n < 1) return "no pieces";
   std::vector<std::vector<std::array<double, 2>>> pieces;
