@@ -159,7 +159,7 @@ void runpage(benchmark::State& state, const hiddenscenes::Scene& scene) {
     PictureArrays arrays = given;
     PictureFaces picture = arrays.picture();
     pieces = hiddenpicturefaces(picture);
-    benchmark::DoNotOptimize(arrays.points.data());
+    benchmark::DoNotOptimize(arrays.store.window.data());
   }
   state.counters["faces"] = count;
   state.counters["pieces"] = pieces;  // -1: stopped at a limit

@@ -406,6 +406,29 @@ int32_t psfaceorder(PictureFaces& picture) {
   return n;
 }
 
+void PictureStore::room(PictureFaces& picture, int32_t points, int32_t count) {
+  faces.resize(4 * static_cast<std::size_t>(count), 0);
+  codes.resize(4 * static_cast<std::size_t>(count), 0);
+  origin.resize(static_cast<std::size_t>(count) + 2, 0);
+  order.resize(static_cast<std::size_t>(count) + 2, 0);
+  window.resize(3 * (static_cast<std::size_t>(points) + 1), 0);
+  picture.points = window.data();
+  picture.faces = faces.data();
+  picture.codes = codes.data();
+  picture.origins = origin.data();
+  picture.order = order.data();
+  picture.pointcapacity = points;
+  picture.facecapacity = count;
+}
+
+PictureFaces PictureStore::picture(int32_t pointcount, int32_t facecount, int32_t pointcapacity,
+                                   int32_t facecapacity, const float* exact, bool closed) {
+  PictureFaces p{.pointcount = pointcount, .exact = exact, .facecount = facecount, .closed = closed ? 1 : 0};
+  room(p, pointcapacity, facecapacity);
+  p.grow = [this](PictureFaces& q, int32_t points, int32_t count) { room(q, points, count); };
+  return p;
+}
+
 bool closedsurface(const StructureContainer& s, const int32_t* faceelem, int32_t facecount) {
   if (faceelem == nullptr || !s.hasrows()) return false;
   for (int32_t i = 0; i < facecount; ++i) {
@@ -453,33 +476,12 @@ void facepage(const float* coords, int32_t pointcount, const int32_t* faces, con
   const bool pieces = order == 2 || (order == 0 && closed);
   const int32_t facecap = pieces ? 8 * facecount + 1000 : facecount + 2;
   const int32_t pointcap = pieces ? 8 * pointcount + 4000 : pointcount + 2;
-  std::vector<int32_t> e(codes, codes + 4 * static_cast<std::size_t>(facecount));
-  f.resize(4 * static_cast<std::size_t>(facecap), 0);
-  e.resize(4 * static_cast<std::size_t>(facecap), 0);
-  std::vector<int32_t> origins(static_cast<std::size_t>(facecap) + 2);
-  std::vector<int32_t> drawn(static_cast<std::size_t>(facecap) + 2);
-  std::vector<int32_t> w(3 * (static_cast<std::size_t>(pointcap) + 1), 0);
+  PictureStore store;
+  store.faces = std::move(f);
+  store.codes.assign(codes, codes + 4 * static_cast<std::size_t>(facecount));
   std::vector<float> exact(3 * (static_cast<std::size_t>(pointcount) + 1));
-  projectpoints(surfacecoords.data(), nullptr, w.data(), pointcount, 0, exact.data());
-  PictureFaces picture{.points = w.data(), .pointcount = pointcount, .exact = exact.data(),
-                       .pointcapacity = pointcap,
-                       .faces = f.data(), .codes = e.data(), .origins = origins.data(),
-                       .order = drawn.data(), .facecount = facecount, .facecapacity = facecap,
-                       .closed = closed ? 1 : 0};
-  picture.grow = [&](PictureFaces& p, int32_t points, int32_t count) {
-    f.resize(4 * static_cast<std::size_t>(count), 0);
-    e.resize(4 * static_cast<std::size_t>(count), 0);
-    origins.resize(static_cast<std::size_t>(count) + 2);
-    drawn.resize(static_cast<std::size_t>(count) + 2);
-    w.resize(3 * (static_cast<std::size_t>(points) + 1), 0);
-    p.points = w.data();
-    p.faces = f.data();
-    p.codes = e.data();
-    p.origins = origins.data();
-    p.order = drawn.data();
-    p.pointcapacity = points;
-    p.facecapacity = count;
-  };
+  PictureFaces picture = store.picture(pointcount, facecount, pointcap, facecap, exact.data(), closed);
+  projectpoints(surfacecoords.data(), nullptr, store.window.data(), pointcount, 0, exact.data());
   const int32_t n = psfaceorder(picture);
   if (n == kHiddenFacesFailed) {
     // The page cannot show the picture: it goes, with the reason.
@@ -489,7 +491,7 @@ void facepage(const float* coords, int32_t pointcount, const int32_t* faces, con
   pslinewidth(width);
   auto twonode = [&](int32_t a, int32_t b) {
     pslinewidth(5);
-    pslineindexed(w.data(), a, b, drawcolour);
+    pslineindexed(store.window.data(), a, b, drawcolour);
     pslinewidth(width);
   };
   auto facecolour = [&](int32_t elem) {
@@ -504,28 +506,31 @@ void facepage(const float* coords, int32_t pointcount, const int32_t* faces, con
     if (colourmode == kColorGroupIds && valid && s.hasrows()) return s.row(elem)[3];
     return currentcolour;
   };
-  auto face = [&](int32_t k) { return f.data() + 4 * drawn[static_cast<std::size_t>(k)]; };
+  auto face = [&](int32_t k) { return store.faces.data() + 4 * store.order[static_cast<std::size_t>(k)]; };
   auto fill = [&](int32_t k) {
     const int32_t* corners = face(k);
     const int32_t nodes = facenodes(corners);
     if (corners[2] <= 0 || nodes == 2) return;
-    const int32_t i = drawn[static_cast<std::size_t>(k)];
-    const int32_t elem = faceelem != nullptr ? faceelem[origins[static_cast<std::size_t>(i)] - 1] : 0;
+    const int32_t i = store.order[static_cast<std::size_t>(k)];
+    const int32_t elem = faceelem != nullptr ? faceelem[store.origin[static_cast<std::size_t>(i)] - 1] : 0;
     int32_t poly[12];
-    for (int32_t j = 0; j < nodes; ++j) std::copy(w.data() + 3 * corners[j], w.data() + 3 * corners[j] + 3, poly + 3 * j);
+    for (int32_t j = 0; j < nodes; ++j) {
+      const int32_t* p = store.window.data() + 3 * corners[j];
+      std::copy(p, p + 3, poly + 3 * j);
+    }
     const int32_t colour = facecolour(elem);
     pspolygon(poly, nodes, 1, 1, 0, paperwhitefill(colour) ? kPaperWhite : colour, 0);
   };
   auto lines = [&](int32_t k) {
     const int32_t* corners = face(k);
-    const int32_t* code = e.data() + 4 * drawn[static_cast<std::size_t>(k)];
+    const int32_t* code = store.codes.data() + 4 * store.order[static_cast<std::size_t>(k)];
     const int32_t nodes = facenodes(corners);
     if (corners[2] <= 0 || nodes == 2) {
       twonode(corners[0], corners[1]);
       return;
     }
     for (int32_t j = 0; j < nodes; ++j)
-      if (code[j] >= 0) pslineindexed(w.data(), corners[j], corners[(j + 1) % nodes], 1);
+      if (code[j] >= 0) pslineindexed(store.window.data(), corners[j], corners[(j + 1) % nodes], 1);
   };
   pspaintfaces(n, picture.pieces, fill, lines);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ColorBar;
 struct StructureContainer;
@@ -105,6 +106,17 @@ struct PictureFaces {
   // out, after a failure: why, and the limit that was reached (pairs or fragments).
   PictureFailure failure = PictureFailure::none;
   int64_t limit = 0;
+};
+// The arrays of a page's faces held in vectors: window points (point k at 3k), four corners
+// and four side codes per face, per face its origin and the drawing order.
+struct PictureStore {
+  std::vector<int32_t> window, faces, codes, origin, order;
+  // Room for points 0..points and count faces; picture's arrays become these vectors'.
+  void room(PictureFaces& picture, int32_t points, int32_t count);
+  // The picture of the first facecount faces and pointcount points, with room for
+  // pointcapacity points and facecapacity faces, growing as the hidden-surface order asks.
+  PictureFaces picture(int32_t pointcount, int32_t facecount, int32_t pointcapacity, int32_t facecapacity,
+                       const float* exact, bool closed);
 };
 // True when a face of the list (faceelem: element per face, 0-based faces) belongs to a
 // solid (element type 50 .. 99): its faces are a closed surface (PictureFaces::closed).

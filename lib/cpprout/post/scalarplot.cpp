@@ -437,8 +437,7 @@ bool contourclasses(ClassLimits& cl) {
 // The faces of the page in their drawing order, with hidden parts cut away where the face
 // order asks for it; the points (pts) and their values are those of the page afterwards,
 // in window points.
-struct PageFaces {
-  std::vector<int32_t> faces, codes, origin, order, window;
+struct PageFaces : PictureStore {
   int32_t drawn = 0;
   bool pieces = false;  // the faces are the visible pieces (they never overlap)
   // The points of the structure (1..original) and how each point added after them takes a
@@ -468,32 +467,9 @@ PageFaces orderpagefaces(const StructureContainer& s, int32_t pointcount, std::v
   const bool pieces = order == 2 || (order == 0 && closed);
   const int32_t facecap = pieces ? 8 * s.facecount + 1000 : 3 * s.facecount + 100;
   const int32_t pointcap = pieces ? 8 * pointcount + 4000 : 3 * pointcount + 200;
-  pg.faces.resize(4 * static_cast<size_t>(facecap), 0);
-  pg.codes.resize(4 * static_cast<size_t>(facecap), 0);
-  pg.origin.assign(static_cast<size_t>(facecap) + 2, 0);
-  pg.order.assign(static_cast<size_t>(facecap) + 2, 0);
-  pg.window.assign(3 * (static_cast<size_t>(pointcap) + 1), 0);
   std::vector<float> exact(3 * (static_cast<size_t>(pointcount) + 1));
+  PictureFaces pf = pg.picture(pointcount, s.facecount, pointcap, facecap, exact.data(), closed);
   projectpoints(pts.data(), nullptr, pg.window.data(), pointcount, 0, exact.data());
-  PictureFaces pf{.points = pg.window.data(), .pointcount = pointcount, .exact = exact.data(),
-                  .pointcapacity = pointcap,
-                  .faces = pg.faces.data(), .codes = pg.codes.data(), .origins = pg.origin.data(),
-                  .order = pg.order.data(), .facecount = s.facecount, .facecapacity = facecap,
-                  .closed = closed ? 1 : 0};
-  pf.grow = [&pg](PictureFaces& p, int32_t points, int32_t count) {
-    pg.faces.resize(4 * static_cast<size_t>(count), 0);
-    pg.codes.resize(4 * static_cast<size_t>(count), 0);
-    pg.origin.resize(static_cast<size_t>(count) + 2, 0);
-    pg.order.resize(static_cast<size_t>(count) + 2, 0);
-    pg.window.resize(3 * (static_cast<size_t>(points) + 1), 0);
-    p.points = pg.window.data();
-    p.faces = pg.faces.data();
-    p.codes = pg.codes.data();
-    p.origins = pg.origin.data();
-    p.order = pg.order.data();
-    p.pointcapacity = points;
-    p.facecapacity = count;
-  };
   try {
     pg.drawn = psfaceorder(pf);
   } catch (const std::bad_alloc&) {
