@@ -177,9 +177,11 @@ void closetjoints(HiddenSurfaceOutput& out) {
 // numbers above base into points): a side shorter than a unit goes (its code with it), so
 // that no two corners in a row fall on one point (a painter takes a face whose first two
 // corners coincide for one without a plane). Writes four corners and codes; false for a
-// piece thinner than a window unit, which has no area once its corners are rounded.
+// piece thinner than a window unit, which has no area once its corners are rounded, and for
+// a result with fewer than three corners (a crossing point).
 bool paintable(const int32_t* points, int32_t base, const int32_t* of, const int32_t* ofcodes, int32_t* corners,
                int32_t* codes) {
+  if (of[0] <= 0 || of[1] <= 0 || of[2] <= 0) return false;
   const int32_t nc = of[3] > 0 ? 4 : 3;
   auto at = [&](int32_t k) { return points + 3 * static_cast<size_t>(base + of[k % nc]); };
   int32_t kept[4] = {0, 0, 0, 0}, keptcodes[4] = {-1, -1, -1, -1}, m = 0;
