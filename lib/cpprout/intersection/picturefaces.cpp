@@ -54,9 +54,9 @@ void ownpointsperface(HiddenSurfaceOutput& out) {
 // side (a T-joint). On the page every corner goes to whole window units, so the lone corner
 // leaves the side it lay on and opens a crack of paper between the two pieces. A piece with
 // corners of its neighbours on its sides takes them as corners of its own: it is cut into
-// triangles about its centre, one for every stretch of its outline (sides of no length
-// left out), so that both pieces round the shared points alike. The new sides inside a
-// piece are cut sides (code -1, never stroked).
+// triangles, one for every stretch of its outline (sides of no length left out), so that
+// both pieces round the shared points alike. The new sides inside a piece are cut sides
+// (code -1, never stroked).
 void closetjoints(HiddenSurfaceOutput& out) {
   // A corner lies on a side when it is closer to it than this (window units); the library's
   // cut points lie on their sides to float precision.
@@ -94,33 +94,35 @@ void closetjoints(HiddenSurfaceOutput& out) {
     for (int32_t p = 1; p <= out.nodecount; ++p)
       if (used[static_cast<size_t>(p)]) items[static_cast<size_t>(next[cellat(p)]++)] = p;
   }
-  std::vector<int32_t> stamp(static_cast<size_t>(nx) * ny, -1);
-  int32_t visit = 0;
-  // The corners of other pieces on the side a-b, ordered from a to b (one per place).
+  // The corners of other pieces on the side a-b, ordered from a to b (one per place): the
+  // cells within reach of the side, row by row.
   std::vector<std::pair<double, int32_t>> on;
   auto onside = [&](int32_t a, int32_t b) {
     on.clear();
     const double ax = point(a)[0], ay = point(a)[1], dx = point(b)[0] - ax, dy = point(b)[1] - ay;
     const double len = std::hypot(dx, dy);
     if (len <= 2 * kPastEnd) return;
-    ++visit;
-    const int32_t steps = static_cast<int32_t>(len / cell) + 1;
-    for (int32_t s = 0; s <= steps; ++s) {
-      const int32_t cx = cellof(ax + dx * s / steps, 0), cy = cellof(ay + dy * s / steps, 1);
-      for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, ny - 1); ++y)
-        for (int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, nx - 1); ++x) {
-          const size_t c = static_cast<size_t>(y) * nx + x;
-          if (stamp[c] == visit) continue;
-          stamp[c] = visit;
-          for (int32_t k = start[c]; k < start[c + 1]; ++k) {
-            const int32_t p = items[static_cast<size_t>(k)];
-            const double px = point(p)[0] - ax, py = point(p)[1] - ay;
-            const double along = (px * dx + py * dy) / len;
-            if (along <= kPastEnd || along >= len - kPastEnd) continue;
-            if (std::fabs(px * dy - py * dx) / len > kOnSide) continue;
-            on.emplace_back(along, p);
-          }
+    const double ylo = std::min(ay, ay + dy) - kOnSide, yhi = std::max(ay, ay + dy) + kOnSide;
+    for (int32_t y = cellof(ylo, 1); y <= cellof(yhi, 1); ++y) {
+      // The stretch of the side within the row (and reach of it).
+      const double r0 = std::max(ylo, lo[1] + y * cell - kOnSide), r1 = std::min(yhi, lo[1] + (y + 1) * cell + kOnSide);
+      double t0 = 0, t1 = 1;
+      if (dy != 0) {
+        t0 = std::clamp(((dy > 0 ? r0 : r1) - ay) / dy, 0.0, 1.0);
+        t1 = std::clamp(((dy > 0 ? r1 : r0) - ay) / dy, 0.0, 1.0);
+      }
+      const double x0 = std::min(ax + dx * t0, ax + dx * t1) - kOnSide, x1 = std::max(ax + dx * t0, ax + dx * t1) + kOnSide;
+      for (int32_t x = cellof(x0, 0); x <= cellof(x1, 0); ++x) {
+        const size_t c = static_cast<size_t>(y) * nx + x;
+        for (int32_t k = start[c]; k < start[c + 1]; ++k) {
+          const int32_t p = items[static_cast<size_t>(k)];
+          const double px = point(p)[0] - ax, py = point(p)[1] - ay;
+          const double along = (px * dx + py * dy) / len;
+          if (along <= kPastEnd || along >= len - kPastEnd) continue;
+          if (std::fabs(px * dy - py * dx) / len > kOnSide) continue;
+          on.emplace_back(along, p);
         }
+      }
     }
     std::sort(on.begin(), on.end());
     on.erase(std::unique(on.begin(), on.end(), [](const auto& x, const auto& y) { return y.first - x.first < kPastEnd; }),
@@ -136,14 +138,18 @@ void closetjoints(HiddenSurfaceOutput& out) {
     // The outline from side to side; a side of no length (a corner given twice) goes.
     outline.clear();
     sidecodes.clear();
-    int32_t sides = 0;
+    // Per corner kept: where it stands in the outline, and whether the side it starts took
+    // corners of others.
+    int32_t at[4] = {0, 0, 0, 0}, sides = 0;
+    bool took[4] = {false, false, false, false};
     for (int32_t k = 0; k < nc; ++k) {
       if (same(f[k], f[(k + 1) % nc])) continue;
-      ++sides;
       const int32_t code = out.edgecodes.empty() ? 0 : out.edgecodes[4 * static_cast<size_t>(i) + k];
+      at[sides] = static_cast<int32_t>(outline.size());
       outline.push_back(f[k]);
       sidecodes.push_back(code);
       onside(f[k], f[(k + 1) % nc]);
+      took[sides++] = !on.empty();
       for (const auto& [along, p] : on) {
         outline.push_back(p);
         sidecodes.push_back(code);
@@ -162,13 +168,26 @@ void closetjoints(HiddenSurfaceOutput& out) {
       out.sourcefaces.push_back(source);
       ++out.facecount;
     };
-    // The centre, a point of this piece alone, and a triangle to every stretch.
+    const size_t n = outline.size();
+    // A corner neither of whose sides took corners sees every stretch of the others: the
+    // piece is its fan of triangles. Otherwise it is a fan about its centre, a point of this
+    // piece alone.
+    int32_t apex = -1;
+    for (int32_t k = 0; k < sides && apex < 0; ++k)
+      if (!took[k] && !took[(k + sides - 1) % sides]) apex = at[k];
+    if (apex >= 0) {
+      std::rotate(outline.begin(), outline.begin() + apex, outline.end());
+      std::rotate(sidecodes.begin(), sidecodes.begin() + apex, sidecodes.end());
+      for (size_t k = 1; k + 1 < n; ++k)
+        put(k - 1, {outline[0], outline[k], outline[k + 1], 0},
+            {k == 1 ? sidecodes[0] : -1, sidecodes[k], k + 2 == n ? sidecodes[n - 1] : -1, -1});
+      continue;
+    }
     float centre[3] = {0, 0, 0};
     for (int32_t k = 0; k < nc; ++k)
       for (int a = 0; a < 3; ++a) centre[a] += point(f[k])[a] / static_cast<float>(nc);
     out.coords.insert(out.coords.end(), centre, centre + 3);
     const int32_t c = ++out.nodecount;
-    const size_t n = outline.size();
     for (size_t k = 0; k < n; ++k) put(k, {c, outline[k], outline[(k + 1) % n], 0}, {-1, sidecodes[k], -1, -1});
   }
 }
