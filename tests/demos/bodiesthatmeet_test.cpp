@@ -680,6 +680,27 @@ TEST_F(GeneratedScenes, DISABLED_SideLeavingTheFaceItPassesThroughIsDrawn) {
                     2, 1);
 }
 
+// A wedge standing on the block's top in the steep view, as hidden lines: the pieces of its
+// faces took corners of their neighbours, and a fan of them from one corner made a triangle
+// narrower than a window unit that held a whole side of the wedge; rounded, it went, and the
+// side with it (drawn along 7 %). Pieces are fanned about their centre.
+TEST_F(GeneratedScenes, WedgeStandingOnTheBlockKeepsItsSidesWhereItsPiecesAreCut) {
+  expectshrunkscene({Body{0, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{1, 1, 0, -60, 0.3, 0, 0.4, 0.7}}, 1, 1);
+}
+
+// A hexahedron passing through the block and out of its sides, as faces: the page inks 167
+// pixels where the eye sees the block's face alone (a line ending inside the face). Not
+// mended yet.
+TEST_F(GeneratedScenes, DISABLED_BlockThroughTheBlockInksNoLineInsideAFace) {
+  expectshrunkscene({Body{0, 0, 65, -39, 0, 0, 0.4, 0.4}}, 0, 0);
+}
+
+// A hexahedron through the block whose side stands 0.006 out of the block's front, as bands:
+// the screen (not the page) leaves 33 pixels of background near that corner. Not mended yet.
+TEST_F(GeneratedScenes, DISABLED_BlockAHairOutOfTheBlocksFrontShowsItsBandsOnTheScreen) {
+  expectshrunkscene({Body{0, 0, 0, -9, 0, 0.1, 0.8, 0.5}}, 0, 2);
+}
+
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   installgraphicswindow();

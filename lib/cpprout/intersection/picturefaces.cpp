@@ -54,9 +54,9 @@ void ownpointsperface(HiddenSurfaceOutput& out) {
 // side (a T-joint). On the page every corner goes to whole window units, so the lone corner
 // leaves the side it lay on and opens a crack of paper between the two pieces. A piece with
 // corners of its neighbours on its sides takes them as corners of its own: it is cut into
-// triangles, one for every stretch of its outline (sides of no length left out), so that
-// both pieces round the shared points alike. The new sides inside a piece are cut sides
-// (code -1, never stroked).
+// triangles about its centre, one for every stretch of its outline (sides of no length
+// left out), so that both pieces round the shared points alike. The new sides inside a
+// piece are cut sides (code -1, never stroked).
 void closetjoints(HiddenSurfaceOutput& out) {
   // A corner lies on a side when it is closer to it than this (window units); the library's
   // cut points lie on their sides to float precision.
@@ -138,18 +138,14 @@ void closetjoints(HiddenSurfaceOutput& out) {
     // The outline from side to side; a side of no length (a corner given twice) goes.
     outline.clear();
     sidecodes.clear();
-    // Per corner kept: where it stands in the outline, and whether the side it starts took
-    // corners of others.
-    int32_t at[4] = {0, 0, 0, 0}, sides = 0;
-    bool took[4] = {false, false, false, false};
+    int32_t sides = 0;
     for (int32_t k = 0; k < nc; ++k) {
       if (same(f[k], f[(k + 1) % nc])) continue;
       const int32_t code = out.edgecodes.empty() ? 0 : out.edgecodes[4 * static_cast<size_t>(i) + k];
-      at[sides] = static_cast<int32_t>(outline.size());
+      ++sides;
       outline.push_back(f[k]);
       sidecodes.push_back(code);
       onside(f[k], f[(k + 1) % nc]);
-      took[sides++] = !on.empty();
       for (const auto& [along, p] : on) {
         outline.push_back(p);
         sidecodes.push_back(code);
@@ -168,21 +164,9 @@ void closetjoints(HiddenSurfaceOutput& out) {
       out.sourcefaces.push_back(source);
       ++out.facecount;
     };
+    // The centre, a point of this piece alone, and a triangle to every stretch: a narrow
+    // one, gone when its corners are rounded, takes no more than its stretch with it.
     const size_t n = outline.size();
-    // A corner neither of whose sides took corners sees every stretch of the others: the
-    // piece is its fan of triangles. Otherwise it is a fan about its centre, a point of this
-    // piece alone.
-    int32_t apex = -1;
-    for (int32_t k = 0; k < sides && apex < 0; ++k)
-      if (!took[k] && !took[(k + sides - 1) % sides]) apex = at[k];
-    if (apex >= 0) {
-      std::rotate(outline.begin(), outline.begin() + apex, outline.end());
-      std::rotate(sidecodes.begin(), sidecodes.begin() + apex, sidecodes.end());
-      for (size_t k = 1; k + 1 < n; ++k)
-        put(k - 1, {outline[0], outline[k], outline[k + 1], 0},
-            {k == 1 ? sidecodes[0] : -1, sidecodes[k], k + 2 == n ? sidecodes[n - 1] : -1, -1});
-      continue;
-    }
     float centre[3] = {0, 0, 0};
     for (int32_t k = 0; k < nc; ++k)
       for (int a = 0; a < 3; ++a) centre[a] += point(f[k])[a] / static_cast<float>(nc);
