@@ -601,12 +601,14 @@ TEST_F(GeneratedScenes, PlateStandingOnTheBlockInPerspectiveInksOnlyWhatIsSeen) 
 }
 
 // Two hexahedra standing on the block's top in almost one place (one moved by 0.1 of its
-// width), as hidden lines: a side of one lies in the other's face of the same plane, the eye
-// sees it, and the page leaves it out (drawn along 25 % and 3 %). Not mended yet.
-TEST_F(GeneratedScenes, DISABLED_BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanes) {
+// width), as hidden lines: a side of one lies in the other's face of the same plane, and the
+// eye sees it. The faces in one plane hid each other's part of the overlap by the rounding
+// of their depths, so the page left the side out (drawn along 25 % and 3 %), split their
+// region between the two bodies in a jagged way and left a hole of paper in it.
+TEST_F(GeneratedScenes, BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanes) {
   expectshrunkscene({Body{0, 1, 0, -60, 0, 0, 0.4, 0.4}, Body{0, 1, 0, -60, 0, 0.1, 0.4, 0.4}}, 0, 1);
 }
-TEST_F(GeneratedScenes, DISABLED_BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanesAcross) {
+TEST_F(GeneratedScenes, BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanesAcross) {
   expectshrunkscene({Body{0, 1, 0, -60, 0.1, 0, 0.4, 0.4}, Body{0, 1, 0, -60, 0, 0, 0.4, 0.4}}, 0, 1);
 }
 
