@@ -612,6 +612,15 @@ TEST_F(GeneratedScenes, BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanesAcr
   expectshrunkscene({Body{0, 1, 0, -60, 0.1, 0, 0.4, 0.4}, Body{0, 1, 0, -60, 0, 0, 0.4, 0.4}}, 0, 1);
 }
 
+// A wedge and a hexahedron standing on the block's top, turned, in the perspective view, as
+// hidden lines: a side face of the hexahedron, seen at a slant, is cut into triangles about
+// its centre by its neighbours' corners on its sides; one of them lies along a vertical side,
+// thinner than a window unit, has no area once its corners are rounded and is left out with
+// the side it carries (drawn along 47 %). Not mended yet.
+TEST_F(GeneratedScenes, DISABLED_WedgeAndBlockInPerspectiveDrawTheSideOfAThinPiece) {
+  expectshrunkscene({Body{1, 1, 110, -60, 0.5, 0, 0.4, 0.7}, Body{0, 1, 128, -60, 0.1, 0.6, 0.6, 0.4}}, 2, 1);
+}
+
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   installgraphicswindow();

@@ -411,13 +411,19 @@ TEST(HiddenSurface, FacesInOnePlaneHideNothingOfEachOther) {
       // a narrow face and a wide one: the narrow one's plane, drawn out to the wide one's far
       // corners, leaves the tie (the planes are compared where the faces overlap).
       {"property 3", {-2.1, -2, -5, 185, 0, {0, -9}, {0, 2}, {2, 10}, {9, 4}}},
+      // parallel planes 5.3 units apart from the cut corners of both (a tie of twice the
+      // rounding let the second lose a corner of its overlap).
+      {"property 4", {-2.2, -0.4, -5, 13, 0, {0, 2}, {0, -3}, {4, 4}, {8, 4}}},
   };
   for (const Case& c : cases) EXPECT_EQ(oneplaneverdict(c.scene), "") << c.name;
-  // Moved back clearly (a tenth of the depth the slanted plane spans): the first hides the
-  // overlap, sides of the second there included.
-  OnePlane back = cases[2].scene;
-  back.behind = 0.1 * 9;
-  EXPECT_NE(oneplaneverdict(back), "");
+  // Moved back (by a tenth, and by a 2,000th, of about the depth the slanted plane spans: a
+  // few times what cutting corners to whole units of a group's 32,000 moves a plane by): the
+  // first hides the overlap, sides of the second there included.
+  for (const double behind : {0.1, 0.0005}) {
+    OnePlane back = cases[2].scene;
+    back.behind = behind * 9;
+    EXPECT_NE(oneplaneverdict(back), "") << behind;
+  }
 }
 
 VORNIKA_PROPERTY(HiddenSurfaceProperty, FacesInOnePlaneKeepTheirAreasAndSides, 300, ()) {

@@ -287,11 +287,11 @@ void facepieces(const GroupPoint* pts, const int32_t* face, const int32_t* code,
 }
 
 // How far apart the planes of f and g may lie at a point of both pictures and still be one
-// plane: the plane tie, grown with the steeper plane's slope as a corner's distance from a
-// plane is.
+// plane: what cutting their corners to whole units can move each plane by there (a unit of
+// depth, and a unit across times the slope), for both.
 namespace {
 double planetie(const ConvexPiece& f, const ConvexPiece& g) {
-  return kClipPlaneTie * std::sqrt(1 + std::max(f.A * f.A + f.B * f.B, g.A * g.A + g.B * g.B));
+  return kClipOnePlaneTie * (1 + std::max(std::fabs(f.A) + std::fabs(f.B), std::fabs(g.A) + std::fabs(g.B)));
 }
 }  // namespace
 

@@ -18,6 +18,9 @@ inline constexpr double kClipOnLine = 1e-4;   // units: a corner this near a cut
 inline constexpr double kClipMinArea = 1e-2;  // square units: smaller pieces are dropped
 inline constexpr double kClipDepthTie = 0.5;  // units: planes this close are one plane
 inline constexpr double kClipPlaneTie = 8;    // units: a corner this near a plane lies in it
+// Units, times 1 plus the steeper slope: two faces' planes this close where the faces overlap
+// are one plane (oneplane).
+inline constexpr double kClipOnePlaneTie = 3;
 inline constexpr int32_t kClipCutCode = -1;
 // The least sliver ratio of a group (GroupData::sliverratio): an overlap thinner than this
 // is the rounding of faces that touch along a side.
