@@ -621,6 +621,15 @@ TEST_F(GeneratedScenes, DISABLED_WedgeAndBlockInPerspectiveDrawTheSideOfAThinPie
   expectshrunkscene({Body{1, 1, 110, -60, 0.5, 0, 0.4, 0.7}, Body{0, 1, 128, -60, 0.1, 0.6, 0.6, 0.4}}, 2, 1);
 }
 
+// A hexahedron passing through the block's top and a tetrahedron standing on it, in the
+// steep view, as faces: the line of a side of the tetrahedron goes on where, as the page's
+// own fills show, the hexahedron's face lies in front of it (15 pixels of ink inside that
+// face). Found with the library as it was before faces in one plane were divided exactly as
+// well; not mended yet.
+TEST_F(GeneratedScenes, DISABLED_BlockThroughAndTetrahedronOnTheBlockInkOnlyWhatIsSeen) {
+  expectshrunkscene({Body{0, 0, 0, -60, 0.1, 0.3, 0.4, 0.5}, Body{2, 1, 158, -60, 0, 0, 0.4, 0.4}}, 1, 0);
+}
+
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   installgraphicswindow();

@@ -5,7 +5,7 @@
 // the group's integer coordinates. The part of face f hidden by face g is the convex region
 // where both pictures overlap and g's plane lies in front of f's (larger depth); where g
 // passes through f that region ends at the line where the two planes meet. Two faces in
-// one plane (where they overlap, within the plane tie of each other) hide nothing of
+// one plane (where they overlap, within the one-plane tie of each other) hide nothing of
 // each other: the eye sees both where they overlap, and each one's sides. Sides keep the
 // codes of the face sides they lie on; sides made by a cut get -1.
 #pragma once
@@ -65,8 +65,8 @@ bool polysliver(const ConvexPoly& p, int32_t ratio);
 void facepieces(const GroupPoint* pts, const int32_t* corners, const int32_t* codes, int32_t f,
                 std::vector<ConvexPiece>& pieces);
 // True when pieces f and g lie in one plane over the polygon where (a part of the overlap
-// of their pictures): at each of its corners their planes' depths lie within the plane tie
-// of each other. Each plane comes from corners rounded to whole units, so it is judged only
+// of their pictures): at each of its corners their planes' depths lie within the one-plane
+// tie of each other. Each plane comes from corners rounded to whole units, so it is judged only
 // where it is the plane of its own face: drawn out beyond a small face, its slope's rounding
 // would move it farther than the tie.
 bool oneplane(const ConvexPiece& f, const ConvexPiece& g, const ConvexPoly& where);
