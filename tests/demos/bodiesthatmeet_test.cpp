@@ -630,6 +630,16 @@ TEST_F(GeneratedScenes, DISABLED_BlockThroughAndTetrahedronOnTheBlockInkOnlyWhat
   expectshrunkscene({Body{0, 0, 0, -60, 0.1, 0.3, 0.4, 0.5}, Body{2, 1, 158, -60, 0, 0, 0.4, 0.4}}, 1, 0);
 }
 
+// A hexahedron standing on the block's top, one passing through it and a plate of
+// triangles passing through both, as hidden lines: a vertical side of the standing one is
+// drawn along two thirds of what the eye sees of it. Found with the library as it was before
+// faces in one plane were divided exactly as well; not mended yet.
+TEST_F(GeneratedScenes, DISABLED_TwoBlocksAndAPlateDrawTheSideOfTheStandingOne) {
+  expectshrunkscene({Body{0, 1, 0, -60, 0.7, 0, 0.6, 0.4}, Body{0, 0, 0, -60, 0, 0, 0.4, 0.4},
+                     Body{4, 0, 233, -46, 0.6, 0.1, 1.2, 0.5}},
+                    0, 1);
+}
+
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   installgraphicswindow();
