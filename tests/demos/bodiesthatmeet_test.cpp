@@ -655,12 +655,14 @@ TEST_F(GeneratedScenes, PlateStandingOnTheBlockInPerspectiveInksOnlyWhatIsSeen) 
 }
 
 // Two hexahedra standing on the block's top in almost one place (one moved by 0.1 of its
-// width), as hidden lines: a side of one lies in the other's face of the same plane, the eye
-// sees it, and the page leaves it out (drawn along 25 % and 3 %). Not mended yet.
-TEST_F(GeneratedScenes, DISABLED_BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanes) {
+// width), as hidden lines: a side of one lies in the other's face of the same plane, and the
+// eye sees it. The faces in one plane hid each other's part of the overlap by the rounding
+// of their depths, so the page left the side out (drawn along 25 % and 3 %), split their
+// region between the two bodies in a jagged way and left a hole of paper in it.
+TEST_F(GeneratedScenes, BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanes) {
   expectshrunkscene({Body{0, 1, 0, -60, 0, 0, 0.4, 0.4}, Body{0, 1, 0, -60, 0, 0.1, 0.4, 0.4}}, 0, 1);
 }
-TEST_F(GeneratedScenes, DISABLED_BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanesAcross) {
+TEST_F(GeneratedScenes, BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanesAcross) {
   expectshrunkscene({Body{0, 1, 0, -60, 0.1, 0, 0.4, 0.4}, Body{0, 1, 0, -60, 0, 0, 0.4, 0.4}}, 0, 1);
 }
 
@@ -699,6 +701,34 @@ TEST_F(GeneratedScenes, DISABLED_BlockThroughTheBlockInksNoLineInsideAFace) {
 // the screen (not the page) leaves 33 pixels of background near that corner. Not mended yet.
 TEST_F(GeneratedScenes, DISABLED_BlockAHairOutOfTheBlocksFrontShowsItsBandsOnTheScreen) {
   expectshrunkscene({Body{0, 0, 0, -9, 0, 0.1, 0.8, 0.5}}, 0, 2);
+}
+
+// A wedge and a hexahedron standing on the block's top, turned, in the perspective view, as
+// hidden lines: a side face of the hexahedron, seen at a slant, is cut into triangles about
+// its centre by its neighbours' corners on its sides; one of them lies along a vertical side,
+// thinner than a window unit, has no area once its corners are rounded and is left out with
+// the side it carries (drawn along 47 %). Not mended yet.
+TEST_F(GeneratedScenes, DISABLED_WedgeAndBlockInPerspectiveDrawTheSideOfAThinPiece) {
+  expectshrunkscene({Body{1, 1, 110, -60, 0.5, 0, 0.4, 0.7}, Body{0, 1, 128, -60, 0.1, 0.6, 0.6, 0.4}}, 2, 1);
+}
+
+// A hexahedron passing through the block's top and a tetrahedron standing on it, in the
+// steep view, as faces: the line of a side of the tetrahedron goes on where, as the page's
+// own fills show, the hexahedron's face lies in front of it (15 pixels of ink inside that
+// face). Found with the library as it was before faces in one plane were divided exactly as
+// well; not mended yet.
+TEST_F(GeneratedScenes, DISABLED_BlockThroughAndTetrahedronOnTheBlockInkOnlyWhatIsSeen) {
+  expectshrunkscene({Body{0, 0, 0, -60, 0.1, 0.3, 0.4, 0.5}, Body{2, 1, 158, -60, 0, 0, 0.4, 0.4}}, 1, 0);
+}
+
+// A hexahedron standing on the block's top, one passing through it and a plate of
+// triangles passing through both, as hidden lines: a vertical side of the standing one is
+// drawn along two thirds of what the eye sees of it. Found with the library as it was before
+// faces in one plane were divided exactly as well; not mended yet.
+TEST_F(GeneratedScenes, DISABLED_TwoBlocksAndAPlateDrawTheSideOfTheStandingOne) {
+  expectshrunkscene({Body{0, 1, 0, -60, 0.7, 0, 0.6, 0.4}, Body{0, 0, 0, -60, 0, 0, 0.4, 0.4},
+                     Body{4, 0, 233, -46, 0.6, 0.1, 1.2, 0.5}},
+                    0, 1);
 }
 
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cpprout/intersection/kvl000.h"
@@ -13,6 +16,7 @@
 #include "cpprout/intersection/kvlview.h"
 #include "cpprout/intersection/state.h"
 #include "support/facesubtraction.h"
+#include "support/property.h"
 
 namespace {
 
@@ -324,6 +328,121 @@ TEST(HiddenSurface, PenetratingFacesAreCutAlongTheirMeetingLine) {
   // The tilted face is in front for x > 7.
   EXPECT_NEAR(totalarea(o, 2), 5 * 6, 1e-2);
   checkownership({flat, tilted}, o, -1, 13, 5, 0.05);
+}
+
+// Faces of two bodies lying against each other in one plane: the eye sees both where they
+// overlap, so neither hides anything of the other, and every side of each is a line of the
+// picture (a side of one lying inside the other included). In the test's own terms: each
+// face keeps its whole area, and the pieces' sides of each side code add up to that side's
+// length.
+struct OnePlane {
+  double a = 0, b = 0, c = 0;  // the plane z = a x + b y + c
+  double turn = 0;             // degrees the picture is turned by about the origin
+  double behind = 0;           // the second face moved back by this
+  double x[2], y[2], w[2], h[2];
+  Face face(int i) const {
+    const double ct = std::cos(turn * M_PI / 180), st = std::sin(turn * M_PI / 180);
+    Face f;
+    for (auto [u, v] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+      const double px = x[i] + u * w[i], py = y[i] + v * h[i];
+      const double qx = ct * px - st * py, qy = st * px + ct * py;
+      f.push_back({qx, qy, a * qx + b * qy + c - (i == 1 ? behind : 0)});
+    }
+    return f;
+  }
+};
+
+// Total length of the pieces' sides that carry code c.
+double codedlength(const HiddenSurfaceOutput& o, int32_t c) {
+  double s = 0;
+  for (int32_t i = 0; i < o.facecount; ++i) {
+    const std::vector<P2> p = outface(o, i);
+    for (size_t k = 0; k < p.size(); ++k)
+      if (o.edgecodes[4 * static_cast<size_t>(i) + k] == c) s += std::hypot(p[(k + 1) % p.size()].x - p[k].x, p[(k + 1) % p.size()].y - p[k].y);
+  }
+  return s;
+}
+
+// What a run shows of two faces in one plane against what the eye sees of them: an empty
+// text when each keeps its area and every one of its sides.
+std::string oneplaneverdict(const OnePlane& sc) {
+  Scene run;
+  run.add(sc.face(0), 10);
+  run.add(sc.face(1), 20);
+  const HiddenSurfaceOutput o = run.run(0, 0, 1000, 0, true);
+  std::ostringstream why;
+  double extent = 0;
+  for (int i = 0; i < 2; ++i) extent = std::max({extent, std::fabs(sc.x[i]) + sc.w[i], std::fabs(sc.y[i]) + sc.h[i]});
+  extent *= 2;
+  for (int i = 0; i < 2; ++i) {
+    const double want = sc.w[i] * sc.h[i], got = totalarea(o, i + 1);
+    if (std::fabs(got - want) > roundingof(2 * (sc.w[i] + sc.h[i]), extent) + 1e-3)
+      why << "face " << i + 1 << " shows " << got << " of " << want << "; ";
+    for (int k = 0; k < 4; ++k) {
+      const double side = k % 2 == 0 ? sc.w[i] : sc.h[i], drawn = codedlength(o, 10 * (i + 1) + k);
+      if (std::fabs(drawn - side) > 4 * extent / 32000 + 1e-3)
+        why << "side " << 10 * (i + 1) + k << " drawn along " << drawn << " of " << side << "; ";
+    }
+  }
+  return why.str();
+}
+
+TEST(HiddenSurface, FacesInOnePlaneHideNothingOfEachOther) {
+  struct Case {
+    const char* name;
+    OnePlane scene;
+  };
+  const Case cases[] = {
+      // Two squares in the picture's plane, the second moved by 0.4 of its width.
+      {"flat", {0, 0, 0, 0, 0, {0, 4}, {0, 0}, {10, 10}, {10, 10}}},
+      // Shifted both ways: each has a corner inside the other.
+      {"flat, corners inside", {0, 0, 0, 0, 0, {0, 4}, {0, 3}, {10, 10}, {10, 10}}},
+      // A plane at a slant, turned: the planes' depths, from corners rounded to whole units,
+      // differ by more than a unit.
+      {"slanted", {0.6, 0.3, 1, 30, 0, {0, 1}, {0, 1}, {10, 8}, {10, 8}}},
+      // Steep: a unit across is several units in depth.
+      {"steep", {2.5, -1.5, 0, 10, 0, {0, 1}, {0, 2}, {10, 10}, {10, 6}}},
+      // The second lies wholly inside the first.
+      {"inside", {0.4, 0.2, 0, 0, 0, {0, 2}, {0, 2}, {10, 4}, {10, 5}}},
+      // The property's shrunk cases. Small squares on a steep plane, a corner of each inside
+      // the other:
+      {"property 1", {-3, -3, -5, 0, 0, {0, -1}, {0, -1}, {2, 2}, {2, 2}}},
+      {"property 2", {-1.2, -2.6, -5, 30, 0, {0, -3}, {0, -1}, {4, 6}, {8, 2}}},
+      // a narrow face and a wide one: the narrow one's plane, drawn out to the wide one's far
+      // corners, leaves the tie (the planes are compared where the faces overlap).
+      {"property 3", {-2.1, -2, -5, 185, 0, {0, -9}, {0, 2}, {2, 10}, {9, 4}}},
+      // parallel planes 5.3 units apart from the cut corners of both (a tie of twice the
+      // rounding let the second lose a corner of its overlap).
+      {"property 4", {-2.2, -0.4, -5, 13, 0, {0, 2}, {0, -3}, {4, 4}, {8, 4}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(oneplaneverdict(c.scene), "") << c.name;
+  // Moved back (by a tenth, and by a 2,000th, of about the depth the slanted plane spans: a
+  // few times what cutting corners to whole units of a group's 32,000 moves a plane by): the
+  // first hides the overlap, sides of the second there included.
+  for (const double behind : {0.1, 0.0005}) {
+    OnePlane back = cases[2].scene;
+    back.behind = behind * 9;
+    EXPECT_NE(oneplaneverdict(back), "") << behind;
+  }
+}
+
+VORNIKA_PROPERTY(HiddenSurfaceProperty, FacesInOnePlaneKeepTheirAreasAndSides, 300, ()) {
+  OnePlane sc;
+  sc.a = *rc::gen::inRange(-30, 31) / 10.0;
+  sc.b = *rc::gen::inRange(-30, 31) / 10.0;
+  sc.c = *rc::gen::inRange(-5, 6);
+  sc.turn = *rc::gen::inRange(0, 360);
+  for (int i = 0; i < 2; ++i) {
+    sc.w[i] = *rc::gen::inRange(2, 13);
+    sc.h[i] = *rc::gen::inRange(2, 13);
+  }
+  sc.x[0] = sc.y[0] = 0;
+  // The second overlaps the first.
+  sc.x[1] = *rc::gen::inRange(static_cast<int>(1 - sc.w[1]), static_cast<int>(sc.w[0]));
+  sc.y[1] = *rc::gen::inRange(static_cast<int>(1 - sc.h[1]), static_cast<int>(sc.h[0]));
+  RC_LOG() << "plane " << sc.a << " " << sc.b << " " << sc.c << " turn " << sc.turn << " second at " << sc.x[1] << " "
+           << sc.y[1] << " sizes " << sc.w[0] << "x" << sc.h[0] << " " << sc.w[1] << "x" << sc.h[1] << "\n";
+  RC_ASSERT(oneplaneverdict(sc) == "");
 }
 
 // Random triangles; passing through each other unless layered, when every triangle keeps

@@ -17,17 +17,17 @@ constexpr int32_t kCutCode = kClipCutCode;
 constexpr int32_t kMaxCorners = kClipMaxCorners;
 
 
-// True when g's plane lies behind f's over the whole overlap of their boxes (the depth
-// difference is linear, so its largest value is at a corner of that box).
-bool behindoverbox(const Piece& f, int32_t fi, const Piece& g, int32_t gi) {
+// True when g's plane lies behind f's, or within the tie of it, over the whole overlap of
+// their boxes (the depth difference is linear, so its largest value is at a corner of that
+// box).
+bool behindoverbox(const Piece& f, const Piece& g) {
   const double x0 = std::max(f.box[0], g.box[0]), x1 = std::min(f.box[1], g.box[1]);
   const double y0 = std::max(f.box[2], g.box[2]), y1 = std::min(f.box[3], g.box[3]);
   const double dA = g.A - f.A, dB = g.B - f.B, dC = g.C - f.C;
   double hi = -1e300;
   for (double x : {x0, x1})
     for (double y : {y0, y1}) hi = std::max(hi, dA * x + dB * y + dC);
-  // Within the tie the earlier face stays in front, so only a later g can be passed over.
-  return gi > fi ? hi <= kDepthTie : hi < -kDepthTie;
+  return hi <= kDepthTie;
 }
 
 // A fan face without area (collinear corners).
@@ -140,8 +140,8 @@ void subtractgroup(const GroupData& d, GroupResult& res) {
           const Piece& pg = pieces[g];
           if (pg.dmax < pf.dmin - kDepthTie - 2) continue;  // wholly behind f
           if (!polyboxesoverlap(pf.box, pg.box)) continue;
-          if (behindoverbox(pf, f, pg, g)) continue;
-          hiddenpart(pf.poly, pf, f, pg, g, h);
+          if (behindoverbox(pf, pg)) continue;
+          hiddenpart(pf.poly, pf, pg, h);
           // A sliver of overlap comes from rounded corners on shared sides: it hides nothing.
           if (h.n > 0 && !polysliver(h, d.sliverratio)) {
             subtractconvex(visible, h);

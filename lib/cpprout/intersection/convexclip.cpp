@@ -286,11 +286,32 @@ void facepieces(const GroupPoint* pts, const int32_t* face, const int32_t* code,
   }
 }
 
+// How far apart the planes of f and g may lie at a point of both pictures and still be one
+// plane: what cutting their corners to whole units can move each plane by there (a unit of
+// depth, and a unit across times the slope), for both.
+namespace {
+double planetie(const ConvexPiece& f, const ConvexPiece& g) {
+  return kClipOnePlaneTie * (1 + std::max(std::fabs(f.A) + std::fabs(f.B), std::fabs(g.A) + std::fabs(g.B)));
+}
+}  // namespace
+
+bool oneplane(const ConvexPiece& f, const ConvexPiece& g, const ConvexPoly& where) {
+  const double dA = g.A - f.A, dB = g.B - f.B, dC = g.C - f.C;
+  const double tol = planetie(f, g);
+  for (int32_t i = 0; i < where.n; ++i)
+    if (std::fabs(dA * where.x[i] + dB * where.y[i] + dC) > tol) return false;
+  return where.n > 0;
+}
+
 // The region of f hidden by g, or an empty polygon.
-void hiddenpart(const ConvexPoly& fp, const ConvexPiece& f, int32_t fi, const ConvexPiece& g, int32_t gi,
-                ConvexPoly& h) {
+void hiddenpart(const ConvexPoly& fp, const ConvexPiece& f, const ConvexPiece& g, ConvexPoly& h) {
   clippoly(fp, g.poly, h);
   if (h.n == 0) return;
+  // Faces in one plane hide nothing of each other: the eye sees both, and each one's sides.
+  if (oneplane(f, g, h)) {
+    h.n = 0;
+    return;
+  }
   const double dA = g.A - f.A, dB = g.B - f.B, dC = g.C - f.C;
   bool anyfront = false, anyback = false;
   for (int32_t i = 0; i < h.n; ++i) {
@@ -298,11 +319,7 @@ void hiddenpart(const ConvexPoly& fp, const ConvexPiece& f, int32_t fi, const Co
     if (v > kClipDepthTie) anyfront = true;
     if (v < -kClipDepthTie) anyback = true;
   }
-  if (!anyfront && !anyback) {
-    if (gi > fi) h.n = 0;  // one plane: the earlier face stays in front
-    return;
-  }
-  if (!anyback) return;
+  if (!anyback && anyfront) return;
   if (!anyfront) {
     h.n = 0;
     return;
@@ -376,6 +393,26 @@ bool piecesmeet(const ConvexPiece& f, const ConvexPiece& g) {
     level = level || v <= tie;
   }
   return apart && level;
+}
+
+bool piecesshareplane(const ConvexPiece& f, const ConvexPiece& g) {
+  if (!polyboxesoverlap(f.box, g.box)) return false;
+  // Planes apart over the whole overlap of the boxes (the depth difference is linear: its
+  // extremes there are at the corners) are not one plane over the pictures' overlap.
+  const double x0 = std::max(f.box[0], g.box[0]), x1 = std::min(f.box[1], g.box[1]);
+  const double y0 = std::max(f.box[2], g.box[2]), y1 = std::min(f.box[3], g.box[3]);
+  const double dA = g.A - f.A, dB = g.B - f.B, dC = g.C - f.C;
+  const double tol = planetie(f, g);
+  double lo = 1e300, hi = -1e300;
+  for (double x : {x0, x1})
+    for (double y : {y0, y1}) {
+      lo = std::min(lo, dA * x + dB * y + dC);
+      hi = std::max(hi, dA * x + dB * y + dC);
+    }
+  if (lo > tol || hi < -tol) return false;
+  ConvexPoly h;
+  clippoly(f.poly, g.poly, h);
+  return oneplane(f, g, h) && !polysliver(h, kClipSliverRatio);
 }
 
 bool sharecorner(const int32_t* a, const int32_t* b) {

@@ -5,7 +5,8 @@
 // the group's integer coordinates. The part of face f hidden by face g is the convex region
 // where both pictures overlap and g's plane lies in front of f's (larger depth); where g
 // passes through f that region ends at the line where the two planes meet. Two faces in
-// one plane hide each other by face order (the earlier one stays in front). Sides keep the
+// one plane (where they overlap, within the one-plane tie of each other) hide nothing of
+// each other: the eye sees both where they overlap, and each one's sides. Sides keep the
 // codes of the face sides they lie on; sides made by a cut get -1.
 #pragma once
 #include <cstdint>
@@ -17,7 +18,13 @@ inline constexpr double kClipOnLine = 1e-4;   // units: a corner this near a cut
 inline constexpr double kClipMinArea = 1e-2;  // square units: smaller pieces are dropped
 inline constexpr double kClipDepthTie = 0.5;  // units: planes this close are one plane
 inline constexpr double kClipPlaneTie = 8;    // units: a corner this near a plane lies in it
+// Units, times 1 plus the steeper slope: two faces' planes this close where the faces overlap
+// are one plane (oneplane).
+inline constexpr double kClipOnePlaneTie = 3;
 inline constexpr int32_t kClipCutCode = -1;
+// The least sliver ratio of a group (GroupData::sliverratio): an overlap thinner than this
+// is the rounding of faces that touch along a side.
+inline constexpr int32_t kClipSliverRatio = 12;
 // Corners of one convex piece: a cut adds at most one corner to each part, so pieces grow
 // slowly; a piece that would outgrow the room is left uncut rather than lost.
 inline constexpr int32_t kClipMaxCorners = 64;
@@ -57,10 +64,15 @@ bool polysliver(const ConvexPoly& p, int32_t ratio);
 // an absent fourth corner) on points pts.
 void facepieces(const GroupPoint* pts, const int32_t* corners, const int32_t* codes, int32_t f,
                 std::vector<ConvexPiece>& pieces);
-// The part of polygon fp (a part of piece f) hidden by piece g, or an empty polygon; fi and
-// gi order the faces for the tie of one plane.
-void hiddenpart(const ConvexPoly& fp, const ConvexPiece& f, int32_t fi, const ConvexPiece& g, int32_t gi,
-                ConvexPoly& h);
+// True when pieces f and g lie in one plane over the polygon where (a part of the overlap
+// of their pictures): at each of its corners their planes' depths lie within the one-plane
+// tie of each other. Each plane comes from corners rounded to whole units, so it is judged only
+// where it is the plane of its own face: drawn out beyond a small face, its slope's rounding
+// would move it farther than the tie.
+bool oneplane(const ConvexPiece& f, const ConvexPiece& g, const ConvexPoly& where);
+// The part of polygon fp (a part of piece f) hidden by piece g, or an empty polygon (always
+// so for pieces in one plane).
+void hiddenpart(const ConvexPoly& fp, const ConvexPiece& f, const ConvexPiece& g, ConvexPoly& h);
 // True when faces a and b (four point numbers each) have a corner point in common:
 // neighbours of one mesh meet along their shared side, which is no crossing of the surfaces.
 bool sharecorner(const int32_t* a, const int32_t* b);
@@ -78,3 +90,8 @@ bool piecespass(const ConvexPiece& f, const ConvexPiece& g, double* x, double* y
 // border. Where they meet their depths are equal: crossings of their outlines that all lie
 // on that line cannot tell which one is in front.
 bool piecesmeet(const ConvexPiece& f, const ConvexPiece& g);
+// True when pieces f and g lie in one plane and their pictures overlap by more than a
+// sliver (faces of two bodies that lie against each other): the outline cut, which tells
+// the side of a fragment by depth, would give the overlap to one of them, and the other's
+// sides there would be lost.
+bool piecesshareplane(const ConvexPiece& f, const ConvexPiece& g);

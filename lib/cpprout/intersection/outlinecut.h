@@ -24,7 +24,10 @@
 // through the other's plane where the other ends on it (a face standing on another, or one
 // whose corner or side lies exactly in the other's plane), are divided so as well: their
 // outlines cross only on the meeting line, where their depths are equal, and a walk along
-// them cannot tell which side of it is in front.
+// them cannot tell which side of it is in front. Faces of two outlines that lie in one plane
+// where their pictures overlap are divided so too, and hide nothing of each other there: a
+// walk would give the overlap to one of them by the rounding of their depths, and the
+// other's sides inside it would be lost.
 //
 // New points are whole units, found again within 4, 4 and 6 units (x, y, depth); cut edges
 // get the edge code -1, the face's own edges keep their codes. Pieces thinner than the
@@ -200,8 +203,8 @@ void groupvisibility(CutWork& w);
 // True when a face of outline L and a face of outline K pass through each other (each lies
 // clearly on both sides of the other's plane and their depth order changes inside the
 // overlap of their pictures): notes those face pairs and lists the ends of their meeting
-// segments as penetration points. Faces that only meet (piecesmeet) are noted too, with no
-// penetration points.
+// segments as penetration points. Faces that only meet (piecesmeet), and faces in one plane
+// that overlap (piecesshareplane), are noted too, with no penetration points.
 bool outlinespass(CutWork& w, int32_t L, int32_t K);
 // True when face f passes through a face of the current occluder.
 bool facepassesoccluder(const CutWork& w, int32_t f);

@@ -30,10 +30,10 @@ void depthrange(const CutWork& w, int32_t f, int32_t& lo, int32_t& hi) {
   }
 }
 
-// True when g's plane lies behind f's over the whole overlap of their boxes (the depth
-// difference is linear, so its largest value there is at a corner): g hides nothing of f.
-// Within the tie the earlier face stays in front, so only a later g is passed over there.
-bool behindoverbox(const ConvexPiece& f, int32_t fi, const ConvexPiece& g, int32_t gi) {
+// True when g's plane lies behind f's, or within the tie of it, over the whole overlap of
+// their boxes (the depth difference is linear, so its largest value there is at a corner):
+// g hides nothing of f.
+bool behindoverbox(const ConvexPiece& f, const ConvexPiece& g) {
   const double x0 = std::max(f.box[0], g.box[0]), x1 = std::min(f.box[1], g.box[1]);
   const double y0 = std::max(f.box[2], g.box[2]), y1 = std::min(f.box[3], g.box[3]);
   if (x0 > x1 || y0 > y1) return true;
@@ -41,7 +41,7 @@ bool behindoverbox(const ConvexPiece& f, int32_t fi, const ConvexPiece& g, int32
   double hi = -1e300;
   for (double x : {x0, x1})
     for (double y : {y0, y1}) hi = std::max(hi, dA * x + dB * y + dC);
-  return gi > fi ? hi <= kClipDepthTie : hi < -kClipDepthTie;
+  return hi <= kClipDepthTie;
 }
 
 void piecesof(const CutWork& w, int32_t f, std::vector<ConvexPiece>& out) {
@@ -77,8 +77,9 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
           double x[2], y[2];
           if (!piecespass(pf, pg, x, y)) {
             // Faces that meet without passing (one ends on the other's plane inside the
-            // overlap) are divided exactly too; they have no penetration points.
-            pass = pass || piecesmeet(pf, pg);
+            // overlap), and faces in one plane that overlap, are divided exactly too; they
+            // have no penetration points.
+            pass = pass || piecesmeet(pf, pg) || piecesshareplane(pf, pg);
             continue;
           }
           pass = true;
@@ -166,9 +167,9 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
           piecesof(w, g, tmp);
           ++w.divisionsteps;
           for (const ConvexPiece& pg : tmp) {
-            if (behindoverbox(pf, f, pg, g)) continue;
+            if (behindoverbox(pf, pg)) continue;
             hidden.emplace_back();
-            hiddenpart(pf.poly, pf, f, pg, g, hidden.back());
+            hiddenpart(pf.poly, pf, pg, hidden.back());
             if (hidden.back().n == 0 || polysliver(hidden.back(), w.sliver)) hidden.pop_back();
           }
         }
