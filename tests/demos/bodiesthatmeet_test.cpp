@@ -666,17 +666,19 @@ TEST_F(GeneratedScenes, BlocksInAlmostOnePlaceDrawTheSidesInTheirSharedPlanesAcr
   expectshrunkscene({Body{0, 1, 0, -60, 0.1, 0, 0.4, 0.4}, Body{0, 1, 0, -60, 0, 0, 0.4, 0.4}}, 0, 1);
 }
 
+// Thin pieces: a piece of a face thinner than a window unit has no area once its corners
+// are rounded; it went, and the side of the face it carried with it. It is now the line of
+// that side.
 // A hexahedron passing through the block, turned so that its top side lies a hair (0.001)
-// above the block's top, in the steep view, as hidden lines: the eye sees that side, but the
-// piece of its face above the top is thinner than the hidden-surface order keeps, and the
-// side goes with it (drawn along 3 %). Not mended yet.
-TEST_F(GeneratedScenes, DISABLED_SideAHairAboveTheFaceItPassesThroughIsDrawn) {
+// above the block's top, in the steep view, as hidden lines: the piece of its face above the
+// top is such a sliver (the side was drawn along 3 %).
+TEST_F(GeneratedScenes, SideAHairAboveTheFaceItPassesThroughIsDrawn) {
   expectshrunkscene({Body{0, 0, 0, -39, 0, 0.2, 0.4, 0.4}}, 1, 1);
 }
 
 // The same in the perspective view: a wedge's side leaves the block's top at a slant, and
-// the piece of its face above the top is a sliver along it (drawn along 56 %). Not mended yet.
-TEST_F(GeneratedScenes, DISABLED_SideLeavingTheFaceItPassesThroughIsDrawn) {
+// the piece of its face above the top is a sliver along it (drawn along 56 %).
+TEST_F(GeneratedScenes, SideLeavingTheFaceItPassesThroughIsDrawn) {
   expectshrunkscene({Body{0, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{1, 0, 254, -51, 0.4, 0.1, 1, 0.4},
                      Body{0, 0, 238, 8, 0.7, 0.6, 0.5, 0.4}},
                     2, 1);
@@ -706,9 +708,9 @@ TEST_F(GeneratedScenes, DISABLED_BlockAHairOutOfTheBlocksFrontShowsItsBandsOnThe
 // A wedge and a hexahedron standing on the block's top, turned, in the perspective view, as
 // hidden lines: a side face of the hexahedron, seen at a slant, is cut into triangles about
 // its centre by its neighbours' corners on its sides; one of them lies along a vertical side,
-// thinner than a window unit, has no area once its corners are rounded and is left out with
-// the side it carries (drawn along 47 %). Not mended yet.
-TEST_F(GeneratedScenes, DISABLED_WedgeAndBlockInPerspectiveDrawTheSideOfAThinPiece) {
+// thinner than a window unit, had no area once its corners were rounded and was left out
+// with the side it carries (drawn along 47 %).
+TEST_F(GeneratedScenes, WedgeAndBlockInPerspectiveDrawTheSideOfAThinPiece) {
   expectshrunkscene({Body{1, 1, 110, -60, 0.5, 0, 0.4, 0.7}, Body{0, 1, 128, -60, 0.1, 0.6, 0.6, 0.4}}, 2, 1);
 }
 
@@ -723,9 +725,8 @@ TEST_F(GeneratedScenes, DISABLED_BlockThroughAndTetrahedronOnTheBlockInkOnlyWhat
 
 // A hexahedron standing on the block's top, one passing through it and a plate of
 // triangles passing through both, as hidden lines: a vertical side of the standing one is
-// drawn along two thirds of what the eye sees of it. Found with the library as it was before
-// faces in one plane were divided exactly as well; not mended yet.
-TEST_F(GeneratedScenes, DISABLED_TwoBlocksAndAPlateDrawTheSideOfTheStandingOne) {
+// drawn along two thirds of what the eye sees of it: a thin piece left out with its side.
+TEST_F(GeneratedScenes, TwoBlocksAndAPlateDrawTheSideOfTheStandingOne) {
   expectshrunkscene({Body{0, 1, 0, -60, 0.7, 0, 0.6, 0.4}, Body{0, 0, 0, -60, 0, 0, 0.4, 0.4},
                      Body{4, 0, 233, -46, 0.6, 0.1, 1.2, 0.5}},
                     0, 1);

@@ -127,7 +127,7 @@ TEST(PictureFaces, PiecesOfFacesThatPassThroughEachOtherShareNoPoint) {
 // unrounded as the projection gives them. The pieces the painters get are judged by
 // geometry alone:
 // - no two corners in a row of a piece fall on one window point (a painter takes such a
-//   face for one without a plane, and leaves it out);
+//   face for one without a plane, and leaves it out); a line piece strokes a side;
 // - every pixel centre well inside one of the faces (1.5 units from its sides: the pieces'
 //   corners are cut to whole units) lies in a piece: the pieces leave no crack of paper.
 struct GeneratedFace {
@@ -217,6 +217,13 @@ std::string fault(const std::vector<GeneratedFace>& given) {
   std::vector<std::vector<std::array<double, 2>>> pieces;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t* f = picture.faces + 4 * static_cast<size_t>(i);
+    if (f[2] <= 0) {
+      // A line piece: the stroke of a side of a piece with no area once rounded.
+      const int32_t *p = picture.points + 3 * f[0], *q = picture.points + 3 * f[1];
+      if ((p[0] == q[0] && p[1] == q[1]) || picture.codes[4 * static_cast<size_t>(i)] < 0)
+        return "line piece " + std::to_string(i) + " strokes nothing";
+      continue;
+    }
     const int32_t nc = f[3] > 0 ? 4 : 3;
     std::vector<std::array<double, 2>> piece;
     for (int32_t k = 0; k < nc; ++k) {

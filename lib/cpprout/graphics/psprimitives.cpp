@@ -525,6 +525,10 @@ void facepage(const float* coords, int32_t pointcount, const int32_t* faces, con
     const int32_t* corners = face(k);
     const int32_t* code = store.codes.data() + 4 * store.order[static_cast<std::size_t>(k)];
     const int32_t nodes = facenodes(corners);
+    if (linepiece(corners, faces, store.origin[static_cast<std::size_t>(store.order[static_cast<std::size_t>(k)])])) {
+      if (code[0] >= 0) pslineindexed(store.window.data(), corners[0], corners[1], 1);
+      return;
+    }
     if (corners[2] <= 0 || nodes == 2) {
       twonode(corners[0], corners[1]);
       return;

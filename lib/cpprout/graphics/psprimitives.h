@@ -9,6 +9,7 @@
 // points are addressed by node number. Faces: four point numbers (fourth 0: triangle, third
 // 0: two-node face) and four edge codes (a side is drawn when its code is not negative).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -118,6 +119,12 @@ struct PictureStore {
   PictureFaces picture(int32_t pointcount, int32_t facecount, int32_t pointcapacity, int32_t facecapacity,
                        const float* exact, bool closed);
 };
+// True when a face of the picture is a line piece: the stroke of a side of a visible piece
+// thinner than a window unit (two corners, its origin a face of three or four), not a
+// two-node face given (a beam). given: the faces given, four per face; origin 1-based.
+inline bool linepiece(const int32_t* face, const int32_t* given, int32_t origin) {
+  return face[2] <= 0 && origin >= 1 && given[4 * static_cast<std::size_t>(origin - 1) + 2] > 0;
+}
 // True when a face of the list (faceelem: element per face, 0-based faces) belongs to a
 // solid (element type 50 .. 99): its faces are a closed surface (PictureFaces::closed).
 bool closedsurface(const StructureContainer& s, const int32_t* faceelem, int32_t facecount);

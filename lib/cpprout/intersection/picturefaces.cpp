@@ -179,9 +179,11 @@ void closetjoints(HiddenSurfaceOutput& out) {
 // A piece's corners as the painters get them, in whole window units (corners given as
 // numbers above base into points): a side shorter than a unit goes (its code with it), so
 // that no two corners in a row fall on one point (a painter takes a face whose first two
-// corners coincide for one without a plane). Writes four corners and codes; false for a
-// piece thinner than a window unit, which has no area once its corners are rounded, and for
-// a result with fewer than three corners (a crossing point).
+// corners coincide for one without a plane). Writes four corners and codes. A piece
+// thinner than a window unit has no area once its corners are rounded: with a side to
+// stroke it becomes the line of that side (two corners, the line pieces the painters stroke
+// as sides), else it goes (false), as does a result of fewer than three corners (a
+// crossing point).
 bool paintable(const int32_t* points, int32_t base, const int32_t* of, const int32_t* ofcodes, int32_t* corners,
                int32_t* codes) {
   if (of[0] <= 0 || of[1] <= 0 || of[2] <= 0) return false;
@@ -199,7 +201,19 @@ bool paintable(const int32_t* points, int32_t base, const int32_t* of, const int
     const int32_t* q = points + 3 * static_cast<size_t>(kept[(k + 1) % m]);
     twice += int64_t(p[0]) * q[1] - int64_t(q[0]) * p[1];
   }
-  if (m < 3 || twice == 0) return false;
+  if (m < 3 || twice == 0) {
+    // No area, but a side to stroke: the piece is the line of its longest such side.
+    int64_t best = 0;
+    for (int32_t k = 0; k < nc; ++k) {
+      const int64_t dx = at(k + 1)[0] - at(k)[0], dy = at(k + 1)[1] - at(k)[1];
+      if (ofcodes[k] < 0 || dx * dx + dy * dy <= best) continue;
+      best = dx * dx + dy * dy;
+      const int32_t line[4] = {base + of[k], base + of[(k + 1) % nc], 0, 0}, linecodes[4] = {ofcodes[k], -1, -1, -1};
+      std::copy(line, line + 4, corners);
+      std::copy(linecodes, linecodes + 4, codes);
+    }
+    return best > 0;
+  }
   std::copy(kept, kept + 4, corners);
   std::copy(keptcodes, keptcodes + 4, codes);
   return true;

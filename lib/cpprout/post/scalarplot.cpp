@@ -675,8 +675,10 @@ void elementvaluespage(const StructureContainer& s, int32_t elems, bool flags, i
     pspolygon(corners, n, 1, 1, 0, colour, 0);
   };
   auto lines = [&](int32_t i) {
-    if (face(i)[2] > 0 && element(i) != 0)
-      psfaceedges(window, face(i), page.codes.data() + 4 * static_cast<size_t>(page.order[static_cast<size_t>(i)]));
+    const int32_t q = page.order[static_cast<size_t>(i)];
+    if ((face(i)[2] > 0 || linepiece(face(i), s.facepointnums.data(), page.origin[static_cast<size_t>(q)])) &&
+        element(i) != 0)
+      psfaceedges(window, face(i), page.codes.data() + 4 * static_cast<size_t>(q));
   };
   pspaintfaces(page.drawn, page.pieces, fill, lines);
 }
