@@ -732,6 +732,13 @@ TEST_F(GeneratedScenes, TwoBlocksAndAPlateDrawTheSideOfTheStandingOne) {
                     0, 1);
 }
 
+// A plate of quadrilaterals passing through the block's top, in the steep view, as faces:
+// a crack of paper less than a pixel wide runs along a line across the top (one pixel of it
+// judged). Found by a search by hand; not mended yet.
+TEST_F(GeneratedScenes, DISABLED_PlateThroughTheTopLeavesNoCrackInIt) {
+  expectshrunkscene({Body{3, 0, 239, -37, 0, 0.7, 0.8, 0.7}}, 1, 0);
+}
+
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   installgraphicswindow();
