@@ -734,7 +734,9 @@ TEST_F(GeneratedScenes, TwoBlocksAndAPlateDrawTheSideOfTheStandingOne) {
 
 // A plate of quadrilaterals passing through the block's top, in the steep view, as faces:
 // a crack of paper less than a pixel wide runs along a line across the top (one pixel of it
-// judged). Found by a search by hand; not mended yet.
+// judged): two pieces of the top meet along sides whose corners lie 0.1 of a unit apart and
+// round a unit apart. Found by a search by hand; not mended yet (welding corners that close
+// opens cracks elsewhere).
 TEST_F(GeneratedScenes, DISABLED_PlateThroughTheTopLeavesNoCrackInIt) {
   expectshrunkscene({Body{3, 0, 239, -37, 0, 0.7, 0.8, 0.7}}, 1, 0);
 }
