@@ -99,7 +99,8 @@ struct PictureFaces {
   // itself, so face order 0 ("No overlapping") cannot hold and the visible pieces are
   // computed as for face order 2.
   int32_t closed = 0;
-  // out (psfaceorder): true when the faces are the visible pieces, which never overlap.
+  // out (psfaceorder): true when the faces are the visible pieces, which overlap only where
+  // faces lie in one plane.
   bool pieces = false;
   // Makes room for points 0..points and faces faces (the arrays above may move, their
   // pointers and capacities are renewed); without it the room is fixed.
@@ -139,11 +140,11 @@ bool closedsurface(const StructureContainer& s, const int32_t* faceelem, int32_t
 inline constexpr int32_t kHiddenFacesFailed = -1;
 int32_t psfaceorder(PictureFaces& picture);
 // Paints the faces 0..count-1 of a page in their drawing order, each by its fill and its
-// lines (sides, isolines). Visible pieces never overlap: every fill comes first and every
-// line after all of them, so that no fill is painted over a line that bounds it (the side
-// of one piece half covered by the piece beside it). Faces that overlap are painted from far
-// to near, each face's lines right after its fill, so that a nearer fill covers what lies
-// behind it.
+// lines (sides, isolines). Visible pieces overlap only where faces lie in one plane (the
+// eye sees both there): every fill comes first and every line after all of them, so that
+// no fill is painted over a line that bounds it (the side of one piece half covered by the
+// piece beside it). Faces that overlap are painted from far to near, each face's lines
+// right after its fill, so that a nearer fill covers what lies behind it.
 template <class Fill, class Lines>
 void pspaintfaces(int32_t count, bool pieces, Fill fill, Lines lines) {
   for (int32_t k = 0; k < count; ++k) {

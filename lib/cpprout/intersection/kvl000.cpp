@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "cpprout/intersection/convexclip.h"
 #include "cpprout/intersection/kvlgroups.h"
 #include "cpprout/intersection/kvlview.h"
 #include "cpprout/intersection/state.h"
@@ -73,7 +74,7 @@ void makegroupdata(const FaceGroup& g, GroupData& d, float tolerance, std::vecto
   d.rect[2] = static_cast<int32_t>((g.ymin - d.centre[1]) * d.scale[1]);
   d.rect[3] = static_cast<int32_t>((g.ymax - d.centre[1]) * d.scale[1]);
   d.sliverratio = std::max<int32_t>(
-      12, static_cast<int32_t>(std::min(d.scale[0], d.scale[1]) * tolerance));
+      kClipSliverRatio, static_cast<int32_t>(std::min(d.scale[0], d.scale[1]) * tolerance));
   d.facecount = g.count;
   d.faces.resize(4 * static_cast<size_t>(g.count));
   d.codes.resize(4 * static_cast<size_t>(g.count));

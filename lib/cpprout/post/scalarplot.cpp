@@ -439,7 +439,7 @@ bool contourclasses(ClassLimits& cl) {
 // in window points.
 struct PageFaces : PictureStore {
   int32_t drawn = 0;
-  bool pieces = false;  // the faces are the visible pieces (they never overlap)
+  bool pieces = false;  // the faces are the visible pieces (overlapping only in one plane)
   // The points of the structure (1..original) and how each point added after them takes a
   // value from its own face's corners.
   int32_t original = 0;
