@@ -643,23 +643,43 @@ class TypedValues : public RefusedValues {
 
 rc::Gen<std::string> typedvalue() {
   using namespace rc;
-  const auto integer = gen::oneOf(gen::inRange(-12, 40), gen::element(0, -1, 1, 2, 6, 7, 2147483647, -2147483647 - 1),
+  const auto integer = gen::oneOf(property::between(-12, 39), gen::element(0, -1, 1, 2, 6, 7, 2147483647, -2147483647 - 1),
                                   gen::arbitrary<int32_t>());
   return gen::oneOf(
       gen::map(integer, [](int32_t v) { return std::to_string(v); }),
-      gen::map(gen::pair(gen::inRange(-100, 100), gen::inRange(0, 1000)),
+      gen::map(gen::pair(property::between(-100, 99), property::between(0, 999)),
                [](const std::pair<int, int>& p) { return std::to_string(p.first) + "." + std::to_string(p.second); }),
       // Exponents down to -6: most lines carry a real with six decimals ("%f"), which loses
       // a smaller value; the translation's first value shows how such a field is mended.
-      gen::map(gen::pair(gen::inRange(1, 9), gen::inRange(-6, 40)),
+      gen::map(gen::pair(property::between(1, 8), property::between(-6, 39)),
                [](const std::pair<int, int>& p) { return std::to_string(p.first) + "e" + std::to_string(p.second); }),
-      gen::map(gen::container<std::vector<int>>(gen::inRange(-3, 30)),
+      gen::map(gen::container<std::vector<int>>(property::between(-3, 29)),
                [](const std::vector<int>& v) {
                  std::string t;
                  for (int x : v) t += (t.empty() ? "" : " ") + std::to_string(x);
                  return t;
                }),
       gen::element<std::string>("", "   ", "abc", "1,5", "0x10", "+3", "-0", ".5", "5."));
+}
+
+// A walk of the walks and a value typed into one of its fields; the edges: the first and
+// the last walk, both ends of int32, zero, a real with the least exponent, a list, blanks
+// alone, a word, a value in hexadecimal.
+property::Generator<std::pair<size_t, std::string>> typedcases(size_t walks) {
+  using C = const std::pair<size_t, std::string>&;
+  auto typed = [](const char* text) { return [text](C c) { return c.second == text; }; };
+  return property::edged(
+      rc::gen::pair(property::between<size_t>(0, walks - 1), typedvalue()),
+      {{"the first walk", [](C c) { return c.first == 0; }},
+       {"the last walk", [walks](C c) { return c.first + 1 == walks; }},
+       {"the largest int32", typed("2147483647")},
+       {"the smallest int32", typed("-2147483648")},
+       {"zero", typed("0")},
+       {"an exponent of -6", [](C c) { return c.second.size() == 4 && c.second.substr(1) == "e-6"; }},
+       {"a list", [](C c) { return c.second.find(' ') != std::string::npos && c.second.find_first_not_of(" ") != std::string::npos; }},
+       {"blanks alone", typed("   ")},
+       {"a word", typed("abc")},
+       {"hexadecimal", typed("0x10")}});
 }
 
 TEST_F(TypedValues, DesktopAndReplayAgreeOnGeneratedValues) {
@@ -671,8 +691,9 @@ TEST_F(TypedValues, DesktopAndReplayAgreeOnGeneratedValues) {
   ASSERT_GT(walks.size(), 40u);
   std::vector<std::vector<std::pair<int32_t, std::string>>> fields(walks.size());
   property::check(
-      [&] {
-        const size_t k = *rc::gen::inRange<size_t>(0, walks.size());
+      typedcases(walks.size()),
+      [&](const std::pair<size_t, std::string>& drawn) {
+        const auto& [k, value] = drawn;
         const Walk& w = *walks[k];
         if (fields[k].empty()) {
           restart(w.setup);
@@ -684,7 +705,6 @@ TEST_F(TypedValues, DesktopAndReplayAgreeOnGeneratedValues) {
         // Known apart, not yet mended: the preview of the nodes that "compress nodes" would
         // merge is drawn on the desktop, and not by the replay of its "$p" line.
         RC_PRE(!(std::string(w.name) == "compress nodes" && action == 1140));
-        const std::string value = *typedvalue();
         RC_TAG(w.name);
         RC_ASSERT(typedcase(w, fields[k], field.first, value, action));
       },

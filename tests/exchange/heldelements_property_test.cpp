@@ -74,7 +74,7 @@ void showValue(const Model& m, std::ostream& os) {
 rc::Gen<std::vector<int32_t>> distinctids(size_t n, int32_t top) {
   return rc::gen::suchThat(
       rc::gen::container<std::vector<int32_t>>(
-          n, rc::gen::oneOf(rc::gen::inRange<int32_t>(1, 1000), rc::gen::inRange<int32_t>(1, top),
+          n, rc::gen::oneOf(property::between<int32_t>(1, 999), property::between<int32_t>(1, top - 1),
                             rc::gen::element(top, top - 1))),
       [](const std::vector<int32_t>& v) { return std::set<int32_t>(v.begin(), v.end()).size() == v.size(); });
 }
@@ -82,9 +82,9 @@ rc::Gen<std::vector<int32_t>> distinctids(size_t n, int32_t top) {
 // A model of up to six elements; each element's nodes are its own. idtop bounds the IDs,
 // the scale lies between lowscale and highscale (powers of ten).
 rc::Gen<Model> models(int32_t idtop, int lowscale, int highscale) {
-  return rc::gen::mapcat(rc::gen::inRange<size_t>(1, 7), [=](size_t n) {
+  return rc::gen::mapcat(property::between<size_t>(1, 6), [=](size_t n) {
     return rc::gen::mapcat(
-        rc::gen::container<std::vector<int32_t>>(n, rc::gen::inRange<int32_t>(0, static_cast<int32_t>(std::size(kShapes)))),
+        rc::gen::container<std::vector<int32_t>>(n, property::between<int32_t>(0, static_cast<int32_t>(std::size(kShapes)) - 1)),
         [=](const std::vector<int32_t>& shapes) {
           size_t nodes = 0;
           for (const int32_t s : shapes) nodes += std::set<int32_t>(kShapes[s].corners.begin(), kShapes[s].corners.end()).size();
@@ -98,10 +98,35 @@ rc::Gen<Model> models(int32_t idtop, int lowscale, int highscale) {
                 m.mirrored = mirrored;
                 return m;
               },
-              distinctids(n, idtop), distinctids(nodes, idtop), rc::gen::inRange(lowscale, highscale + 1),
+              distinctids(n, idtop), distinctids(nodes, idtop), property::between(lowscale, highscale),
               rc::gen::element(1.0, 1.5, 3.25, 7.0), rc::gen::arbitrary<bool>());
         });
   });
+}
+
+// The edges a generator of models must reach, stated apart from its parameters: the
+// smallest and the largest scale the format is to keep (within a factor of ten), an element
+// ID and a node ID at idtop, each degenerate shape, a mirrored model and one of six elements.
+std::vector<property::Edge<Model>> modeledges(int32_t idtop, double smallest, double largest) {
+  auto hasshape = [](int32_t shape) {
+    return [shape](const Model& m) { return std::find(m.shapes.begin(), m.shapes.end(), shape) != m.shapes.end(); };
+  };
+  auto holds = [](const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  auto scale = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "a scale of %g", v);
+    return std::string(text);
+  };
+  return {{scale(smallest), [=](const Model& m) { return m.scale < smallest * 10; }},
+          {scale(largest), [=](const Model& m) { return m.scale >= largest; }},
+          {"an element ID of " + std::to_string(idtop), [=](const Model& m) { return holds(m.elementids, idtop); }},
+          {"a node ID of " + std::to_string(idtop), [=](const Model& m) { return holds(m.nodeids, idtop); }},
+          {"a quadrilateral with two corners on one node", [=](const Model& m) { return hasshape(2)(m) || hasshape(3)(m); }},
+          {"a wedge collapsed to a tetrahedron", hasshape(6)},
+          {"a hexahedron collapsed to a wedge", hasshape(8)},
+          {"a hexahedron collapsed to a pyramid", hasshape(9)},
+          {"a mirrored model", [](const Model& m) { return m.mirrored; }},
+          {"six elements", [](const Model& m) { return m.shapes.size() == 6; }}};
 }
 
 // The model as the FE structure: element k's cube lies at 2k along x, all scaled.
@@ -203,8 +228,8 @@ void roundtrip(const Model& m, double precision, WriteRead&& writeread) {
 }  // namespace
 
 // Coordinates from 1e-30 to 1e9 either side of zero, IDs up to the largest element ID.
-VORNIKA_PROPERTY(WrittenModels, StructureFileReadsBack, 40, ()) {
-  const Model m = *models(kMaxElementId, -30, 9);
+VORNIKA_PROPERTY(WrittenModels, StructureFileReadsBack, 40,
+                 property::edged(models(kMaxElementId, -30, 9), modeledges(kMaxElementId, 1e-30, 1e9)), (const Model& m)) {
   roundtrip(m, 0, [](RoundTrip& t) {
     t.savefes();
     resetmodelstate();
@@ -212,8 +237,8 @@ VORNIKA_PROPERTY(WrittenModels, StructureFileReadsBack, 40, ()) {
   });
 }
 
-VORNIKA_PROPERTY(WrittenModels, NastranDeckReadsBack, 40, ()) {
-  const Model m = *models(kMaxElementId, -30, 9);
+VORNIKA_PROPERTY(WrittenModels, NastranDeckReadsBack, 40,
+                 property::edged(models(kMaxElementId, -30, 9), modeledges(kMaxElementId, 1e-30, 1e9)), (const Model& m)) {
   roundtrip(m, 1e-5, [](RoundTrip& t) {
     const TransferRecord rec = t.savedrecord();
     if (writenastran(t.file("deck.dat").c_str(), rec, "model.fes", 1, 0, 0) != FileResult::ok) return false;
@@ -222,6 +247,17 @@ VORNIKA_PROPERTY(WrittenModels, NastranDeckReadsBack, 40, ()) {
     currentstruct = &festruct;
     return readnastran(t.file("deck.dat")) == FileResult::ok;
   });
+}
+
+// The round trips' generators keep their edges: the NASTRAN deck's with its scales narrowed
+// to 1e-3..1e3 (a careless change that every case would still pass) is named by the two
+// scales it lost; the generators as the properties use them lose none.
+TEST(WrittenModels, GeneratorsNarrowedInScaleLoseTheirEdges) {
+  const auto edges = modeledges(kMaxElementId, 1e-30, 1e9);
+  EXPECT_EQ(property::unreached(property::edged(models(kMaxElementId, -3, 3), edges), property::kEdgeDraws, 7),
+            (std::vector<std::string>{"a scale of 1e-30", "a scale of 1e+09"}));
+  EXPECT_EQ(property::unreached(property::edged(models(kMaxElementId, -30, 9), edges), property::kEdgeDraws, 7),
+            std::vector<std::string>{});
 }
 
 namespace {
@@ -235,8 +271,8 @@ bool patranwriteread(RoundTrip& t) {
 }  // namespace
 
 // PATRAN's IDs stand in 8 columns; its reals in 16, with a blank before each.
-VORNIKA_PROPERTY(WrittenModels, PatranFileReadsBack, 40, ()) {
-  const Model m = *models(99999999, -30, 9);
+VORNIKA_PROPERTY(WrittenModels, PatranFileReadsBack, 40,
+                 property::edged(models(99999999, -30, 9), modeledges(99999999, 1e-30, 1e9)), (const Model& m)) {
   roundtrip(m, 1e-6, patranwriteread);
 }
 
@@ -259,8 +295,8 @@ TEST(WrittenModels, PatranKeepsTinyAndFarNegativeCoordinates) {
 
 // The node file holds fixed decimals (eight of them below 10): its models are at least
 // thousandths in size.
-VORNIKA_PROPERTY(WrittenModels, AsciiPairReadsBack, 40, ()) {
-  const Model m = *models(kMaxElementId, -3, 9);
+VORNIKA_PROPERTY(WrittenModels, AsciiPairReadsBack, 40,
+                 property::edged(models(kMaxElementId, -3, 9), modeledges(kMaxElementId, 1e-3, 1e9)), (const Model& m)) {
   roundtrip(m, 1e-7, [](RoundTrip& t) {
     std::string written, failed;
     if (ascii_write(t.file("pair.efe"), 2, written, failed) != FileResult::ok) return false;
@@ -302,9 +338,33 @@ rc::Gen<Row> rows() {
         rc::gen::container<std::vector<std::array<int32_t, 3>>>(
             static_cast<size_t>(nodes),
             rc::gen::apply([plane](int32_t x, int32_t y, int32_t z) { return std::array<int32_t, 3>{x, y, plane ? 0 : z}; },
-                           rc::gen::inRange(0, 3), rc::gen::inRange(0, 3), rc::gen::inRange(0, 3))),
-        rc::gen::container<std::vector<int32_t>>(static_cast<size_t>(corners), rc::gen::inRange(1, nodes + 1)));
+                           property::between(0, 2), property::between(0, 2), property::between(0, 2))),
+        rc::gen::container<std::vector<int32_t>>(static_cast<size_t>(corners), property::between(1, nodes)));
   });
+}
+
+// The rows of the verdict property and the edges they must reach: every type, corners all
+// apart, a corner repeated next to itself, and two node numbers on one point among the
+// corners.
+property::Generator<Row> verdictrows() {
+  std::vector<property::Edge<Row>> edges;
+  for (const int32_t type : {30, 40, 60, 70, 80})
+    edges.push_back({"type " + std::to_string(type), [type](const Row& r) { return r.type == type; }});
+  edges.push_back({"corners all apart", [](const Row& r) {
+                     return std::set<int32_t>(r.corners.begin(), r.corners.end()).size() == r.corners.size();
+                   }});
+  edges.push_back({"a corner repeated next to itself", [](const Row& r) {
+                     for (size_t k = 0; k < r.corners.size(); ++k)
+                       if (r.corners[k] == r.corners[(k + 1) % r.corners.size()]) return true;
+                     return false;
+                   }});
+  edges.push_back({"two node numbers on one point", [](const Row& r) {
+                     for (const int32_t a : r.corners)
+                       for (const int32_t b : r.corners)
+                         if (a != b && r.nodes[static_cast<size_t>(a - 1)] == r.nodes[static_cast<size_t>(b - 1)]) return true;
+                     return false;
+                   }});
+  return property::edged(rows(), std::move(edges));
 }
 
 const char* cardof(int32_t type) {
@@ -341,8 +401,7 @@ bool definitiontakes(const Row& r) {
 // pair, a YUK mesh or surface script and a Vertices/Faces text written here, each with the
 // nodes and the one element, and the PATRAN file the program writes of the row put into the
 // structure as it stands.
-VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, ()) {
-  const Row r = *rows();
+VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictrows(), (const Row& r)) {
   RoundTrip t;
   t.begin();
   const bool defined = definitiontakes(r);

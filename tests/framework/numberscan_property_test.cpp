@@ -19,16 +19,19 @@ rc::Gen<std::string> numberishword() {
   return rc::gen::container<std::string>(rc::gen::elementOf(alphabet));
 }
 
-// A word near an integer: blanks, a sign, digits (up to twelve, leading zeros among them)
-// and perhaps a character behind them.
+// A word near an integer: blanks, a sign, digits (up to twelve, leading zeros among them, or
+// the ends of int32 and one beyond them) and perhaps a character behind them.
 rc::Gen<std::string> nearinteger() {
   return rc::gen::apply(
       [](const std::string& before, const std::string& sign, const std::string& digits, const std::string& after) {
         return before + sign + digits + after;
       },
       rc::gen::element<std::string>("", " ", "\t"), rc::gen::element<std::string>("", "+", "-"),
-      rc::gen::mapcat(rc::gen::inRange<size_t>(0, 13),
-                      [](size_t n) { return rc::gen::container<std::string>(n, rc::gen::inRange<char>('0', '9' + 1)); }),
+      rc::gen::oneOf(rc::gen::mapcat(property::between<size_t>(0, 12),
+                                     [](size_t n) {
+                                       return rc::gen::container<std::string>(n, property::between('0', '9'));
+                                     }),
+                     rc::gen::element<std::string>("2147483647", "2147483648", "2147483649", "002147483647")),
       rc::gen::element<std::string>("", " ", "\r", std::string(1, '\0'), "x", ".", "e1"));
 }
 
@@ -58,8 +61,8 @@ NumberScan expectedint(std::string_view text, long long& value) {
 // and digits, each part perhaps missing, and perhaps a character behind them.
 rc::Gen<std::string> nearreal() {
   const auto digits = [](size_t most) {
-    return rc::gen::mapcat(rc::gen::inRange<size_t>(0, most + 1), [](size_t n) {
-      return rc::gen::container<std::string>(n, rc::gen::inRange<char>('0', '9' + 1));
+    return rc::gen::mapcat(property::between<size_t>(0, most), [](size_t n) {
+      return rc::gen::container<std::string>(n, property::between('0', '9'));
     });
   };
   const std::string nul(1, '\0');
@@ -148,11 +151,126 @@ void checkreal(const std::string& word, RealForm form) {
   if (verdict == NumberScan::ok) RC_ASSERT(samereal(value, expected));
 }
 
+// A word as an integer field by hand: its verdict, and its text without blanks.
+struct HandInt {
+  NumberScan verdict = NumberScan::blank;
+  long long value = 0;
+  std::string text;
+};
+HandInt intbyhand(const std::string& word) {
+  HandInt h;
+  h.verdict = expectedint(word, h.value);
+  for (const char c : word)
+    if (c != ' ' && c != '\t') h.text += c;
+  return h;
+}
+
+// The words of the integer property and the edges they must reach: blanks alone, a sign
+// alone, the ends of int32 and one beyond them, leading zeros, a NUL behind digits.
+property::Generator<std::string> integerwords() {
+  using W = const std::string&;
+  return property::edged(
+      rc::gen::oneOf(numberishword(), nearinteger()),
+      {{"a blank word", [](W w) { return intbyhand(w).verdict == NumberScan::blank; }},
+       {"a sign alone", [](W w) { return intbyhand(w).text == "-" || intbyhand(w).text == "+"; }},
+       {"the largest int32", [](W w) { return intbyhand(w).verdict == NumberScan::ok && intbyhand(w).value == 2147483647; }},
+       {"the smallest int32",
+        [](W w) { return intbyhand(w).verdict == NumberScan::ok && intbyhand(w).value == -2147483647 - 1; }},
+       {"one beyond the largest int32", [](W w) { return intbyhand(w).text == "2147483648"; }},
+       {"one beyond the smallest int32", [](W w) { return intbyhand(w).text == "-2147483649"; }},
+       {"a leading zero", [](W w) { return intbyhand(w).verdict == NumberScan::ok && intbyhand(w).text.find("0") == 0 && intbyhand(w).value != 0; }},
+       {"a NUL behind digits", [](W w) { return w.size() > 1 && w.back() == '\0' && w[w.size() - 2] >= '0' && w[w.size() - 2] <= '9'; }}});
+}
+
+
+// Whether a word is read as a real of type T in form with the given verdict.
+template <typename T>
+bool realverdict(const std::string& word, RealForm form, NumberScan verdict, T* value = nullptr) {
+  T v = 0;
+  const bool same = expectedreal(word, form, v) == verdict;
+  if (value != nullptr) *value = v;
+  return same;
+}
+
+// The words of the real property and the edges they must reach: beyond double's range and
+// beyond float's alone, below float's normals, digits that underflow to zero, more digits
+// than a double holds, Fortran's exponent letter and its exponent by a sign alone, a point
+// without digits on one side, a NUL inside, blanks alone.
+property::Generator<std::string> realwords() {
+  using W = const std::string&;
+  const auto digitsbefore = [](W w, size_t least) {
+    const size_t b = w.find_first_of("0123456789");
+    return b != std::string::npos && w.find_first_not_of("0123456789", b) - b >= least;
+  };
+  return property::edged(
+      rc::gen::oneOf(numberishword(), nearreal(), nearreal()),
+      {{"beyond double's range", [](W w) { return realverdict<double>(w, RealForm::decimal, NumberScan::range); }},
+       {"beyond float's range alone",
+        [](W w) {
+          return realverdict<float>(w, RealForm::decimal, NumberScan::range) &&
+                 realverdict<double>(w, RealForm::decimal, NumberScan::ok);
+        }},
+       {"below float's smallest normal, not zero",
+        [](W w) {
+          double v = 0;
+          return realverdict<double>(w, RealForm::decimal, NumberScan::ok, &v) && v != 0 && std::fabs(v) < FLT_MIN;
+        }},
+       {"digits that underflow to zero",
+        [](W w) {
+          double v = 1;
+          const HandReal r = realbyhand(w, RealForm::decimal);
+          return realverdict<double>(w, RealForm::decimal, NumberScan::ok, &v) && v == 0 &&
+                 r.cform.find_first_of("123456789") < r.cform.find('e');
+        }},
+       {"more digits than a double holds",
+        [=](W w) { return realverdict<double>(w, RealForm::decimal, NumberScan::ok) && digitsbefore(w, 18); }},
+       {"Fortran's exponent letter D",
+        [](W w) {
+          return realverdict<double>(w, RealForm::fortran, NumberScan::ok) && w.find_first_of("dD") != std::string::npos;
+        }},
+       {"Fortran's exponent by its sign alone",
+        [](W w) {
+          return realverdict<double>(w, RealForm::fortran, NumberScan::ok) &&
+                 realverdict<double>(w, RealForm::decimal, NumberScan::nonumber) &&
+                 w.find_first_of("eEdD") == std::string::npos;
+        }},
+       {"a point without digits before it",
+        [](W w) { return realverdict<double>(w, RealForm::decimal, NumberScan::ok) && w.find_first_of("0123456789.") < w.size() && w[w.find_first_of("0123456789.")] == '.'; }},
+       {"a point without digits behind it",
+        [](W w) {
+          const size_t point = w.find('.');
+          return realverdict<double>(w, RealForm::decimal, NumberScan::ok) && point != std::string::npos && point > 0 &&
+                 w[point - 1] >= '0' && w[point - 1] <= '9' && (point + 1 == w.size() || w[point + 1] < '0' || w[point + 1] > '9');
+        }},
+       {"a NUL inside the word", [](W w) { return w.find('\0') + 1 < w.size(); }},
+       {"a blank word", [](W w) { return realverdict<double>(w, RealForm::decimal, NumberScan::blank); }}});
+}
+
+// The words of the prefix property and the edges they must reach: a number shorter than its
+// word, a word beginning with no number, an exponent letter without its digits, a sign
+// before the digits of an integer.
+property::Generator<std::string> prefixwords() {
+  using W = const std::string&;
+  return property::edged(
+      rc::gen::oneOf(numberishword(), nearreal(), nearinteger()),
+      {{"a number shorter than its word",
+        [](W w) {
+          const size_t n = realbyhand(w, RealForm::decimal).length;
+          return n > 0 && n < w.size();
+        }},
+       {"a word beginning with no number", [](W w) { return !w.empty() && realbyhand(w, RealForm::fortran).length == 0; }},
+       {"an exponent letter without its digits",
+        [](W w) {
+          const size_t n = realbyhand(w, RealForm::decimal).length;
+          return n > 0 && n < w.size() && (w[n] == 'e' || w[n] == 'E') && (n + 1 == w.size() || w[n + 1] < '0' || w[n + 1] > '9');
+        }},
+       {"a signed integer", [](W w) { return w.size() > 1 && (w[0] == '-' || w[0] == '+') && w[1] >= '0' && w[1] <= '9'; }}});
+}
+
 }  // namespace
 
-VORNIKA_PROPERTY(NumberScanProperty, IntegersAsReadByHand, 2000, ()) {
-  // Half the words are made near integers, the others of the characters around numbers.
-  const std::string word = *rc::gen::oneOf(numberishword(), nearinteger());
+// Half the words are made near integers, the others of the characters around numbers.
+VORNIKA_PROPERTY(NumberScanProperty, IntegersAsReadByHand, 2000, integerwords(), (const std::string& word)) {
   long long expected = 0;
   const NumberScan verdict = expectedint(word, expected);
   int32_t value = 0;
@@ -167,16 +285,14 @@ TEST(NumberScanProperty, NulInsideANumberIsNoNumber) {
   EXPECT_EQ(scanint(std::string_view("25\0", 3), value), NumberScan::nonumber);
 }
 
-VORNIKA_PROPERTY(NumberScanProperty, RealsAsReadByHand, 1500, ()) {
-  const std::string word = *rc::gen::oneOf(numberishword(), nearreal(), nearreal());
+VORNIKA_PROPERTY(NumberScanProperty, RealsAsReadByHand, 1500, realwords(), (const std::string& word)) {
   for (const RealForm form : {RealForm::decimal, RealForm::fortran}) {
     checkreal<double>(word, form);
     checkreal<float>(word, form);
   }
 }
 
-VORNIKA_PROPERTY(NumberScanProperty, PrefixesAsReadByHand, 1500, ()) {
-  const std::string word = *rc::gen::oneOf(numberishword(), nearreal(), nearinteger());
+VORNIKA_PROPERTY(NumberScanProperty, PrefixesAsReadByHand, 1500, prefixwords(), (const std::string& word)) {
   for (const RealForm form : {RealForm::decimal, RealForm::fortran})
     RC_ASSERT(realprefix(word, form) == realbyhand(word, form).length);
   size_t digits = (!word.empty() && (word[0] == '+' || word[0] == '-')) ? 1 : 0;

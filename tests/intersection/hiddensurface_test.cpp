@@ -426,20 +426,40 @@ TEST(HiddenSurface, FacesInOnePlaneHideNothingOfEachOther) {
   }
 }
 
-VORNIKA_PROPERTY(HiddenSurfaceProperty, FacesInOnePlaneKeepTheirAreasAndSides, 300, ()) {
-  OnePlane sc;
-  sc.a = *rc::gen::inRange(-30, 31) / 10.0;
-  sc.b = *rc::gen::inRange(-30, 31) / 10.0;
-  sc.c = *rc::gen::inRange(-5, 6);
-  sc.turn = *rc::gen::inRange(0, 360);
-  for (int i = 0; i < 2; ++i) {
-    sc.w[i] = *rc::gen::inRange(2, 13);
-    sc.h[i] = *rc::gen::inRange(2, 13);
-  }
-  sc.x[0] = sc.y[0] = 0;
-  // The second overlaps the first.
-  sc.x[1] = *rc::gen::inRange(static_cast<int>(1 - sc.w[1]), static_cast<int>(sc.w[0]));
-  sc.y[1] = *rc::gen::inRange(static_cast<int>(1 - sc.h[1]), static_cast<int>(sc.h[0]));
+// Two rectangles on a plane z = a x + b y + c, the picture turned, the second overlapping
+// the first; the edges: the picture's plane itself, the steepest slants, both ends of the
+// sizes, the second wholly inside the first, an overlap one unit across.
+property::Generator<OnePlane> oneplanes() {
+  const auto gen = rc::gen::exec([] {
+    OnePlane sc;
+    // The picture's plane and the steepest slants often.
+    const auto slant = rc::gen::oneOf(property::between(-30, 30), rc::gen::element(-30, 0, 30));
+    sc.a = *slant / 10.0;
+    sc.b = *slant / 10.0;
+    sc.c = *property::between(-5, 5);
+    sc.turn = *property::between(0, 359);
+    for (int i = 0; i < 2; ++i) {
+      sc.w[i] = *property::between(2, 12);
+      sc.h[i] = *property::between(2, 12);
+    }
+    sc.x[0] = sc.y[0] = 0;
+    sc.x[1] = *property::between(static_cast<int>(1 - sc.w[1]), static_cast<int>(sc.w[0]) - 1);
+    sc.y[1] = *property::between(static_cast<int>(1 - sc.h[1]), static_cast<int>(sc.h[0]) - 1);
+    return sc;
+  });
+  using S = const OnePlane&;
+  return property::edged(
+      gen, {{"the picture's plane", [](S sc) { return sc.a == 0 && sc.b == 0; }},
+            {"the steepest slant", [](S sc) { return std::fabs(sc.a) == 3 || std::fabs(sc.b) == 3; }},
+            {"a side of 2", [](S sc) { return std::min({sc.w[0], sc.h[0], sc.w[1], sc.h[1]}) == 2; }},
+            {"a side of 12", [](S sc) { return std::max({sc.w[0], sc.h[0], sc.w[1], sc.h[1]}) == 12; }},
+            {"the second inside the first",
+             [](S sc) { return sc.x[1] >= 0 && sc.y[1] >= 0 && sc.x[1] + sc.w[1] <= sc.w[0] && sc.y[1] + sc.h[1] <= sc.h[0]; }},
+            {"an overlap one unit across",
+             [](S sc) { return sc.x[1] == 1 - sc.w[1] || sc.x[1] == sc.w[0] - 1 || sc.y[1] == 1 - sc.h[1] || sc.y[1] == sc.h[0] - 1; }}});
+}
+
+VORNIKA_PROPERTY(HiddenSurfaceProperty, FacesInOnePlaneKeepTheirAreasAndSides, 300, oneplanes(), (const OnePlane& sc)) {
   RC_LOG() << "plane " << sc.a << " " << sc.b << " " << sc.c << " turn " << sc.turn << " second at " << sc.x[1] << " "
            << sc.y[1] << " sizes " << sc.w[0] << "x" << sc.h[0] << " " << sc.w[1] << "x" << sc.h[1] << "\n";
   RC_ASSERT(oneplaneverdict(sc) == "");

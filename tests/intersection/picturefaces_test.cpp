@@ -157,9 +157,9 @@ rc::Gen<GeneratedFace> genface() {
         f.dy = dy * 10.0;
         return f;
       },
-      rc::gen::arbitrary<bool>(), rc::gen::inRange(120, 280), rc::gen::inRange(120, 280), rc::gen::inRange(20, 120),
-      rc::gen::inRange(0, 360), rc::gen::inRange(0, 120), rc::gen::inRange(2, 11), rc::gen::inRange(100, 900),
-      rc::gen::inRange(-100, 101), rc::gen::inRange(-100, 101));
+      rc::gen::arbitrary<bool>(), property::between(120, 279), property::between(120, 279), property::between(20, 119),
+      property::between(0, 359), property::between(0, 119), property::between(2, 10), property::between(100, 899),
+      property::between(-100, 100), property::between(-100, 100));
 }
 
 // Where point (x, y) lies against the convex outline: its least distance inside (negative
@@ -264,8 +264,25 @@ std::string fault(const std::vector<GeneratedFace>& given) {
   return "";
 }
 
-VORNIKA_PROPERTY(PictureFaces, PiecesReachThePaintersWholeAndLeaveNoCrack, 60, ()) {
-  const auto given = *rc::gen::container<std::vector<GeneratedFace>>(*rc::gen::inRange<size_t>(2, 7), genface());
+// Two to six faces; the edges: two and six of them, a triangle, both ends of the sizes, the
+// narrowest parallelogram, the steepest depth slope.
+property::Generator<std::vector<GeneratedFace>> crossingfaces() {
+  using F = const std::vector<GeneratedFace>&;
+  auto any = [](bool (*on)(const GeneratedFace&)) { return [on](F faces) { return std::any_of(faces.begin(), faces.end(), on); }; };
+  return property::edged(
+      rc::gen::mapcat(property::between<size_t>(2, 6),
+                      [](size_t n) { return rc::gen::container<std::vector<GeneratedFace>>(n, genface()); }),
+      {{"two faces", [](F faces) { return faces.size() == 2; }},
+       {"six faces", [](F faces) { return faces.size() == 6; }},
+       {"a triangle", any([](const GeneratedFace& f) { return f.triangle; })},
+       {"a side of 20", any([](const GeneratedFace& f) { return std::hypot(f.ax, f.ay) < 20.5; })},
+       {"a side of 119", any([](const GeneratedFace& f) { return std::hypot(f.ax, f.ay) > 118.5; })},
+       {"the narrowest parallelogram", any([](const GeneratedFace& f) { return !f.triangle && std::hypot(f.bx, f.by) < 0.25 * std::hypot(f.ax, f.ay); })},
+       {"the steepest depth slope", any([](const GeneratedFace& f) { return std::max(std::fabs(f.dx), std::fabs(f.dy)) == 1000; })}});
+}
+
+VORNIKA_PROPERTY(PictureFaces, PiecesReachThePaintersWholeAndLeaveNoCrack, 60, crossingfaces(),
+                 (const std::vector<GeneratedFace>& given)) {
   RC_ASSERT(fault(given) == "");
 }
 
