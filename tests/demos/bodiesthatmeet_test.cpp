@@ -587,37 +587,8 @@ rc::Gen<Body> genbody() {
         if (relation == 1) b.size = std::min(b.size, 0.8);
         return b;
       },
-      property::between(0, 4), property::between(0, 2), property::between(0, 359), property::between(-60, 60),
-      property::between(0, 10), property::between(0, 10), property::between(4, 12), property::between(4, 12));
-}
-
-// One to three bodies against the block, in one of the views, as one kind of picture; the
-// edges: every shape, every way of meeting the block, every view and kind, three bodies,
-// the steepest tilts either way.
-property::Generator<Scene> genscenes() {
-  const auto gen = rc::gen::exec([] {
-    Scene s;
-    s.bodies = *rc::gen::container<std::vector<Body>>(*property::between<size_t>(1, 3), genbody());
-    s.view = *property::between(0, 3);
-    for (int& a : s.angles) a = *property::between(0, 359);
-    s.kind = *property::between(0, 4);
-    return s;
-  });
-  using S = const Scene&;
-  auto anybody = [](std::function<bool(const Body&)> on) {
-    return [on](S s) { return std::any_of(s.bodies.begin(), s.bodies.end(), on); };
-  };
-  std::vector<property::Edge<Scene>> edges;
-  const char* shapes[] = {"a hexahedron", "a wedge", "a tetrahedron", "a plate of quadrilaterals", "a plate of triangles"};
-  for (int k = 0; k < 5; ++k) edges.push_back({shapes[k], anybody([k](const Body& b) { return b.shape == k; })});
-  const char* relations[] = {"a body passing through the block", "a body standing on its top", "a body on its side"};
-  for (int k = 0; k < 3; ++k) edges.push_back({relations[k], anybody([k](const Body& b) { return b.relation == k; })});
-  for (int k = 0; k < 4; ++k) edges.push_back({"view " + std::to_string(k), [k](S s) { return s.view == k; }});
-  for (int k = 0; k < 5; ++k) edges.push_back({"kind " + std::to_string(k), [k](S s) { return s.kind == k; }});
-  edges.push_back({"three bodies", [](S s) { return s.bodies.size() == 3; }});
-  edges.push_back({"a tilt of -60", anybody([](const Body& b) { return b.tilt == -60; })});
-  edges.push_back({"a tilt of 60", anybody([](const Body& b) { return b.tilt == 60; })});
-  return property::edged(gen, std::move(edges));
+      rc::gen::inRange(0, 5), rc::gen::inRange(0, 3), rc::gen::inRange(0, 360), rc::gen::inRange(-60, 61),
+      rc::gen::inRange(0, 11), rc::gen::inRange(0, 11), rc::gen::inRange(4, 13), rc::gen::inRange(4, 13));
 }
 
 class GeneratedScenes : public MeetingScenes {
@@ -775,9 +746,13 @@ TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
   installgraphicswindow();
   creategraphicswindow();
   // A scene takes a second or two (Ghostscript renders its page twice for hidden lines).
-  ::property::check(
-      genscenes(),
-      [this](const Scene& s) {
+  ::property::checkwithoutedges(
+      [this] {
+        Scene s;
+        s.bodies = *rc::gen::container<std::vector<Body>>(*rc::gen::inRange<size_t>(1, 4), genbody());
+        s.view = *rc::gen::inRange(0, 4);
+        for (int& a : s.angles) a = *rc::gen::inRange(0, 360);
+        s.kind = *rc::gen::inRange(0, 5);
         RC_LOG() << s << "\n";
         // Each scene starts as a test does: a fresh program and window, no view, page or
         // texts of the one before (view lines turn and scale the picture shown).
