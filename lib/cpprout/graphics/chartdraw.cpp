@@ -37,8 +37,8 @@ void chartline(float xa, float ya, float xb, float yb, int32_t colour, uint16_t 
     glEnable(GL_LINE_STIPPLE);
   }
   glBegin(GL_LINES);
-  flat::vertex(xa, ya);
-  flat::vertex(xb, yb);
+  flat::vertex(WindowPoint::chart(xa, ya));
+  flat::vertex(WindowPoint::chart(xb, yb));
   glEnd();
   if (stipple != 0) glDisable(GL_LINE_STIPPLE);
 }
@@ -46,7 +46,7 @@ void chartline(float xa, float ya, float xb, float yb, int32_t colour, uint16_t 
 void charttext(float x, float y, const char* text, int32_t colour) {
   setcolor(colour);
   if (fontlists[0] == 0) createfonts(0, 1);
-  flat::rasterpos(x, y);
+  flat::rasterpos(WindowPoint::chart(x, y));
   glListBase(static_cast<GLuint>(fontlistbase(0)));
   glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
   glListBase(0);

@@ -97,15 +97,15 @@ void drawcolorbar(const ColorBar& bar) {
   glPushMatrix();
   glLoadIdentity();
   setcolor(backgroundcolour);
-  flat::rect(0, 0, b.width, b.height);
+  flat::rect(WindowPoint::pixel(0, 0), WindowPoint::pixel(b.width, b.height));
   const int32_t n = bar.count;
   const int32_t hb = b.height / n, wb = b.width / n;
   for (int32_t k = 0; k < n - 1; ++k) {
     setcolor(bar.colours[k]);
     if (!bar.horizontal)
-      flat::rect(b.column, k * hb, b.width, k * hb + hb);
+      flat::rect(WindowPoint::pixel(b.column, k * hb), WindowPoint::pixel(b.width, k * hb + hb));
     else
-      flat::rect(k * wb, bar.labels ? b.height / 2 : 0, k * wb + wb, b.height);
+      flat::rect(WindowPoint::pixel(k * wb, bar.labels ? b.height / 2 : 0), WindowPoint::pixel(k * wb + wb, b.height));
   }
   if (labelled) {
     setcolor(drawcolour);
@@ -119,10 +119,10 @@ void drawcolorbar(const ColorBar& bar) {
         // place, which may lie below the bar's lowest bound: a move by a blank bitmap (a
         // bitmap of no size is not kept in a list everywhere).
         static const GLubyte blank[4] = {};
-        flat::rasterpos(0, 0);
+        flat::rasterpos(WindowPoint::pixel(0, 0));
         glBitmap(1, 1, 0, 0, 0, static_cast<float>(colorbarlabelplace(bar, k, hb) - drop), blank);
       } else {
-        flat::rasterpos(k * wb, 0);
+        flat::rasterpos(WindowPoint::pixel(k * wb, 0));
       }
       glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
     }

@@ -128,7 +128,7 @@ std::vector<float> fartexcoords(const FarCopy& far, const float* coords, size_t 
 }
 
 namespace flat {
-void vertex(float x, float y, float z) { glVertex3f(x, y, z); }
-void rasterpos(float x, float y, float z) { glRasterPos3f(x, y, z); }
-void rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { glRecti(x0, y0, x1, y1); }
+void vertex(WindowPoint p) { glVertex3f(p.x(), p.y(), p.z()); }
+void rasterpos(WindowPoint p) { glRasterPos3f(p.x(), p.y(), p.z()); }
+void rect(WindowPoint corner, WindowPoint opposite) { glRectf(corner.x(), corner.y(), opposite.x(), opposite.y()); }
 }  // namespace flat

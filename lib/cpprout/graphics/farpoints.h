@@ -16,12 +16,13 @@
 // Attributes interpolated across a face (a texture coordinate) follow the homogeneous
 // corner when they are scaled by its weight too (farvertexarray's texture coordinates).
 //
-// This file is the one place from which points reach GL: the build refuses a vertex call
-// (glVertex, glVertexPointer, glRasterPos, glInterleavedArrays, glRect, ...) in any other
-// source of the program (cmake/checkmodelpoints.cmake). Model points go through the model
-// entries, which apply the rule and cannot be handed a reach or a far copy that the rule did
-// not make; what is no model point (a window overlay in pixels, a chart in its own
-// coordinates, the axis triad in its corner) goes through the separately named flat entries.
+// This file is the one place from which points reach GL: the build refuses an object of
+// any other source that references a vertex call (glVertex, glVertexPointer, glRasterPos,
+// glDrawArrays, glRect, ..., its wrapper or its address: cmake/checklayers.py reads the
+// objects' symbols). Model points go through the model entries, which apply the rule and
+// cannot be handed a reach or a far copy that the rule did not make; what is no model point
+// (a window overlay in pixels, a chart in its own coordinates, the axis triad in its
+// corner) is a WindowPoint, of a type of its own, and goes through the flat entries.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -80,12 +81,30 @@ void modelvertexpointer(const float* points, size_t count, const FarCopy& far);
 // with q 1, 4 floats per point; empty when the far copy is.
 std::vector<float> fartexcoords(const FarCopy& far, const float* coords, size_t count);
 
-// Points that are no model points, drawn as given in the coordinates their caller set up:
-// the window's overlays in pixels (pick lines, the colour bar, texts in window
-// coordinates), the charts in their own plane and the axis triad in its corner viewport.
-// Never a model point: those go through the model entries above.
+// A point that is no model point, in the coordinates a flat frame set up in place of the
+// view: a window pixel (the overlays: pick lines, the colour bar, texts in window
+// coordinates), a point of a chart's own plane, a point of the axis triad in its corner
+// viewport. It is made only by naming its frame; a model point (3 floats of a model array)
+// is none and does not convert to one: model points go through the model entries above.
+class WindowPoint {
+ public:
+  static constexpr WindowPoint pixel(float x, float y) { return WindowPoint(x, y, 0.0f); }
+  static constexpr WindowPoint chart(float x, float y) { return WindowPoint(x, y, 0.0f); }
+  static constexpr WindowPoint triad(float x, float y, float z) { return WindowPoint(x, y, z); }
+  constexpr float x() const { return x_; }
+  constexpr float y() const { return y_; }
+  constexpr float z() const { return z_; }
+
+ private:
+  constexpr WindowPoint(float x, float y, float z) : x_(x), y_(y), z_(z) {}
+  float x_, y_, z_;
+};
+
+// Window points drawn as given. The build lets only the objects that set up a flat frame
+// reference these (cmake/checklayers.py, its symbol gates).
 namespace flat {
-void vertex(float x, float y, float z = 0.0f);
-void rasterpos(float x, float y, float z = 0.0f);
-void rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void vertex(WindowPoint p);
+void rasterpos(WindowPoint p);
+// The rectangle between two corners.
+void rect(WindowPoint corner, WindowPoint opposite);
 }  // namespace flat

@@ -175,7 +175,7 @@ void drawtextlist(const char* name, int32_t font, int32_t count, float x, float 
     if (absolute)
       modelrasterpos(far, at);
     else
-      flat::rasterpos(at[0], at[1], at[2]);
+      flat::rasterpos(WindowPoint::pixel(at[0], at[1]));
     glCallLists(static_cast<GLsizei>(lines[i].size()), GL_UNSIGNED_BYTE, lines[i].data());
     y += static_cast<float>(fontheights[font]);
   }

@@ -330,8 +330,8 @@ void drawpickoverlay() {
   glColor3f(1.0f, 1.0f, 1.0f);
   glBegin(GL_LINES);
   auto line = [](float x1, float y1, float x2, float y2) {
-    flat::vertex(x1, y1);
-    flat::vertex(x2, y2);
+    flat::vertex(WindowPoint::pixel(x1, y1));
+    flat::vertex(WindowPoint::pixel(x2, y2));
   };
   for (std::size_t k = 0; k + 3 < picklines.size(); k += 4)
     line(picklines[k], picklines[k + 1], picklines[k + 2], picklines[k + 3]);
