@@ -3,6 +3,8 @@
 
     checklayers.py --source <tree> --build <build folder> [--pairs]
     checklayers.py --trees <listing>   (many trees in one run, each judged on its own)
+    checklayers.py --source <tree> --build <build folder> --glcalls
+                   (only GL calls past the wrappers, in every object of the build)
 
 Evidence, and what each covers:
 - the include tree of every object of lib/cpprout and lib/platform: the compiler's -H output,
@@ -18,7 +20,11 @@ Evidence, and what each covers:
   translation unit includes. An include through a macro is seen in the built configuration only.
 - the symbol tables of the objects of lib/ and app/ (nm): which object defines a symbol
   (strong definitions only; inline and template code is weak and comes from a header), which
-  object references it.
+  object references it (an undefined symbol: a call, an address taken), which inline or
+  template code of a header an object compiled itself (its weak definitions).
+- the debug information of the objects whose bytes name a function of a symbol gate that is
+  inline code of a header and leaves no symbol once inlined (readelf): the names of the
+  functions inlined into them.
 - the code of the objects that ask (objdump: the disassembly with its relocations, and the
   relocations of the data sections): which function of the object makes each reference and
   what it calls (a call or a jump to another function) or points at, read for the objects
@@ -91,6 +97,13 @@ Rules (each report names the file and the rule):
 - No file of lib/cpprout casts const away: no const_cast, no C-style cast to a pointer or
   reference that is not const (the rows and coordinates are written only through what
   raises the revision).
+- The symbol gates (GATES): a symbol of a gate is referenced (undefined, weak, or inlined as
+  the debug information shows) only by the objects of the sources the gate names: numbers
+  from text by the number scanner, points to GL by the far-point sink and the display-list
+  module, the GL wrappers by their file, GL functions looked up by name by the platform's
+  two files, window points by the objects that set up a flat frame. Every GL or GLU function
+  an object references has its wrapper in lib/platform/glwrap.cpp (--glcalls judges every
+  object of the build so, the tests' included).
 - A folder's header for the folders above it is named services.h, never
   <something>services.h; every folder has a rank; every source file is compiled.
 """
@@ -164,6 +177,129 @@ HANDLER_PARAMS = "(char const*, int)"
 # (installselectionhooks) open the selection dialogs and their nested waits.
 COMMAND_HOOK_FILLERS = {"defaultselectionhooks()", "installselectionhooks()"}
 
+
+class Gate:
+    """A symbol gate: the symbols (demangled, as nm -C prints them, searched with pattern)
+    that only the objects of the sources named in allowed may reference; a source's pattern,
+    where it has one, narrows what it may reference. inline matches the names of the debug
+    information for the gate's functions that are inline code of a header (debug_names)."""
+
+    def __init__(self, name, pattern, allowed, why, inline=None):
+        self.name = name
+        self.pattern = re.compile(pattern)
+        self.allowed = allowed
+        self.why = why
+        self.inline = re.compile(inline) if inline else None
+
+    def allows(self, source, symbol):
+        if source not in self.allowed:
+            return False
+        narrowed = self.allowed[source]
+        return narrowed is None or re.search(narrowed, symbol) is not None
+
+
+SCANNER = "lib/cpprout/framework/numberscan.cpp"
+FAR_SINK = "lib/cpprout/graphics/farpoints.cpp"
+LIST_MODULE = "lib/cpprout/graphics/keptdrawing.cpp"
+GL_WRAPPERS = "lib/platform/glwrap.cpp"
+# The symbol gates: one table, symbol -> the only objects that may reference it. A reference
+# is what the object's symbol table shows (an undefined symbol: a call, a pointer taken, a
+# weak reference; a weak definition: inline or template code of a header that the object
+# compiled itself) or, for inline code that leaves no symbol, its debug information: so an
+# alias, a pointer, a macro, a line break or a comment changes nothing.
+GATES = [
+    # Numbers from text: each conversion function takes a number of its own making (a
+    # prefix without a word about the rest, hexadecimal reals such as "0x1p0", "inf", the
+    # low bits of an integer beyond its type, the process locale's decimal point). The C
+    # functions (their _l forms and glibc's __isoc99_/__isoc23_ names, which atoi, atof and
+    # std::stoi, std::stod become), the streams' extraction of numbers (operator>> of a
+    # number, _M_extract, which istringstream >> double becomes), num_get and its conversion,
+    # std::from_chars (inline for integers: read from the debug information). Writers
+    # (std::to_chars, snprintf) are no part of it.
+    Gate("number conversion",
+         r"^(?:__isoc\d+_)?(?:ato(?:f|i|l|ll)|(?:__)?(?:str|wcs)to(?:d|f|ld|l|ul|ll|ull|q|uq|imax|umax|f\d+x?)"
+         r"(?:_l|_internal)?|v?f?w?scanf|v?sw?scanf)$"
+         r"|std::(?:w?istream|basic_istream<.*>)::(?:_M_extract<|operator>>\((?:bool|(?:unsigned )?(?:short|int|long"
+         r"|long long)|float|double|long double|void\*)&\))"
+         r"|std::num_get<|std::__convert_to_v<|\bfrom_chars\b|__from_chars"
+         r"|^Q(?:String|StringView|ByteArray|ByteArrayView|Locale|Latin1String|Utf8StringView|AnyStringView)::to"
+         r"(?:Int|UInt|Short|UShort|Long|ULong|LongLong|ULongLong|Float|Double)\(|^QTextStream::operator>>\(",
+         {SCANNER: None},
+         "numbers are read from text by the number scanner alone (framework/numberscan.h)",
+         inline=r"^(?:from_chars|__from_chars_\w+)(?:<.*>)?$"),
+    # Points to GL: every call that places a vertex or the raster position, draws the
+    # vertex arrays or replays a display list (which replays the points it holds), in every
+    # form, and its wrapper (__wrap_, __real_: lib/platform/glwrap.cpp's). The wrappers'
+    # file calls the real functions; the platform's fonts call their glyph lists.
+    Gate("point handed to GL",
+         r"^(?:__wrap_|__real_)?(?:gl(?:Vertex\w*|RasterPos\w+|WindowPos\w+|Rect\w+|EvalCoord\w+|EvalPoint\w+"
+         r"|EvalMesh\w+|InterleavedArrays|ArrayElement|DrawArrays|DrawElements|DrawRangeElements|MultiDraw\w+"
+         r"|CallList|CallLists)|glu(?:TessVertex|NurbsCurve|NurbsSurface|PwlCurve|Sphere|Cylinder|Disk|PartialDisk))$",
+         {FAR_SINK: None, LIST_MODULE: None, GL_WRAPPERS: r"^__real_", "lib/platform/glfont.cpp": r"^glCallLists$"},
+         "points reach GL from the far-point sink (graphics/farpoints.h: modelvertex, flat::, "
+         "drawmodelarrays) and the display-list module (graphics/keptdrawing.h: calllist, callfixedlist, "
+         "callglyphs) alone"),
+    Gate("GL wrapper", r"^__(?:wrap|real)_", {GL_WRAPPERS: None},
+         "a GL function is called by its own name: the linker sends the call to its wrapper"),
+    Gate("GL function looked up by name",
+         r"^(?:eglGetProcAddress|glXGetProcAddress\w*|QOpenGLContext::getProcAddress|dlsym|dlvsym)\b",
+         {"lib/platform/glsurface.cpp": r"^eglGetProcAddress$", "lib/platform/dynlib.cpp": r"^dlv?sym$"},
+         "a function looked up by its name passes every gate of the build"),
+    # Window points, drawn as given: only the objects that set up a flat frame in place of
+    # the view (the window's overlays, the charts, the colour bar, the axis triad, texts in
+    # window coordinates).
+    Gate("window point", r"^flat::",
+         {"lib/cpprout/graphics/windowlogic.cpp": None, "lib/cpprout/graphics/chartdraw.cpp": None,
+          "lib/cpprout/graphics/colorbar.cpp": None, "lib/cpprout/graphics/view.cpp": None,
+          "lib/cpprout/graphics/graphictexts.cpp": None},
+         "window points are drawn where a flat frame (pixels, a chart, the axis triad) stands in place "
+         "of the view; a model point goes through the far-point rule"),
+]
+
+
+def gate_findings(layers, present, undefined, weak, inlined):
+    """The references of the objects past the symbol gates, a line each (per object, gate
+    and symbol)."""
+    bad = []
+    for e in present:
+        source = layers.rel(e.source)
+        refs = undefined[e.obj] | weak[e.obj]
+        for gate in GATES:
+            found = {n for n in refs if gate.pattern.search(n)}
+            if gate.inline:
+                found |= {n for n in inlined[e.obj] if gate.inline.search(n)}
+            for name in sorted(found):
+                if gate.allows(source, name):
+                    continue
+                others = sorted(a for a in gate.allowed if gate.allowed[a] is None or gate.allows(a, name))
+                bad.append("%s: references %s (%s), which only %s may: %s" % (
+                    source, name, gate.name, ", ".join(others) if others else "no object of the program", gate.why))
+    return bad
+
+
+def wrapped_functions(source):
+    """The GL and GLU functions that have their wrapper in lib/platform/glwrap.cpp (a line
+    GLWRAP...(<result>, <name>, ...) each, as lib/platform/CMakeLists.txt reads them)."""
+    names = set()
+    with open(os.path.join(source, GL_WRAPPERS), encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"^GLWRAP[A-Z_]*\([^,]*,\s*([A-Za-z0-9]+),", line)
+            if m:
+                names.add(m.group(1))
+    return names
+
+
+def unwrapped_findings(source, objects, undefined):
+    """GL calls past the wrappers: every GL or GLU function that an object (of (source path,
+    object)) references has its wrapper, so that a headless run has made its context before
+    the call reaches GL, which drops a call without a context without a word."""
+    wrapped = wrapped_functions(source)
+    bad = []
+    for shown, obj in objects:
+        for name in sorted(undefined[obj]):
+            if re.match(r"^glu?[A-Z][A-Za-z0-9]*$", name) and name not in wrapped:
+                bad.append("%s: calls %s, which has no wrapper in %s" % (shown, name, GL_WRAPPERS))
+    return bad
 
 class Shared:
     """What the trees judged in one run (--trees) have in common: the preprocessor runs of
@@ -378,13 +514,42 @@ def header_tree(entry, header, cache_dir, source, fingerprint=None):
     return tree
 
 
+# The names that the debug information of an object gives the functions it calls or inlines,
+# read where a function of a symbol gate is inline code of a header that leaves no symbol
+# (std::from_chars of an integer): only for the objects whose bytes hold one of these
+# markers (a name of such a function).
+INLINE_MARKERS = (b"from_chars",)
+
+
+def debug_names(obj):
+    """The names of the functions in the debug information of obj (DW_AT_name of every
+    entry): those it calls and those inlined into its code, as far as its bytes hold one of
+    INLINE_MARKERS; empty otherwise (or without debug information)."""
+    try:
+        with open(obj, "rb") as f:
+            data = f.read()
+    except OSError:
+        return set()
+    if not any(m in data for m in INLINE_MARKERS):
+        return set()
+    r = subprocess.run(["readelf", "--debug-dump=info", "--wide", obj], stdout=subprocess.PIPE,
+                       stderr=subprocess.DEVNULL, text=True, errors="replace")
+    # "DW_AT_name : from_chars", "DW_AT_name : (strp) (offset: 0x58a): from_chars", ...
+    return {re.sub(r"^\s*(?:\([^)]*\)\s*)*:?\s*", "", rest).strip()
+            for rest in re.findall(r"DW_AT_name\s*:(.*)$", r.stdout, re.M)}
+
+
 def read_symbols(objects, cache_dir=None):
-    """Per object: its strong definitions and its undefined references (demangled). The
-    symbols of an object are kept in cache_dir and read again only when the object changed."""
+    """Per object: its strong definitions, its undefined references (demangled, weak
+    references among them), its weak definitions (inline and template code of a header that
+    it compiled itself: W, V, u) and the names of debug_names. The symbols of an object are
+    kept in cache_dir and read again only when the object changed."""
     defined = {o: set() for o in objects}
     undefined = {o: set() for o in objects}
+    weak = {o: set() for o in objects}
+    inlined = {o: set() for o in objects}
     line_re = re.compile(r"^(.*?):(?:[0-9a-fA-F]+)?\s+([A-Za-z?-])\s+(.*)$")
-    kept_path = os.path.join(cache_dir, "symbols.json") if cache_dir else None
+    kept_path = os.path.join(cache_dir, "symbols2.json") if cache_dir else None
     kept = {}
     if kept_path:
         try:
@@ -401,6 +566,9 @@ def read_symbols(objects, cache_dir=None):
         st = os.stat(o)
         return (st.st_dev, st.st_ino, st.st_mtime_ns, st.st_size)
 
+    def record(o):
+        return [stamp(o), sorted(defined[o]), sorted(undefined[o]), sorted(weak[o]), sorted(inlined[o])]
+
     fresh = []
     for o in objects:
         k = kept.get(o)
@@ -408,7 +576,7 @@ def read_symbols(objects, cache_dir=None):
             with SHARED.lock:
                 k = SHARED.symbols.get(shared_key(o)) or k
         if k and k[0] == stamp(o):
-            defined[o], undefined[o] = set(k[1]), set(k[2])
+            defined[o], undefined[o], weak[o], inlined[o] = set(k[1]), set(k[2]), set(k[3]), set(k[4])
         else:
             fresh.append(o)
 
@@ -427,24 +595,29 @@ def read_symbols(objects, cache_dir=None):
                 if not m or m.group(1) not in defined:
                     continue
                 kind, name = m.group(2), m.group(3)
-                if kind == "U":
+                if kind in "Uwv":
                     undefined[m.group(1)].add(name)
                 elif kind in "TDBRG":
                     defined[m.group(1)].add(name)
+                elif kind in "WVu":
+                    weak[m.group(1)].add(name)
+        for o, names in zip(fresh, pool.map(debug_names, fresh)):
+            inlined[o] = names
     if SHARED.enabled:
         with SHARED.lock:
             for o in fresh:
-                SHARED.symbols[shared_key(o)] = [stamp(o), sorted(defined[o]), sorted(undefined[o])]
+                SHARED.symbols[shared_key(o)] = record(o)
     if kept_path and fresh:
         try:
             os.makedirs(cache_dir, exist_ok=True)
-            out = {o: [stamp(o), sorted(defined[o]), sorted(undefined[o])] for o in objects}
+            out = {o: k for o, k in kept.items() if os.path.exists(o)}
+            out.update({o: record(o) for o in objects})
             with open(kept_path + ".tmp", "w", encoding="utf-8") as f:
                 json.dump(out, f)
             os.replace(kept_path + ".tmp", kept_path)
         except OSError:
             pass
-    return defined, undefined
+    return defined, undefined, weak, inlined
 
 
 def load_entries(layers, build):
@@ -1465,7 +1638,7 @@ def check(source, build, ranks):
     for e in missing:
         bad.append("%s: no object %s (build before checking)" % (rel(e.source), e.obj))
     present = [e for e in entries if os.path.exists(e.obj)]
-    defined, undefined = read_symbols([e.obj for e in present], os.path.join(layers.build, "checklayers"))
+    defined, undefined, weak, inlined = read_symbols([e.obj for e in present], os.path.join(layers.build, "checklayers"))
     handlers = {n for e in present if layers.layer(e.source) == TOP for n in undefined[e.obj] if n.endswith(HANDLER_PARAMS)}
     via, called = asking_functions(layers, present, undefined, handlers, os.path.join(layers.build, "checklayers"))
     definers = collections.defaultdict(set)
@@ -1507,6 +1680,10 @@ def check(source, build, ranks):
             for p in sorted(direct | written_from.get(e.source, set())):
                 if rel(p) in DIALOG_HEADERS:
                     bad.append("%s: dialog header in a kernel file: %s%s" % (short, rel(p), "" if p in direct else unseen))
+
+    # The symbol gates, and GL calls past the wrappers.
+    bad += gate_findings(layers, present, undefined, weak, inlined)
+    bad += unwrapped_findings(layers.source, [(rel(e.source), e.obj) for e in present], undefined)
 
     # Functions that ask in files with command code: command code, or no caller but command code.
     bad += asking_findings(layers, present, defined, undefined, os.path.join(layers.build, "checklayers"), via)
@@ -1570,6 +1747,22 @@ def judge_trees(listing, jobs=4):
     return max((status for status, _ in results), default=0)
 
 
+def glcalls(source, build):
+    """Every object of compile_commands.json that exists, judged for GL calls past the
+    wrappers; status 1 and the calls on standard error when there is one."""
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        entries = [Entry(item) for item in json.load(f)]
+    layers = Layers(source, build, [])
+    objects = sorted({(layers.rel(e.source), e.obj) for e in entries if os.path.exists(e.obj)})
+    _, undefined, _, _ = read_symbols([o for _, o in objects], os.path.join(build, "checklayers"))
+    bad = unwrapped_findings(source, objects, undefined)
+    if bad:
+        print("GL calls past the wrappers:\n" + "\n".join(bad), file=sys.stderr)
+        return 1
+    print("%d objects call GL through the wrappers" % len(objects))
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--source")
@@ -1578,6 +1771,8 @@ def main():
     ap.add_argument("--pairs", action="store_true", help="print the (file, included file) pairs and stop")
     ap.add_argument("--hooks", action="store_true", help="print the hook members of lib/cpprout (with --source) "
                     "and stop")
+    ap.add_argument("--glcalls", action="store_true", help="only the GL calls past the wrappers, in every "
+                    "object of the build that exists (the tests' and the benchmarks' too)")
     ap.add_argument("--trees", help="judge many trees in one run: a file with a line per tree, "
                     "<source>\t<build>; each tree's status and report go to standard output")
     args = ap.parse_args()
@@ -1588,6 +1783,8 @@ def main():
     if not args.source or not args.build:
         ap.error("--source and --build are needed (or --trees)")
     source, build = os.path.abspath(args.source), os.path.abspath(args.build)
+    if args.glcalls:
+        return glcalls(source, build)
     ranks = read_ranks(args.ranks or os.path.join(source, "cmake", "folderranks.txt"))
     if args.pairs:
         for a, b in include_pairs(source, build, ranks):

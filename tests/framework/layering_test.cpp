@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,38 @@ const Files kSound = {
     {"lib/cpprout/commands/table.cpp",
      "#include \"cpprout/post/results.h\"\n#include \"cpprout/post/services.h\"\n"
      "void releaseall() { freeresults(); }\n"},
+    // The objects the symbol gates let through: the number scanner converts, the far-point
+    // sink and the display-list module hand points to GL, a window overlay draws window
+    // points, the wrappers call the real GL functions; every GL call has its wrapper.
+    {"lib/cpprout/framework/numberscan.cpp",
+     "#include <charconv>\n#include <cstdlib>\n"
+     "double scandouble(const char* a, const char* b) { double v = 0; std::from_chars(a, b, v); "
+     "return v + std::strtod(a, nullptr); }\n"},
+    {"lib/cpprout/model/writer.cpp",
+     "#include <charconv>\n#include <cstdio>\n"
+     "int writereal(char* out, double v) { return static_cast<int>(std::to_chars(out, out + 32, v).ptr - out) + "
+     "std::snprintf(out, 32, \"%g\", v); }\n"},
+    {"lib/cpprout/graphics/farpoints.h",
+     "#pragma once\nstruct WindowPoint { float x, y; };\nnamespace flat {\nvoid vertex(WindowPoint p);\n}\n"
+     "void modelvertex(const float* p);\nvoid drawmodelarrays(int count);\n"},
+    {"lib/cpprout/graphics/farpoints.cpp",
+     "#include \"cpprout/graphics/farpoints.h\"\n\n#include <GL/gl.h>\n"
+     "void modelvertex(const float* p) { glVertex3fv(p); glRasterPos3fv(p); }\n"
+     "void drawmodelarrays(int count) { glDrawArrays(GL_LINES, 0, count); glRecti(0, 0, 1, 1); }\n"
+     "namespace flat {\nvoid vertex(WindowPoint p) { glVertex2f(p.x, p.y); }\n}\n"},
+    {"lib/cpprout/graphics/keptdrawing.cpp", "#include <GL/gl.h>\nvoid calllist(unsigned id) { glCallList(id); }\n"},
+    {"lib/cpprout/graphics/windowlogic.cpp",
+     "#include \"cpprout/graphics/farpoints.h\"\nvoid drawpicklines() { flat::vertex({1, 2}); }\n"},
+    {"lib/platform/glwrap.cpp",
+     "#include <GL/gl.h>\n"
+     "#define GLWRAP(ret, name, params, args) extern \"C\" ret __real_##name params; "
+     "extern \"C\" ret __wrap_##name params { return __real_##name args; }\n"
+     "GLWRAP(void, glFlush, (), ())\nGLWRAP(void, glVertex3fv, (const GLfloat *a0), (a0))\n"
+     "GLWRAP(void, glVertex2f, (GLfloat a0, GLfloat a1), (a0, a1))\n"
+     "GLWRAP(void, glRasterPos3fv, (const GLfloat *a0), (a0))\n"
+     "GLWRAP(void, glDrawArrays, (GLenum a0, GLint a1, GLsizei a2), (a0, a1, a2))\n"
+     "GLWRAP(void, glRecti, (GLint a0, GLint a1, GLint a2, GLint a3), (a0, a1, a2, a3))\n"
+     "GLWRAP(void, glCallList, (GLuint a0), (a0))\n"},
 };
 
 struct Planted {
@@ -105,6 +138,7 @@ struct Planted {
   Files files;            // added to the sound tree or replacing its files
   const char* complaint;  // a text of the check's report; null when the tree is sound
   const char* file;       // the file the report names
+  const char* flags = ""; // compile options of the tree beyond the plain ones
 };
 
 
@@ -154,7 +188,7 @@ PlantedTree writetree(const fs::path& root, const Planted& c) {
   }
   PlantedTree t{root, {}, {}, {files.begin(), files.end()}};
   fs::create_directories(root / "build");
-  std::string flags = "-std=c++20 -fPIC -I../lib";
+  std::string flags = std::string("-std=c++20 -fPIC -I../lib ") + c.flags;
   std::stringstream qt(VORNIKA_QT_INCLUDES);
   for (std::string dir; std::getline(qt, dir, '|');)
     if (!dir.empty()) flags += " -isystem " + shellquoted(dir);
@@ -292,6 +326,29 @@ std::vector<std::pair<int, std::string>> plantandcheck(const fs::path& base, con
   for (size_t i = 0; i < trees.size(); ++i)
     if (!broken[i].empty()) results[i] = {-1, broken[i]};
   return results;
+}
+
+// Plants each case's tree, checks it, and expects the check's verdict: success for a sound
+// tree, else failure with the complaint naming the file.
+void expectverdicts(const char* prefix, const std::vector<Planted>& cases) {
+  const fs::path base = fs::temp_directory_path() / (prefix + std::to_string(::getpid()));
+  const auto results = plantandcheck(base, cases);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Planted& c = cases[i];
+    const auto& [status, out] = results[i];
+    EXPECT_NE(status, -1) << c.name << "\n" << out;
+    if (status == -1) continue;
+    if (!c.complaint) {
+      EXPECT_EQ(status, 0) << c.name << "\n" << out;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.name << "\n" << out;
+    EXPECT_NE(out.find(c.complaint), std::string::npos) << c.name << "\n" << out;
+    if (c.file) {
+      EXPECT_NE(out.find(std::string(c.file) + ": "), std::string::npos) << c.name << "\n" << out;
+    }
+  }
+  fs::remove_all(base);
 }
 
 }  // namespace
@@ -546,22 +603,102 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
          "  if (!HookProbe::installed(shellhooks.freeresults)) shellhooks.freeresults.call = freeresults;\n}\n"}},
        "HookProbe", "lib/cpprout/post/hooks.cpp"},
   };
-  const fs::path base = fs::temp_directory_path() / ("vornika_layering_" + std::to_string(::getpid()));
-  const auto results = plantandcheck(base, cases);
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const Planted& c = cases[i];
-    const auto& [status, out] = results[i];
-    EXPECT_NE(status, -1) << c.name << "\n" << out;
-    if (status == -1) continue;
-    if (!c.complaint) {
-      EXPECT_EQ(status, 0) << c.name << "\n" << out;
-      continue;
-    }
-    EXPECT_EQ(status, 1) << c.name << "\n" << out;
-    EXPECT_NE(out.find(c.complaint), std::string::npos) << c.name << "\n" << out;
-    if (c.file) {
-      EXPECT_NE(out.find(std::string(c.file) + ": "), std::string::npos) << c.name << "\n" << out;
-    }
-  }
-  fs::remove_all(base);
+  expectverdicts("vornika_layering_", cases);
+}
+
+// The symbol gates of the check (the table of symbols that only some objects may reference),
+// on the careless changes that got past the line patterns over the sources they replace:
+// each plants a reference in one object of the sound tree, in a way a pattern over the text
+// misses (an alias, a pointer, a macro, a line break, a comment before it, inline code of a
+// header), and the check names the object and the symbol. The sound tree (the scanner's
+// conversions, the far-point sink's and the display-list module's GL calls, a window overlay's
+// window points, a writer's std::to_chars) passes.
+TEST(SymbolGates, ReferencesPastTheGatesFailTheCheck) {
+  const std::string reader = "lib/cpprout/model/reader.cpp", plot = "lib/cpprout/graphics/plotstruct.cpp";
+  const std::string plothead = "#include \"cpprout/graphics/services.h\"\n\n#include <GL/gl.h>\n";
+  const std::string conversion = "(number conversion), which only lib/cpprout/framework/numberscan.cpp may";
+  const std::string point = "(point handed to GL), which only";
+  // The complaints made of parts, kept while the cases are.
+  std::deque<std::string> kept;
+  auto text = [&](std::string t) { return kept.emplace_back(std::move(t)).c_str(); };
+  // The planted file's contents are split ("strto" "f") where the whole word would stand in
+  // this file's own text.
+  const std::vector<Planted> cases = {
+      {"sound", {}, nullptr, nullptr},
+      {"numbers read with istringstream >> into a double",
+       {{reader, "#include <sstream>\n#include <string>\n"
+                 "double readvalue(const std::string& s) { std::istringstream in(s); double v = 0; in >> v; return v; }\n"}},
+       "references std::istream", reader.c_str()},
+      {"numbers read with istringstream >> into an int",
+       {{reader, "#include <sstream>\n#include <string>\n"
+                 "int readcount(const std::string& s) { std::istringstream in(s); int v = 0; in >> v; return v; }\n"}},
+       "references std::istream::operator>>(int&) (number conversion)", reader.c_str()},
+      {"numbers read with strtof_l",
+       {{reader, "#include <cstdlib>\n#include <locale.h>\n"
+                 "float readvalue(const char* s) { return strto" "f_l(s, nullptr, newlocale(LC_ALL_MASK, \"C\", 0)); }\n"}},
+       text("references strto" "f_l " + conversion), reader.c_str()},
+      {"strtof on a line after a string holding //",
+       {{reader, "#include <cstdlib>\nconst char* url = \"a//b\"; float readvalue(const char* s) { return std::strto" "f(s, nullptr); }\n"}},
+       text("references strto" "f " + conversion), reader.c_str()},
+      {"strtof through a pointer under another name",
+       {{reader, "#include <cstdlib>\nusing Convert = float (*)(const char*, char**);\nConvert convert = &strto" "f;\n"}},
+       text("references strto" "f " + conversion), reader.c_str()},
+      {"atof named by a macro that pastes its name",
+       {{reader, "#include <cstdlib>\n#define CONVERT(kind) ato##kind\ndouble readvalue(const char* s) { return CONVERT(f)(s); }\n"}},
+       text("references ato" "f " + conversion), reader.c_str()},
+      {"std::stoi, which becomes strtol",
+       {{reader, "#include <string>\nint readid(const std::string& s) { return std::sto" "i(s); }\n"}},
+       text("strto" "l " + conversion), reader.c_str()},
+      {"sscanf",
+       {{reader, "#include <cstdio>\nint readid(const char* s) { int v = 0; std::ss" "canf(s, \"%d\", &v); return v; }\n"}},
+       text("ss" "canf " + conversion), reader.c_str()},
+      {"num_get through the stream's locale",
+       {{reader, "#include <ios>\n#include <iterator>\n#include <locale>\n#include <sstream>\n"
+                 "double readvalue(std::istringstream& in) {\n  std::ios_base::iostate err{};\n  double v = 0;\n"
+                 "  std::use_facet<std::num_get<char>>(in.getloc()).get(std::istreambuf_iterator<char>(in), "
+                 "std::istreambuf_iterator<char>(), in, err, v);\n  return v;\n}\n"}},
+       "std::num_get<char", reader.c_str()},
+      {"from_chars of a double",
+       {{reader, "#include <charconv>\ndouble readvalue(const char* a, const char* b) { double v = 0; "
+                 "std::from" "_chars(a, b, v); return v; }\n"}},
+       text("references std::from" "_chars(char const*, char const*, double&, std::chars_format) " + conversion),
+       reader.c_str()},
+      {"from_chars of an int, inline code kept as a weak definition (unoptimised)",
+       {{reader, "#include <charconv>\nint readid(const char* a, const char* b) { int v = 0; std::from" "_chars(a, b, v); return v; }\n"}},
+       text(conversion), reader.c_str()},
+      {"from_chars of an int, inlined (optimised, read from the debug information)",
+       {{reader, "#include <charconv>\nint readid(const char* a, const char* b) { int v = 0; std::from" "_chars(a, b, v); return v; }\n"}},
+       text("references from" "_chars<int> " + conversion), reader.c_str(), "-O2 -g"},
+      // Points to GL past the far-point sink.
+      {"glVertex3fv through a pointer",
+       {{plot, plothead + "void plotstruct() {\n  void (*put)(const GLfloat*) = glVertex" "3fv;\n  const GLfloat p[3] = {};\n  put(p);\n}\n"}},
+       text("references glVertex" "3fv " + point), plot.c_str()},
+      {"glVertex3fv with its parenthesis on the next line",
+       {{plot, plothead + "void plotstruct() {\n  const GLfloat p[3] = {};\n  glVertex" "3fv\n  (p);\n}\n"}},
+       text("references glVertex" "3fv " + point), plot.c_str()},
+      {"the wrapper of glVertex3fv, by its address",
+       {{plot, plothead + "extern \"C\" void __wrap_glVertex" "3fv(const GLfloat*);\n"
+                          "void plotstruct() { void (*put)(const GLfloat*) = &__wrap_glVertex" "3fv; (void)put; }\n"}},
+       text("references __wrap_glVertex" "3fv " + point), plot.c_str()},
+      {"a display list called outside the display-list module",
+       {{plot, plothead + "void plotstruct() { glCall" "List(5); }\n"}}, text("references glCall" "List " + point),
+       plot.c_str()},
+      {"vertex arrays drawn outside the far-point sink",
+       {{plot, plothead + "void plotstruct() { glDraw" "Arrays(GL_LINES, 0, 2); }\n"}},
+       text("references glDraw" "Arrays " + point), plot.c_str()},
+      {"a rectangle outside the far-point sink",
+       {{plot, plothead + "void plotstruct() { gl" "Recti(0, 0, 4, 4); }\n"}}, text("references gl" "Recti " + point),
+       plot.c_str()},
+      {"a model point drawn as a window point",
+       {{plot, plothead + "#include \"cpprout/graphics/farpoints.h\"\n"
+                          "void plotstruct() { const float p[3] = {}; flat::vertex({p[0], p[1]}); }\n"}},
+       "references flat::vertex(WindowPoint) (window point), which only", plot.c_str()},
+      {"a GL function looked up by its name",
+       {{plot, plothead + "#include <dlfcn.h>\nvoid plotstruct() { (void)dl" "sym(RTLD_DEFAULT, \"glVertex3fv\"); }\n"}},
+       "(GL function looked up by name)", plot.c_str()},
+      {"a GL call without a wrapper",
+       {{plot, plothead + "void plotstruct() { gl" "Scissor(0, 0, 1, 1); }\n"}},
+       "calls glScissor, which has no wrapper in lib/platform/glwrap.cpp", plot.c_str()},
+  };
+  expectverdicts("vornika_symbolgates_", cases);
 }

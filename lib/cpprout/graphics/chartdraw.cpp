@@ -6,6 +6,7 @@
 
 #include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/state.h"
 
@@ -48,6 +49,6 @@ void charttext(float x, float y, const char* text, int32_t colour) {
   if (fontlists[0] == 0) createfonts(0, 1);
   flat::rasterpos(WindowPoint::chart(x, y));
   glListBase(static_cast<GLuint>(fontlistbase(0)));
-  glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+  callglyphs(text, std::strlen(text));
   glListBase(0);
 }

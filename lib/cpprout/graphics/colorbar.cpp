@@ -10,6 +10,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
@@ -124,7 +125,7 @@ void drawcolorbar(const ColorBar& bar) {
       } else {
         flat::rasterpos(WindowPoint::pixel(k * wb, 0));
       }
-      glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+      callglyphs(text.data(), text.size());
     }
     glListBase(0);
   }
@@ -142,7 +143,7 @@ void beginresultlist(const char* name, int32_t depth) {
   std::snprintf(buf, sizeof buf, "%s", name ? name : "");
   currentlistid = registerlist(buf, 1);
   beginlist(static_cast<uint32_t>(currentlistid));
-  glCallList(kViewList);
+  callfixedlist(kViewList);
   if (depth) glEnable(GL_DEPTH_TEST);
 }
 

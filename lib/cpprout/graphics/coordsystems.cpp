@@ -8,6 +8,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
 #include "cpprout/graphics/primitives.h"
@@ -79,7 +80,7 @@ int32_t plotcoordsystems(float size, int32_t selectedonly, const int32_t* flags,
   setlistname("m_temp");
   deletelists("m_temp", 1, 0);
   opentemplist();
-  glCallList(kViewList);
+  callfixedlist(kViewList);
   glLineWidth(2.0f);
   const FarReach far = farreach();
   glBegin(GL_LINES);

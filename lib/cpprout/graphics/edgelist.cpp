@@ -301,7 +301,7 @@ void drawnodepairs(const float* coords, size_t count, const std::vector<int32_t>
   const size_t n = pairs.size() & ~size_t{1};
   for (size_t first = 0; first < n; first += chunk) {
     const size_t lines = std::min(chunk, n - first);
-    glDrawElements(GL_LINES, static_cast<GLsizei>(lines), GL_UNSIGNED_INT, pairs.data() + first);
+    drawmodelelements(GL_LINES, static_cast<int32_t>(lines), GL_UNSIGNED_INT, pairs.data() + first);
     if (n > chunk) glFinish();
   }
   glPopClientAttrib();

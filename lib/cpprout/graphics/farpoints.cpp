@@ -115,6 +115,14 @@ void modelvertexpointer(const float* points, size_t count, const FarCopy& far) {
     glVertexPointer(4, GL_FLOAT, 0, far.homogeneous_.data());
 }
 
+void drawmodelarrays(uint32_t mode, int32_t first, int32_t count) {
+  glDrawArrays(static_cast<GLenum>(mode), first, static_cast<GLsizei>(count));
+}
+
+void drawmodelelements(uint32_t mode, int32_t count, uint32_t indextype, const void* indices) {
+  glDrawElements(static_cast<GLenum>(mode), static_cast<GLsizei>(count), static_cast<GLenum>(indextype), indices);
+}
+
 std::vector<float> fartexcoords(const FarCopy& far, const float* coords, size_t count) {
   std::vector<float> st;
   if (far.empty()) return st;

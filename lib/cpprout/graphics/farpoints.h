@@ -77,6 +77,11 @@ FarCopy farvertexarray(const FarReach& r, const float* points, size_t count);
 // Sets the vertex pointer for count points (3 floats each): through their far copy when it
 // was made for these very points, else through one made here (kept until the next call).
 void modelvertexpointer(const float* points, size_t count, const FarCopy& far);
+// Draws count points of the arrays that modelvertexpointer set, from first on (GL's
+// glDrawArrays), or the points of count indices (glDrawElements; indextype
+// GL_UNSIGNED_INT or GL_UNSIGNED_SHORT); mode is GL's primitive.
+void drawmodelarrays(uint32_t mode, int32_t first, int32_t count);
+void drawmodelelements(uint32_t mode, int32_t count, uint32_t indextype, const void* indices);
 // The texture coordinates (one per point) of such an array scaled as its points: s w and q w
 // with q 1, 4 floats per point; empty when the far copy is.
 std::vector<float> fartexcoords(const FarCopy& far, const float* coords, size_t count);

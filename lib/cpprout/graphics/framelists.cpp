@@ -46,7 +46,7 @@ void showframelist(int32_t list) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   callshownlists();
   calllist(list);
-  glCallList(kAxesList);
+  callfixedlist(kAxesList);
   glFlush();
   glsurface->swap();
 }

@@ -18,6 +18,7 @@
 #include "cpprout/graphics/displaytext.h"
 #include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
@@ -152,7 +153,7 @@ void drawtextlist(const char* name, int32_t font, int32_t count, float x, float 
   const int32_t id = registerlist(buf, 1);
   beginlist(static_cast<uint32_t>(id));
   if (absolute) {
-    glCallList(kViewList);
+    callfixedlist(kViewList);
   } else {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -176,7 +177,7 @@ void drawtextlist(const char* name, int32_t font, int32_t count, float x, float 
       modelrasterpos(far, at);
     else
       flat::rasterpos(WindowPoint::pixel(at[0], at[1]));
-    glCallLists(static_cast<GLsizei>(lines[i].size()), GL_UNSIGNED_BYTE, lines[i].data());
+    callglyphs(lines[i].data(), lines[i].size());
     y += static_cast<float>(fontheights[font]);
   }
   glListBase(0);

@@ -239,6 +239,12 @@ void dropkeptrange(int32_t first, int32_t count) {
   std::erase_if(keptdrawings, [=](const KeptDrawing& k) { return k.list >= first && k.list - first < count; });
 }
 
+void callfixedlist(uint32_t id) { glCallList(id); }
+
+void callglyphs(const void* bytes, size_t count) {
+  glCallLists(static_cast<GLsizei>(count), GL_UNSIGNED_BYTE, bytes);
+}
+
 void calllist(int32_t list) {
   glCallList(static_cast<GLuint>(list));
   for (const KeptDrawing& k : keptdrawings) {

@@ -7,6 +7,7 @@
 // the integers they are, so that this header reaches no GL header.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -104,5 +105,13 @@ void dropkept(int32_t list);
 void dropkeptrange(int32_t first, int32_t count);
 // The list and what it keeps.
 void calllist(int32_t list);
+// The GL lists are called from this file alone (and the far-point sink): a list replays the
+// points it holds, and the build lets no other object of the program reference a list call
+// (cmake/checklayers.py, its symbol gates). A list that keeps nothing beside it: the view's
+// transformation, the axis triad, a glyph of a font.
+void callfixedlist(uint32_t id);
+// The glyphs of a text (count bytes) through the font's lists from the current list base,
+// at the raster position.
+void callglyphs(const void* bytes, size_t count);
 // Every shown list of the registry in slot order, as the redraw draws them.
 void callshownlists();

@@ -51,7 +51,7 @@ void drawshownlists() {
                colourtable[backgroundcolour][2] / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   callshownlists();
-  if (glIsList(kAxesList)) glCallList(kAxesList);
+  if (glIsList(kAxesList)) callfixedlist(kAxesList);
   glFinish();
 }
 
@@ -124,7 +124,7 @@ void drawpagedepth() {
   glPushMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  glCallList(kViewList);
+  callfixedlist(kViewList);
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);

@@ -93,7 +93,7 @@ void projectpoints(const float* points, const int32_t* flags, int32_t* out, int3
   glPushMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  if (glIsList(kViewList)) glCallList(kViewList);
+  if (glIsList(kViewList)) callfixedlist(kViewList);
   const FarReach far = farreach();
   for (int32_t i = 1; i <= count; ++i) {
     if (useflags && !flagged(flags, i)) continue;
@@ -163,7 +163,7 @@ int32_t labelof(const PrimitivePlot& a, int32_t i, char* text) {
 // glCallLists over its bytes with the font's list base, but compiled into a list without
 // the GL library keeping a copy of each text in memory of its own.
 void drawglyphs(const char* text, int32_t length, uint32_t base) {
-  for (int32_t c = 0; c < length; ++c) glCallList(base + static_cast<unsigned char>(text[c]));
+  for (int32_t c = 0; c < length; ++c) callfixedlist(base + static_cast<unsigned char>(text[c]));
 }
 
 }  // namespace
@@ -199,7 +199,7 @@ void plotnumbers(const PrimitivePlot& args) {
   }
   if (named) {
     opennamed(name);
-    glCallList(kViewList);
+    callfixedlist(kViewList);
   }
   const auto base = static_cast<uint32_t>(fontlists[currentfont]);
   glListBase(base);
@@ -242,7 +242,7 @@ void plotsegments(const PrimitivePlot& args) {
   // compiled into it cost the GL library many times their drawing. Same calls, same order.
   if (mode == 0 && (markercolour == 0 || plotparams.pointsize > 0.0f)) {
     opentemplist();
-    glCallList(kViewList);
+    callfixedlist(kViewList);
     KeptColoured k;
     k.linewidth = static_cast<float>(std::max(width, 1));
     k.afterwidth = plotlinewidth();
@@ -288,7 +288,7 @@ void plotsegments(const PrimitivePlot& args) {
   }
   if (mode <= 1) {
     opentemplist();
-    glCallList(kViewList);
+    callfixedlist(kViewList);
     setcolor(colourof(first));
     glLineWidth(static_cast<float>(std::max(width, 1)));
   }
@@ -368,7 +368,7 @@ void keptarrows(const PrimitivePlot& a, float scale) {
   int32_t firstdrawn = first;
   while (!flagged(a.flags, firstdrawn)) ++firstdrawn;
   opentemplist();
-  glCallList(kViewList);
+  callfixedlist(kViewList);
   KeptColoured k;
   k.linewidth = static_cast<float>(std::max(a.width, 1));
   k.afterwidth = plotlinewidth();
@@ -421,7 +421,7 @@ void keptarrows(const PrimitivePlot& a, float scale) {
   currentfont = std::clamp(currentfont, 0, 2);
   if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
   opennamed(a.suffix ? "m_num1" : "m_num");
-  glCallList(kViewList);
+  callfixedlist(kViewList);
   const auto base = static_cast<uint32_t>(fontlists[currentfont]);
   glListBase(base);
   setfontcolor(currentfont);
@@ -642,7 +642,7 @@ void plottempnodes(const float* points, const int32_t* flags, int32_t count, int
   // With the view of its own, as every temporary plot: the markers must not depend on a
   // list before them having left its view in force (the first nodes of a new structure
   // have no such list).
-  glCallList(kViewList);
+  callfixedlist(kViewList);
   nodemarks(points, flags, count, colour);
   closeandredraw();
 }
@@ -655,7 +655,7 @@ void plotnodesinlist(const char* name, int32_t mode, const float* points, const 
   }
   if (mode > 0) {
     opennamed(name);
-    glCallList(kViewList);
+    callfixedlist(kViewList);
   }
   nodemarks(points, flags, count, colour);
 }
@@ -669,7 +669,7 @@ void linesinlist(int32_t mode, int32_t colour, int32_t width, const char* name, 
       setlistnamebuf(name);
       currentlistid = registerlist(listname, 1);
       beginlist(static_cast<uint32_t>(currentlistid));
-      glCallList(kViewList);
+      callfixedlist(kViewList);
     }
     setcolor(colour);
     glLineWidth(static_cast<float>(std::max(width, 1)));
@@ -745,7 +745,7 @@ void plotsymbols(const char* name, int32_t mode, const float* points, const int3
   if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
   if (mode > 0) {
     opennamed(name);
-    glCallList(kViewList);
+    callfixedlist(kViewList);
   }
   glListBase(static_cast<GLuint>(fontlists[currentfont]));
   setfontcolor(currentfont);
@@ -754,7 +754,7 @@ void plotsymbols(const char* name, int32_t mode, const float* points, const int3
   for (int32_t i = 1; i <= count; ++i) {
     if (!flagged(flags, i)) continue;
     modelrasterpos(far, pt(points, i));
-    glCallLists(1, GL_UNSIGNED_BYTE, &c);
+    callglyphs(&c, 1);
   }
   glListBase(0);
 }
@@ -767,7 +767,7 @@ void plotmarkertexts(const char* name, int32_t mode, const float* points, const 
   if (mode > 0 && fontlists[currentfont] == 0) createfonts(currentfont, 1);
   if (mode > 0) {
     opennamed(name);
-    glCallList(kViewList);
+    callfixedlist(kViewList);
   }
   if (mode >= 0 && count > 0 && points != nullptr) {
     setcolor(colour);
@@ -787,7 +787,7 @@ void plotmarkertexts(const char* name, int32_t mode, const float* points, const 
       const char* text = withtexts ? texts[i] : nullptr;
       if (text == nullptr || text[0] == '\0') continue;
       modelrasterpos(far, pt(points, i));
-      glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+      callglyphs(text, std::strlen(text));
     }
     glListBase(0);
   }
@@ -817,7 +817,7 @@ void initplot(int32_t type) {
 
 void beginplotlist(const char* name) {
   opennamed(name);
-  glCallList(kViewList);
+  callfixedlist(kViewList);
 }
 
 void endplotlist() { closeandredraw(); }

@@ -227,7 +227,7 @@ void drawbanded(const ResultPicture::Banded& b) {
     glTexCoordPointer(1, GL_FLOAT, 0, b.coords.data());
   else
     glTexCoordPointer(4, GL_FLOAT, 0, b.fartex.data());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, b.indices.data());
+  drawmodelelements(GL_TRIANGLES, static_cast<int32_t>(b.indices.size()), GL_UNSIGNED_INT, b.indices.data());
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisable(GL_ALPHA_TEST);
   glDisable(GL_TEXTURE_1D);
@@ -294,7 +294,7 @@ void drawresultpicture(const ResultPicture& p) {
           pointer = true;
         }
         glColor3f(r.rgb[0], r.rgb[1], r.rgb[2]);
-        glDrawElements(mode, static_cast<GLsizei>(r.count), GL_UNSIGNED_SHORT, b.indices.data() + r.first);
+        drawmodelelements(mode, static_cast<int32_t>(r.count), GL_UNSIGNED_SHORT, b.indices.data() + r.first);
       }
     }
   };
@@ -318,7 +318,7 @@ void drawresultpicture(const ResultPicture& p) {
   if (!b.sides.empty()) {
     glColor3f(b.sidergb[0], b.sidergb[1], b.sidergb[2]);
     modelvertexpointer(b.points.data(), b.points.size() / 3, b.far);
-    glDrawElements(GL_LINES, static_cast<GLsizei>(b.sides.size()), GL_UNSIGNED_INT, b.sides.data());
+    drawmodelelements(GL_LINES, static_cast<int32_t>(b.sides.size()), GL_UNSIGNED_INT, b.sides.data());
   }
   if (p.isolinewidth > 0) glLineWidth(p.isolinewidth);
   draw(kIsoline, GL_LINES);
@@ -343,7 +343,7 @@ void drawresultpicture(const ResultPicture& p) {
         [](size_t, const Share& s) {
           if (s.segments == 0) return;
           modelvertexpointer(s.points.data(), 2 * s.segments, s.far);
-          glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * s.segments));
+          drawmodelarrays(GL_LINES, 0, static_cast<int32_t>(2 * s.segments));
         });
   }
   if (!p.orderedpoints.empty()) {
@@ -351,7 +351,7 @@ void drawresultpicture(const ResultPicture& p) {
     glEnableClientState(GL_COLOR_ARRAY);
     modelvertexpointer(p.orderedpoints.data(), p.orderedpoints.size() / 3, p.orderedfar);
     glColorPointer(3, GL_UNSIGNED_BYTE, 0, p.orderedcolours.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(p.orderedpoints.size() / 3));
+    drawmodelarrays(GL_LINES, 0, static_cast<int32_t>(p.orderedpoints.size() / 3));
   }
   glPopClientAttrib();
   glPopAttrib();

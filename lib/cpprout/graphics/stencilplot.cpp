@@ -82,7 +82,7 @@ void cullsetup() {
 void beginfacelist() {
   currentlistid = listid(listname);
   beginlist(static_cast<uint32_t>(currentlistid));
-  glCallList(kViewList);
+  callfixedlist(kViewList);
   glEnable(GL_DEPTH_TEST);
   if (plotparams.linewidth > 1) glLineWidth(static_cast<float>(plotparams.linewidth));
   stencilsetup();
@@ -428,7 +428,7 @@ void plotfaces(const FacePlot& plot) {
     registerlist(listname, 1);
     currentlistid = listid(listname);
     beginlist(static_cast<uint32_t>(currentlistid));
-    glCallList(kViewList);
+    callfixedlist(kViewList);
     if (depthtest) glEnable(GL_DEPTH_TEST);
     stencilsetup();
   }

@@ -41,7 +41,7 @@ void beginpass(const PlotPass& pass) {
   currentlistid = registerlist(name, 1);
   if (postscriptmode) return;
   beginlist(static_cast<uint32_t>(currentlistid));
-  glCallList(kViewList);
+  callfixedlist(kViewList);
 }
 
 void endpass() {

@@ -370,7 +370,7 @@ void redraw() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!glsurface->isvisible()) glsurface->show();
   callshownlists();
-  if (!(arrayviewshown && (arrayplotkind == 3 || arrayplotkind == 6))) glCallList(kAxesList);
+  if (!(arrayviewshown && (arrayplotkind == 3 || arrayplotkind == 6))) callfixedlist(kAxesList);
   drawpickoverlay();
   glFlush();
   glsurface->swap();

@@ -19,7 +19,7 @@ WindowPicture capturewindow() {
                colourtable[backgroundcolour][2] / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   callshownlists();
-  if (glIsList(kAxesList)) glCallList(kAxesList);
+  if (glIsList(kAxesList)) callfixedlist(kAxesList);
   glFinish();
   const int32_t w = glsurface->width(), h = glsurface->height();
   if (glsurface->readpixels(0, 0, w, h, p.rgba)) {
