@@ -259,11 +259,14 @@ TEST_F(SurfLoad, MalformedInputGivesNoForces) {
   Mesh t = m;
   t.element(30, {1, 2, 4});
   EXPECT_EQ(t.load(p, zero).status, SurfLoadStatus::badelement);
-  // Faces turned 45 degrees against a-b do not follow the axes.
+  // Faces turned 45 degrees against a-b do not follow the axes: a line load finds no edge
+  // to act on (an area load takes them over their own shape).
   Mesh turned;
   turned.grid(2, 2, [](int32_t i, int32_t j) { return std::array<double, 3>{double(i - j), double(i + j), 0}; });
   const int32_t b = turned.node(2, 0, 0), c = turned.node(0, 2, 0);
-  EXPECT_EQ(turned.load(params(turned.at(0, 0, 2), b, c, {1}), zero).status, SurfLoadStatus::notaligned);
+  EXPECT_EQ(turned.load(params(turned.at(0, 0, 2), b, c, {1}, {1, 1, 0, 2}), options(1, 1)).status,
+            SurfLoadStatus::notaligned);
+  EXPECT_EQ(turned.load(params(turned.at(0, 0, 2), b, c, {1}), zero).status, SurfLoadStatus::done);
 }
 
 TEST(SurfLoadValues, CompletionLooksAtTheSums) {

@@ -9,6 +9,8 @@
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/solidfaces.h"
+#include "cpprout/loads/roundoff.h"
+#include "cpprout/loads/surfloadframes.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/state.h"
@@ -150,7 +152,8 @@ SurfaceRows surfacerows(const StructureContainer& s, const int32_t* selected, in
   return out;
 }
 
-LoadArea planeloadarea(const int32_t* systemnodes, const float* limits, int32_t limitkind, int32_t width) {
+LoadArea planeloadarea(const int32_t* systemnodes, const float* limits, int32_t limitkind, int32_t width,
+                       bool developed) {
   LoadArea a;
   const StructureContainer& s = festruct;
   if (!validnodes(systemnodes)) return a;
@@ -162,6 +165,16 @@ LoadArea planeloadarea(const int32_t* systemnodes, const float* limits, int32_t 
   // A plane that lay flat is only turned within itself: node 3 must come out on +y.
   if (at(a.coords, systemnodes[2])[1] < 0.0f)
     for (int32_t i = 1; i <= s.nodecount; ++i) at(a.coords, i)[1] = -at(a.coords, i)[1];
+  PlaneShear shear;
+  if (developed) {
+    shear = planeshear(at(a.coords, systemnodes[2])[0], at(a.coords, systemnodes[2])[1]);
+    if (shear.sheared())
+      for (int32_t i = 1; i <= s.nodecount; ++i) {
+        float* p = at(a.coords, i);
+        p[0] = static_cast<float>(p[0] - shear.B * p[1]);
+        p[1] = static_cast<float>(p[1] / shear.s);
+      }
+  }
   a.dx = at(a.coords, systemnodes[1])[0];
   a.dy = at(a.coords, systemnodes[2])[1];
   if (a.dx == 0.0f || a.dy == 0.0f) return a;
@@ -183,24 +196,21 @@ LoadArea planeloadarea(const int32_t* systemnodes, const float* limits, int32_t 
     a.result = -1;
     return a;
   }
-  a.area = (xr - xl) * (yr - yl);
+  a.area = static_cast<float>((xr - xl) * (yr - yl) * shear.s);
   // Nodes on a limit line move off it, away from the area: elements that only touch the
-  // area along an edge then fall outside.
-  float work = tol;
-  if (s.hasrows() && s.elemcount >= 1) {
-    const int32_t n1 = std::abs(s.row(1)[4]), n3 = s.rowwidth > 6 ? std::abs(s.row(1)[6]) : 0;
-    if (n1 >= 1 && n1 <= s.nodecount && n3 >= 1 && n3 <= s.nodecount) {
-      const float d = std::hypot(at(a.coords, n3)[0] - at(a.coords, n1)[0], at(a.coords, n3)[1] - at(a.coords, n1)[1]);
-      if (d > 0.0f) work = std::min(work, d / 100.0f);
-    }
-  }
+  // area along an edge then fall outside. On it means within the rounding of the reference
+  // length, so that an element reaching into the area by a sliver, however fine the mesh,
+  // stays. The move serves the search alone: the loads are integrated over the elements
+  // where they are.
+  a.plane = a.coords;
+  const float onlimit = static_cast<float>(kLoadRoundOff) * std::fabs(a.dx);
   for (int32_t i = 1; i <= s.nodecount; ++i) {
     float* p = at(a.coords, i);
     if (std::fabs(p[2]) > ztol) continue;
-    if (std::fabs(p[0] - xr) < work) p[0] += tol;
-    if (std::fabs(p[0] - xl) < work) p[0] -= tol;
-    if (std::fabs(p[1] - yr) < work) p[1] += tol;
-    if (std::fabs(p[1] - yl) < work) p[1] -= tol;
+    if (std::fabs(p[0] - xr) < onlimit) p[0] += 2 * onlimit;
+    if (std::fabs(p[0] - xl) < onlimit) p[0] -= 2 * onlimit;
+    if (std::fabs(p[1] - yr) < onlimit) p[1] += 2 * onlimit;
+    if (std::fabs(p[1] - yl) < onlimit) p[1] -= 2 * onlimit;
   }
   a.rows = candidaterows(width);
   if (hassolids(s) && a.rows.count == 0) return a;
@@ -381,6 +391,13 @@ LoadArea sectionloadarea(const int32_t* systemnodes, int32_t system, const float
 
 int32_t keepparallelplane(const float* coords, SurfaceRows& rows, float tolerance) {
   return keeprows(rows, [&](const int32_t* row) { return followsaxes(coords, row, festruct.nodecount, 0, 1, tolerance); });
+}
+
+std::vector<int32_t> offplaneaxes(const float* coords, const SurfaceRows& rows, float tolerance) {
+  std::vector<int32_t> off(static_cast<size_t>(rows.count), 0);
+  for (int32_t k = 0; k < rows.count; ++k)
+    off[static_cast<size_t>(k)] = followsaxes(coords, rows.row(k), festruct.nodecount, 0, 1, tolerance) ? 0 : 1;
+  return off;
 }
 
 int32_t keepparallelcylinder(const float* coords, SurfaceRows& rows, float tolerance) {

@@ -50,6 +50,7 @@ bool hassolids(const StructureContainer& s);
 struct LoadArea {
   int32_t result = 0;          // number of rows, 0 none, -1 limits refused
   std::vector<float> coords;   // every FE node in the local system (1-based)
+  std::vector<float> plane;    // plane: coords before the nodes on limit lines moved off them
   SurfaceRows rows;
   float limits[4] = {};        // as used: plane absolute, curved relative
   float tolerance = 0;
@@ -57,7 +58,12 @@ struct LoadArea {
   float area = 0;              // plane: (xr - xl)(yr - yl) in lengths
   float radius = 0;            // curved: r1
 };
-LoadArea planeloadarea(const int32_t* systemnodes, const float* limits, int32_t limitkind, int32_t width);
+// developed: the limits are taken in the developed coordinates of the plane frame
+// (surfloadframes.h), sheared where a-c is not square to a-b, for which the relative limits
+// 0 to 1 span the parallelogram of the three system nodes; coords then hold developed
+// coordinates, and area is the area in the plane.
+LoadArea planeloadarea(const int32_t* systemnodes, const float* limits, int32_t limitkind, int32_t width,
+                       bool developed = false);
 LoadArea cylinderloadarea(const int32_t* systemnodes, int32_t system, const float* limits, int32_t limitkind,
                           int32_t width);
 LoadArea sectionloadarea(const int32_t* systemnodes, int32_t system, const float* limits, int32_t limitkind,
@@ -67,6 +73,8 @@ LoadArea sectionloadarea(const int32_t* systemnodes, int32_t system, const float
 // (plane x, y; cylinder angle, axial; ring section radius, angle), moved to the front in
 // their order; the number kept.
 int32_t keepparallelplane(const float* coords, SurfaceRows& rows, float tolerance);
+// Per row of the plane: 1 when its edges do not follow the local axes within the tolerance.
+std::vector<int32_t> offplaneaxes(const float* coords, const SurfaceRows& rows, float tolerance);
 int32_t keepparallelcylinder(const float* coords, SurfaceRows& rows, float tolerance);
 int32_t keepparallelsection(const float* coords, SurfaceRows& rows, float tolerance);
 

@@ -20,6 +20,11 @@ struct LoadFaces {
   std::vector<float> points;       // 3 per point, 1-based
   std::vector<int32_t> pointnode;  // 1-based
   int32_t a = 0, b = 0, c = 0;     // the system points
+  // Per face: its edges do not follow the local axes, by the caller's judgement (empty: all
+  // do). An area load integrates such a face over its own shape; a line or point load
+  // leaves it alone.
+  std::vector<char> offaxes;
+  bool faceoffaxes(int32_t k) const { return static_cast<std::size_t>(k) < offaxes.size() && offaxes[static_cast<std::size_t>(k)] != 0; }
   int32_t* row(int32_t k) { return rows.data() + static_cast<std::size_t>(k) * width; }
   const int32_t* row(int32_t k) const { return rows.data() + static_cast<std::size_t>(k) * width; }
   float* point(int32_t i) { return points.data() + 3 * static_cast<std::size_t>(i); }
@@ -31,19 +36,25 @@ struct LoadFaces {
     int32_t kept = 0;
     for (int32_t k = 0; k < count; ++k) {
       if (!keep(row(k))) continue;
-      if (kept != k) std::copy(row(k), row(k) + width, row(kept));
+      if (kept != k) {
+        std::copy(row(k), row(k) + width, row(kept));
+        if (!offaxes.empty()) offaxes[static_cast<std::size_t>(kept)] = offaxes[static_cast<std::size_t>(k)];
+      }
       ++kept;
     }
     count = kept;
     rows.resize(static_cast<std::size_t>(kept) * width);
+    if (!offaxes.empty()) offaxes.resize(static_cast<std::size_t>(kept));
   }
 };
 
 // Builds the faces from the loaded rows (node slots naming nodes 1..nodecount, coords
 // global) and the points of the system nodes: 0, 1 when a loaded row below type 60 is no
-// quadrilateral 40 or 42 or a node is out of range, 2 when no face was made.
+// quadrilateral 40 or 42 or a node is out of range, 2 when no face was made. offaxes (per
+// row, null for none) marks rows whose edges do not follow the local axes.
 int32_t prepareloadfaces(const float* coords, int32_t nodecount, const int32_t* rows, int32_t width,
-                      int32_t elemcount, const int32_t* loaded, const int32_t* systemnodes, LoadFaces& f);
+                         int32_t elemcount, const int32_t* loaded, const int32_t* systemnodes, LoadFaces& f,
+                         const int32_t* offaxes = nullptr);
 // Renumbers the points by their first use in the current face rows and the system points,
 // keeping their present coordinates and nodes (after solids were cut into faces).
 void rebuildloadpoints(LoadFaces& f);

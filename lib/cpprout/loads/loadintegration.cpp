@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "cpprout/loads/loadfaces.h"
+#include "cpprout/loads/polyload.h"
 #include "cpprout/loads/shapefunctions.h"
 
 namespace {
@@ -24,16 +25,57 @@ struct FaceBox {
   double x1, x2, y1, y2, dx, dy;
 };
 
+// Limits closer than this make a line.
+bool thin(double lower, double upper) { return std::fabs(upper - lower) < 1e-6; }
+
+// Whether an aligned face (slot 1 lower left, counter-clockwise) is the box of its corners
+// for the integration: its sides run along the axes within a hundred-thousandth of its width
+// and height, closer than the rounding of its coordinates could tell apart from a rectangle.
+bool squareface(const LoadFaces& f, const int32_t* row) {
+  auto x = [&](int32_t s) { return static_cast<double>(f.point(slot(row, s))[0]); };
+  auto y = [&](int32_t s) { return static_cast<double>(f.point(slot(row, s))[1]); };
+  const double width = std::fabs(x(2) - x(1)), height = std::fabs(y(4) - y(1)), e = 1e-5;
+  return std::fabs(y(2) - y(1)) <= e * height && std::fabs(y(3) - y(4)) <= e * height &&
+         std::fabs(x(4) - x(1)) <= e * width && std::fabs(x(3) - x(2)) <= e * width;
+}
+
+// Adds an area load over a face of the plane whose edges do not follow the axes: its corner
+// functions times the load, integrated over its part inside the load rectangle by its own
+// shape (polyload.h), times the shear factor.
+void shapedfaceloads(const LoadFaces& f, const int32_t* row, const LoadIntegration& in, std::vector<double>& values,
+                     int32_t nodecount) {
+  double corners[8];
+  for (int32_t s = 1; s <= 4; ++s) {
+    const int32_t point = slot(row, s);
+    if (point < 1 || point > f.pointcount()) return;
+    corners[2 * (s - 1)] = f.point(point)[0];
+    corners[2 * (s - 1) + 1] = f.point(point)[1];
+  }
+  const double xl = in.limits[0], xr = in.limits[1], yl = in.limits[2], yr = in.limits[3];
+  const std::vector<double> rectangle = {xl, yl, xr, yl, xr, yr, xl, yr, xl, yl};
+  const auto load = [&](const double* q) { return serendipityvalue(in.p, (q[0] - xl) / (xr - xl), (q[1] - yl) / (yr - yl)); };
+  double out[4];
+  elementpolygonloads(corners, 4, rectangle, load, out);
+  for (int32_t s = 1; s <= 4; ++s) {
+    const int32_t node = f.pointnode[static_cast<size_t>(slot(row, s))];
+    if (node >= 1 && node <= nodecount) values[static_cast<size_t>(node)] += in.shearfactor * out[s - 1];
+  }
+}
+
 // The integration shared by the plane and the curved surfaces.
 bool integrate(LoadFaces& f, const LoadIntegration& in, std::vector<double>& values, int32_t nodecount, bool curved) {
-  if (!alignloadfaces(f)) return false;
+  const double xl = in.limits[0], xr = in.limits[1], yl = in.limits[2], yr = in.limits[3];
+  const bool thinx = thin(xl, xr), thiny = thin(yl, yr);
+  const LoadKind kind = thinx && thiny ? LoadKind::point : thinx ? LoadKind::linex : thiny ? LoadKind::liney : LoadKind::area;
+  // An area load on the plane integrates every face: one whose edges follow the axes over
+  // its box, any other over its own shape. Otherwise the faces must follow the axes, and a
+  // line or point load leaves faces off the axes alone.
+  const bool anyface = !curved && kind == LoadKind::area;
+  if (!anyface && !alignloadfaces(f)) return false;
   values.assign(static_cast<size_t>(std::max(nodecount, 0)) + 1, 0.0);
   double largest = 0;
   for (double v : in.p) largest = std::max(largest, std::fabs(v));
   if (largest < (curved ? 1e-8 : 1e-5)) return true;
-  const double xl = in.limits[0], xr = in.limits[1], yl = in.limits[2], yr = in.limits[3];
-  const bool thinx = std::fabs(xr - xl) < 1e-6, thiny = std::fabs(yr - yl) < 1e-6;
-  const LoadKind kind = thinx && thiny ? LoadKind::point : thinx ? LoadKind::linex : thiny ? LoadKind::liney : LoadKind::area;
   const double edge1 = curved ? 0.001 : 0.03;  // the thin-range test against 1 along x
   std::vector<int32_t> loadedcorners;
   bool pointgiven = false;
@@ -44,6 +86,10 @@ bool integrate(LoadFaces& f, const LoadIntegration& in, std::vector<double>& val
   };
   for (int32_t k = 0; k < f.count; ++k) {
     int32_t* row = f.row(k);
+    if (anyface ? f.faceoffaxes(k) || !alignloadface(f, row, 1.0 / 20.0) || !squareface(f, row) : f.faceoffaxes(k)) {
+      if (anyface) shapedfaceloads(f, row, in, values, nodecount);
+      continue;
+    }
     FaceBox b;
     b.x1 = f.point(slot(row, 1))[0];
     b.x2 = f.point(slot(row, 2))[0];
@@ -119,13 +165,19 @@ bool integrate(LoadFaces& f, const LoadIntegration& in, std::vector<double>& val
       ee = yr < b.y2 ? (yr - b.y1) / b.dy : 1;
       if (curved && (ee < 0.001 || es > 0.999 || xs > 0.999 || xe < 0.001)) continue;
     }
-    if (std::fabs(xe - xs) < 0.03) {
-      if (std::fabs(xs - 1) < edge1) xs -= 0.03;
-      xe = xs + 0.03;
-    }
-    if (std::fabs(ee - es) < 0.03) {
-      if (std::fabs(es - 1) < 0.001) es -= 0.03;
-      ee = es + 0.03;
+    if (kind == LoadKind::area) {
+      // The covered part as it is, however thin; a face the area only touches has none.
+      if (!(xe > xs && ee > es)) continue;
+    } else {
+      // A line or point load acts on a strip 0.03 wide.
+      if (std::fabs(xe - xs) < 0.03) {
+        if (std::fabs(xs - 1) < edge1) xs -= 0.03;
+        xe = xs + 0.03;
+      }
+      if (std::fabs(ee - es) < 0.03) {
+        if (std::fabs(es - 1) < 0.001) es -= 0.03;
+        ee = es + 0.03;
+      }
     }
     double q[8];
     if (kind == LoadKind::point) {
@@ -156,40 +208,44 @@ bool integrate(LoadFaces& f, const LoadIntegration& in, std::vector<double>& val
 
 }  // namespace
 
-bool alignloadfaces(LoadFaces& f) {
-  for (int32_t k = 0; k < f.count; ++k) {
-    int32_t* row = f.row(k);
-    const int32_t c = row[1] == 42 ? 8 : 4;
-    if (4 + c > f.width) return false;
-    for (int32_t s = 1; s <= 4; ++s)
-      if (slot(row, s) < 1 || slot(row, s) > f.pointcount()) return false;
-    auto x = [&](int32_t s) { return static_cast<double>(f.point(slot(row, s))[0]); };
-    auto y = [&](int32_t s) { return static_cast<double>(f.point(slot(row, s))[1]); };
-    if ((x(2) - x(1)) * (y(4) - y(1)) - (x(4) - x(1)) * (y(2) - y(1)) < 0) {
-      static constexpr int32_t kReverse[8] = {1, 4, 3, 2, 8, 7, 6, 5};
-      permute(row, kReverse, c);
-    }
-    const double o = (std::fabs(x(3) - x(1)) + std::fabs(y(3) - y(1))) / 20.0;
-    const double l = std::min({y(1), y(2), y(3), y(4)});
-    auto atbottom = [&](int32_t s1, int32_t s2) { return std::fabs(y(s1) - l) + std::fabs(y(s2) - l) < o; };
-    int32_t first = 1;
-    if (atbottom(4, 1)) first = 4;
-    else if (atbottom(3, 4)) first = 3;
-    else if (atbottom(2, 3)) first = 2;
-    static constexpr int32_t kRotate[5][8] = {
-        {}, {}, {2, 3, 4, 1, 6, 7, 8, 5}, {3, 4, 1, 2, 7, 8, 5, 6}, {4, 1, 2, 3, 8, 5, 6, 7}};
-    if (first > 1) permute(row, kRotate[first], c);
-    bool ok = std::fabs(y(1) - y(2)) <= o && std::fabs(y(3) - y(4)) <= o && std::fabs(x(1) - x(4)) <= o &&
-              std::fabs(x(2) - x(3)) <= o;
-    if (ok && c == 8) {
-      auto mid = [&](int32_t s) { return row[3 + s] != 0; };
-      auto mx = [&](int32_t s) { return static_cast<double>(f.point(slot(row, s))[0]); };
-      auto my = [&](int32_t s) { return static_cast<double>(f.point(slot(row, s))[1]); };
-      ok = (!mid(5) || std::fabs(y(1) - my(5)) <= o) && (!mid(7) || std::fabs(y(3) - my(7)) <= o) &&
-           (!mid(8) || std::fabs(x(1) - mx(8)) <= o) && (!mid(6) || std::fabs(x(2) - mx(6)) <= o);
-    }
-    if (!ok) return false;
+bool alignloadface(LoadFaces& f, int32_t* row, double ratio) {
+  const int32_t c = row[1] == 42 ? 8 : 4;
+  if (4 + c > f.width) return false;
+  for (int32_t s = 1; s <= 4; ++s)
+    if (slot(row, s) < 1 || slot(row, s) > f.pointcount()) return false;
+  auto x = [&](int32_t s) { return static_cast<double>(f.point(slot(row, s))[0]); };
+  auto y = [&](int32_t s) { return static_cast<double>(f.point(slot(row, s))[1]); };
+  if ((x(2) - x(1)) * (y(4) - y(1)) - (x(4) - x(1)) * (y(2) - y(1)) < 0) {
+    static constexpr int32_t kReverse[8] = {1, 4, 3, 2, 8, 7, 6, 5};
+    permute(row, kReverse, c);
   }
+  const double o = (std::fabs(x(3) - x(1)) + std::fabs(y(3) - y(1))) * ratio;
+  const double l = std::min({y(1), y(2), y(3), y(4)});
+  auto atbottom = [&](int32_t s1, int32_t s2) { return std::fabs(y(s1) - l) + std::fabs(y(s2) - l) < o; };
+  int32_t first = 1;
+  if (atbottom(4, 1)) first = 4;
+  else if (atbottom(3, 4)) first = 3;
+  else if (atbottom(2, 3)) first = 2;
+  static constexpr int32_t kRotate[5][8] = {
+      {}, {}, {2, 3, 4, 1, 6, 7, 8, 5}, {3, 4, 1, 2, 7, 8, 5, 6}, {4, 1, 2, 3, 8, 5, 6, 7}};
+  if (first > 1) permute(row, kRotate[first], c);
+  bool ok = std::fabs(y(1) - y(2)) <= o && std::fabs(y(3) - y(4)) <= o && std::fabs(x(1) - x(4)) <= o &&
+            std::fabs(x(2) - x(3)) <= o;
+  if (ok && c == 8) {
+    auto mid = [&](int32_t s) { return row[3 + s] != 0; };
+    auto mx = [&](int32_t s) { return static_cast<double>(f.point(slot(row, s))[0]); };
+    auto my = [&](int32_t s) { return static_cast<double>(f.point(slot(row, s))[1]); };
+    ok = (!mid(5) || std::fabs(y(1) - my(5)) <= o) && (!mid(7) || std::fabs(y(3) - my(7)) <= o) &&
+         (!mid(8) || std::fabs(x(1) - mx(8)) <= o) && (!mid(6) || std::fabs(x(2) - mx(6)) <= o);
+  }
+  return ok;
+}
+
+bool arealoadlimits(const float* limits) { return !thin(limits[0], limits[1]) && !thin(limits[2], limits[3]); }
+
+bool alignloadfaces(LoadFaces& f) {
+  for (int32_t k = 0; k < f.count; ++k)
+    if (!f.faceoffaxes(k) && !alignloadface(f, f.row(k), 1.0 / 20.0)) return false;
   return true;
 }
 
@@ -239,9 +295,7 @@ void planefaceloads(double* out, const double* q, double dx, double dy, double x
     quadgauss9values8(xs, xe, es, ee, N);
   else
     quadgauss9values4(xs, xe, es, ee, N);
-  double A = (xe - xs) * dx, B = (ee - es) * dy;
-  if (std::fabs(A) < 1e-9) A = 1;
-  if (std::fabs(B) < 1e-9) B = 1;
+  const double A = (xe - xs) * dx, B = (ee - es) * dy;
   for (int32_t k = 0; k < (eightnode ? 8 : 4); ++k) {
     double s = 0;
     for (int32_t j = 0; j < kGaussPoints; ++j)

@@ -9,9 +9,15 @@
 //   a point (both), or an area.
 // - Per face the covered part [xs, xe] x [es, ee] (face parameters) is found, the load is
 //   evaluated at its eight serendipity nodes, and load times each face shape function is
-//   integrated over it with 3 x 3 Gauss points. A line or point load acts on a strip 0.03
-//   wide in face parameters; a line on the common edge of two faces, and a point, are
-//   applied once, to the face met first.
+//   integrated over it with 3 x 3 Gauss points. An area load covers the part as it is,
+//   however thin; a line or point load acts on a strip 0.03 wide in face parameters; a line
+//   on the common edge of two faces, and a point, are applied once, to the face met first.
+// - An area load on the plane loads every face: a face whose corners lie off the axes by
+//   more than a hundred-thousandth of its diagonal, or that the caller marked off the axes,
+//   is integrated over its own shape (its corner functions times the load over its part
+//   inside the load rectangle, polyload.h). A line or point load, and the curved surfaces,
+//   need faces along the axes (within 1/20 of their diagonal) and leave faces marked off
+//   the axes alone.
 // - The values are added into values[node] (1-based, the caller's node numbering) for the
 //   four corners, or the eight nodes of a face of type 42 when option 6 is not 1.
 // - The plane multiplies by the shear factor; the circular section weighs by the radius
@@ -22,9 +28,14 @@
 
 struct LoadFaces;
 
-// Orients every face counter-clockwise with its lower-left corner in slot 1; false when a
-// face's edges do not follow the axes within 1/20 of its diagonal.
+// Orients one face counter-clockwise with its lower-left corner in slot 1; false when its
+// edges do not follow the axes within ratio times its diagonal (|x3 - x1| + |y3 - y1|).
+bool alignloadface(LoadFaces& f, int32_t* row, double ratio);
+// alignloadface with 1/20 for every face not marked off the axes; false when one fails.
 bool alignloadfaces(LoadFaces& f);
+
+// Whether limits xl, xr, yl, yr (lengths) make an area load, not a line or a point.
+bool arealoadlimits(const float* limits);
 
 struct LoadIntegration {
   float limits[4] = {};

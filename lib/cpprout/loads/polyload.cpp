@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "cpprout/graphics/edgegeometry.h"
+#include "cpprout/loads/roundoff.h"
 #include "cpprout/loads/shapefunctions.h"
 #include "cpprout/model/edgepoints.h"
 
@@ -158,10 +160,25 @@ void pointparams(const ElementMap& map, const std::vector<double>& grid, double 
   }
 }
 
-// Adds the integrals of the element's functions over the closed polygon pts (fan from its
-// first point) into values (one per function).
+// The pressure over the load polygon; null for a unit load.
+using Pressure = std::function<double(const double*)>;
+
+// Whether a straight-sided element maps its parameters to points linearly (a triangle, or a
+// quadrilateral that is a parallelogram up to a millionth of its size): the functions are
+// then polynomials of the point, which the seven-point rule integrates exactly.
+bool affine(const ElementMap& map, double scale) {
+  if (map.curved) return false;
+  if (!map.quad) return true;
+  const float* p = map.nodes;
+  const double dx = p[3] - p[6] + p[9] - p[12], dy = p[4] - p[7] + p[10] - p[13];
+  return std::fabs(dx) + std::fabs(dy) <= kLoadRoundOff * scale;
+}
+
+// Adds the integrals of the element's functions (times the pressure) over the closed polygon
+// pts (fan from its first point) into values (one per function). Each fan triangle is cut
+// into 4^levels equal ones, each with the seven-point rule.
 void polygonnodeloads(const ElementMap& map, const std::vector<double>& pts, int32_t functions, int32_t quadratic,
-                      double scale, double* values) {
+                      double scale, double* values, const Pressure& pressure, int32_t levels) {
   std::vector<double> grid;
   for (int32_t j = 0; j < 7; ++j)
     for (int32_t i = 0; i < 7; ++i) {
@@ -171,16 +188,13 @@ void polygonnodeloads(const ElementMap& map, const std::vector<double>& pts, int
       grid.push_back(xy[1]);
     }
   const TriangleRule7& rule = trianglerule7();
-  const int32_t n = pointcount(pts);
-  const double* p1 = pt(pts, 0);
-  for (int32_t k = 1; k + 1 <= n - 2; ++k) {
-    const double* pk = pt(pts, k);
-    const double* pk1 = pt(pts, k + 1);
-    const double jac = std::fabs((pk1[0] - pk[0]) * (p1[1] - pk[1]) - (pk1[1] - pk[1]) * (p1[0] - pk[0]));
-    if (jac == 0) continue;
+  // The rule over the triangle (a, b, c), a taking the rule's first weight.
+  auto triangle = [&](const double* a, const double* b, const double* c) {
+    const double jac = std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
+    if (jac == 0) return;
     for (int32_t g = 0; g < kTrianglePoints; ++g) {
       const double r = rule.u[g], s = rule.v[g], w = 1 - r - s;
-      const double q[2] = {w * pk[0] + r * pk1[0] + s * p1[0], w * pk[1] + r * pk1[1] + s * p1[1]};
+      const double q[2] = {w * a[0] + r * b[0] + s * c[0], w * a[1] + r * b[1] + s * c[1]};
       double uv[2];
       pointparams(map, grid, scale, q, uv);
       double N[8];
@@ -188,8 +202,53 @@ void polygonnodeloads(const ElementMap& map, const std::vector<double>& pts, int
         quadshapevalues(uv[0], uv[1], N, quadratic);
       else
         triangleshapevalues(N, quadratic, uv[0] * (1 - uv[1]), uv[1]);
-      for (int32_t m = 0; m < functions; ++m) values[m] += 0.5 * rule.w[g] * N[m] * jac;
+      const double load = pressure ? pressure(q) : 1.0;
+      for (int32_t m = 0; m < functions; ++m) values[m] += 0.5 * rule.w[g] * N[m] * jac * load;
     }
+  };
+  std::function<void(const double*, const double*, const double*, int32_t)> split =
+      [&](const double* a, const double* b, const double* c, int32_t level) {
+        if (level == 0) {
+          triangle(a, b, c);
+          return;
+        }
+        const double ab[2] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2}, bc[2] = {(b[0] + c[0]) / 2, (b[1] + c[1]) / 2},
+                     ca[2] = {(c[0] + a[0]) / 2, (c[1] + a[1]) / 2};
+        split(a, ab, ca, level - 1);
+        split(ab, b, bc, level - 1);
+        split(ca, bc, c, level - 1);
+        split(ab, bc, ca, level - 1);
+      };
+  const int32_t n = pointcount(pts);
+  const double* p1 = pt(pts, 0);
+  for (int32_t k = 1; k + 1 <= n - 2; ++k) split(pt(pts, k), pt(pts, k + 1), p1, levels);
+}
+
+// Adds the integrals of a whole straight-sided quadrilateral's functions (times the
+// pressure) into values: 3 x 3 Gauss points of its parameters, exact for its bilinear map
+// and a pressure up to the eight-node functions of the load.
+void wholequadloads(const ElementMap& map, int32_t functions, int32_t quadratic, double* values,
+                    const Pressure& pressure) {
+  double g[3];
+  gaussabscissae(0, 1, g);
+  const float* p = map.nodes;
+  for (int32_t j = 0; j < kGaussPoints; ++j) {
+    const double u = g[j % 3], v = g[j / 3];
+    double d[8];
+    quadshapederivs(d, u, v, 0);
+    double tu[2] = {0, 0}, tv[2] = {0, 0};
+    for (int32_t k = 0; k < 4; ++k)
+      for (int32_t c = 0; c < 2; ++c) {
+        tu[c] += p[3 * (k + 1) + c] * d[2 * k];
+        tv[c] += p[3 * (k + 1) + c] * d[2 * k + 1];
+      }
+    const double jac = std::fabs(tu[0] * tv[1] - tu[1] * tv[0]);
+    double q[2];
+    map.at(u, v, q);
+    double N[8];
+    quadshapevalues(u, v, N, quadratic);
+    const double load = pressure ? pressure(q) : 1.0;
+    for (int32_t m = 0; m < functions; ++m) values[m] += kGaussWeights324[j] / 324.0 * N[m] * jac * load;
   }
 }
 
@@ -401,6 +460,59 @@ std::vector<double> clipelementpolygon(const std::vector<double>& outline, const
   return out;
 }
 
+namespace {
+
+void polygonbox(const std::vector<double>& poly, double* box) {
+  box[0] = box[2] = 1e300;
+  box[1] = box[3] = -1e300;
+  for (int32_t k = 0; k < pointcount(poly); ++k) {
+    box[0] = std::min(box[0], pt(poly, k)[0]);
+    box[1] = std::max(box[1], pt(poly, k)[0]);
+    box[2] = std::min(box[2], pt(poly, k)[1]);
+    box[3] = std::max(box[3], pt(poly, k)[1]);
+  }
+}
+
+// The shares of one element (nodes: corners, then mid points as x, y pairs) inside the
+// polygon: values per function; false when the element is left alone (outside the
+// polygon's box, or no common part).
+bool elementloads(const double* xy, int32_t corners, bool midslots, const std::vector<double>& poly,
+                  const double* box, int32_t functions, int32_t quadratic, const Pressure& pressure, double* values) {
+  const std::vector<double> outline = elementoutline(xy, corners, midslots);
+  double obox[4] = {1e300, -1e300, 1e300, -1e300};
+  for (int32_t k = 0; k < pointcount(outline); ++k) {
+    obox[0] = std::min(obox[0], pt(outline, k)[0]);
+    obox[1] = std::max(obox[1], pt(outline, k)[0]);
+    obox[2] = std::min(obox[2], pt(outline, k)[1]);
+    obox[3] = std::max(obox[3], pt(outline, k)[1]);
+  }
+  if (!(obox[0] < box[1] && obox[1] > box[0] && obox[2] < box[3] && obox[3] > box[2])) return false;
+  ElementMap map;
+  map.quad = corners == 4;
+  map.curved = pointcount(outline) > corners + 1;
+  for (int32_t k = 0; k < 2 * corners; ++k) {
+    map.nodes[3 * (k + 1)] = static_cast<float>(xy[2 * k]);
+    map.nodes[3 * (k + 1) + 1] = static_cast<float>(xy[2 * k + 1]);
+  }
+  const double scale = std::max(obox[1] - obox[0], obox[3] - obox[2]);
+  const bool linear = affine(map, scale);
+  // A whole quadrilateral that is no parallelogram: its own Gauss points.
+  if (!linear && !map.curved && wholeinside(outline, poly)) {
+    wholequadloads(map, functions, quadratic, values, pressure);
+    return true;
+  }
+  int32_t status = 0;
+  std::vector<double> common = clipelementpolygon(outline, poly, status);
+  if (status < 0) common = halfplaneclip(outline, poly);
+  if (pointcount(common) < 4) return false;
+  // The part of an element that is no parallelogram: finer triangles, for its functions are
+  // no polynomials of the point.
+  polygonnodeloads(map, common, functions, quadratic, scale, values, pressure, linear || map.curved ? 0 : 2);
+  return true;
+}
+
+}  // namespace
+
 PolyLoadResult polyload_to_nodes(int32_t* rows, int32_t width, int32_t elemcount, const float* coords,
                                  int32_t nodecount, std::vector<float>& polygon, int32_t mode) {
   PolyLoadResult r;
@@ -411,13 +523,8 @@ PolyLoadResult polyload_to_nodes(int32_t* rows, int32_t width, int32_t elemcount
     r.status = -1;
     return r;
   }
-  double box[4] = {1e300, -1e300, 1e300, -1e300};
-  for (int32_t k = 0; k < pointcount(poly); ++k) {
-    box[0] = std::min(box[0], pt(poly, k)[0]);
-    box[1] = std::max(box[1], pt(poly, k)[0]);
-    box[2] = std::min(box[2], pt(poly, k)[1]);
-    box[3] = std::max(box[3], pt(poly, k)[1]);
-  }
+  double box[4];
+  polygonbox(poly, box);
   for (int32_t e = 0; e < elemcount; ++e) {
     const int32_t* row = rows + static_cast<size_t>(e) * width;
     const int32_t type = row[1];
@@ -443,31 +550,10 @@ PolyLoadResult polyload_to_nodes(int32_t* rows, int32_t width, int32_t elemcount
       xy[2 * (corners + i)] = nodes[corners + i] ? coords[3 * m] : 0.5 * (xy[2 * i] + xy[2 * nxt]);
       xy[2 * (corners + i) + 1] = nodes[corners + i] ? coords[3 * m + 1] : 0.5 * (xy[2 * i + 1] + xy[2 * nxt + 1]);
     }
-    const std::vector<double> outline = elementoutline(xy, corners, midslots);
-    double obox[4] = {1e300, -1e300, 1e300, -1e300};
-    for (int32_t k = 0; k < pointcount(outline); ++k) {
-      obox[0] = std::min(obox[0], pt(outline, k)[0]);
-      obox[1] = std::max(obox[1], pt(outline, k)[0]);
-      obox[2] = std::min(obox[2], pt(outline, k)[1]);
-      obox[3] = std::max(obox[3], pt(outline, k)[1]);
-    }
-    if (!(obox[0] < box[1] && obox[1] > box[0] && obox[2] < box[3] && obox[3] > box[2])) continue;
-    int32_t status = 0;
-    std::vector<double> common = clipelementpolygon(outline, poly, status);
-    if (status < 0) common = halfplaneclip(outline, poly);
-    if (pointcount(common) < 4) continue;
-    ElementMap map;
-    map.quad = corners == 4;
-    map.curved = pointcount(outline) > corners + 1;
-    for (int32_t k = 0; k < 2 * corners; ++k) {
-      map.nodes[3 * (k + 1)] = static_cast<float>(xy[2 * k]);
-      map.nodes[3 * (k + 1) + 1] = static_cast<float>(xy[2 * k + 1]);
-    }
     const int32_t quadratic = mode == 0 && type % 10 > 0 ? 1 : 0;
     const int32_t functions = quadratic ? 2 * corners : corners;
-    const double scale = std::max(obox[1] - obox[0], obox[3] - obox[2]);
     double values[8] = {};
-    polygonnodeloads(map, common, functions, quadratic, scale, values);
+    if (!elementloads(xy, corners, midslots, poly, box, functions, quadratic, nullptr, values)) continue;
     for (int32_t m = 0; m < functions; ++m) {
       if (nodes[m] != 0) {
         r.shares[static_cast<size_t>(nodes[m])] += values[m];
@@ -480,4 +566,28 @@ PolyLoadResult polyload_to_nodes(int32_t* rows, int32_t width, int32_t elemcount
     }
   }
   return r;
+}
+
+void elementpolygonloads(const double* corners, int32_t count, const std::vector<double>& polygon,
+                         const std::function<double(const double*)>& pressure, double* values) {
+  std::fill(values, values + count, 0.0);
+  double xy[16];
+  // Counter-clockwise, as the walk and the functions take it.
+  double area = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    const double* a = corners + 2 * k;
+    const double* b = corners + 2 * ((k + 1) % count);
+    area += a[0] * b[1] - b[0] * a[1];
+  }
+  int32_t order[4] = {0, 1, 2, 3};
+  if (area < 0) std::reverse(order + 1, order + count);
+  for (int32_t k = 0; k < count; ++k) {
+    xy[2 * k] = corners[2 * order[k]];
+    xy[2 * k + 1] = corners[2 * order[k] + 1];
+  }
+  double box[4];
+  polygonbox(polygon, box);
+  double out[8] = {};
+  if (!elementloads(xy, count, false, polygon, box, count, 0, pressure, out)) return;
+  for (int32_t k = 0; k < count; ++k) values[order[k]] = out[k];
 }

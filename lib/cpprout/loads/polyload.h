@@ -28,6 +28,7 @@
 //   of length.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct PolyLoadResult {
@@ -36,6 +37,12 @@ struct PolyLoadResult {
 };
 PolyLoadResult polyload_to_nodes(int32_t* rows, int32_t width, int32_t elemcount, const float* coords,
                                  int32_t nodecount, std::vector<float>& polygon, int32_t mode);
+
+// The integrals of the corner functions of one straight-sided element (count 3 or 4
+// corners, x, y pairs in either turning) times pressure(point) over its part inside the
+// closed convex counter-clockwise polygon: one value per corner, in the corners' order.
+void elementpolygonloads(const double* corners, int32_t count, const std::vector<double>& polygon,
+                         const std::function<double(const double*)>& pressure, double* values);
 
 // --- The geometric steps (points as x, y pairs, 0-based) --------------------------------------
 // -1 when a-b or a-q is shorter than 1e-8; 1 q left of a -> b, 2 right (or collinear beyond

@@ -6,8 +6,10 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/loads/loadareas.h"
+#include "cpprout/loads/loadintegration.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/polyload.h"
+#include "cpprout/loads/roundoff.h"
 #include "cpprout/loads/surfload.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/state.h"
@@ -53,8 +55,11 @@ SurfLoadParams loadparams(const SurfaceLoadDef& d, const float* limits) {
   return p;
 }
 
-// Runs the conversion on the compacted rows and turns its entries into FE node forces.
-std::vector<NodeForce> convert(const SurfaceLoadDef& d, SurfaceRows& rows, const int32_t* sys, SurfLoadParams p) {
+// Runs the conversion on the compacted rows and turns its entries into FE node forces;
+// offaxes (per row, null for none) marks rows of the plane whose edges do not follow the
+// local axes.
+std::vector<NodeForce> convert(const SurfaceLoadDef& d, SurfaceRows& rows, const int32_t* sys, SurfLoadParams p,
+                               const int32_t* offaxes = nullptr) {
   const StructureContainer& s = festruct;
   std::vector<float> local;
   std::vector<int32_t> newtoold, oldtonew;
@@ -73,7 +78,7 @@ std::vector<NodeForce> convert(const SurfaceLoadDef& d, SurfaceRows& rows, const
   SurfLoadOptions o;
   o.surfacekind = d.surfacekind + 1;
   o.limitkind = d.limitkind + 1;
-  const SurfLoadResult r = surfload_to_nodes(local.data(), n, rows.rows.data(), rows.width, rows.count, nullptr, p, o);
+  const SurfLoadResult r = surfload_to_nodes(local.data(), n, rows.rows.data(), rows.width, rows.count, nullptr, p, o, offaxes);
   std::vector<NodeForce> out;
   for (const SurfLoadEntry& e : r.entries) {
     NodeForce f;
@@ -199,19 +204,23 @@ std::vector<NodeForce> prepareplane(const SurfaceLoadDef& d, float& total, int32
   float limits[4] = {};
   if (!systemnodes(d, sys) || parsefloats(d.limits.c_str(), limits, 4) < 4) return {};
   widen(limits, d.limitkind);
-  LoadArea a = planeloadarea(sys, limits, d.limitkind, festruct.rowwidth);
+  LoadArea a = planeloadarea(sys, limits, d.limitkind, festruct.rowwidth, true);
   hint = 0;
   if (a.result <= 0) return {};
   dropunitsdigit(a.rows);
-  // A load varying over the plane needs elements whose edges follow the local axes.
-  if (keepparallelplane(a.coords.data(), a.rows, a.tolerance) == 0) {
+  // An area load takes every element of the area, those whose edges do not follow the
+  // local axes over their own shape; a line or point load needs elements along the axes.
+  const std::vector<int32_t> offaxes = offplaneaxes(a.coords.data(), a.rows, a.tolerance);
+  const float lengths[4] = {limits[0] * (d.limitkind == 0 ? 1 : a.dx), limits[1] * (d.limitkind == 0 ? 1 : a.dx),
+                            limits[2] * (d.limitkind == 0 ? 1 : a.dy), limits[3] * (d.limitkind == 0 ? 1 : a.dy)};
+  if (!arealoadlimits(lengths) && std::find(offaxes.begin(), offaxes.end(), 0) == offaxes.end()) {
     msgid(63592);
     return {};
   }
   hint = 63749;
   SurfLoadParams p = loadparams(d, limits);
   if (p.total == 0) total = p.total = surfaceloadtotal(d.distribution, p.p, a.area);
-  return convert(d, a.rows, sys, p);
+  return convert(d, a.rows, sys, p, offaxes.data());
 }
 
 std::vector<NodeForce> preparesection(const SurfaceLoadDef& d, int32_t& hint) { return curved(d, true, hint); }
@@ -280,9 +289,12 @@ std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total, in
   }
   dropunitsdigit(a.rows);
   if (d.limitkind != 2) {
+    // The rectangle within the reference rectangle, as the polygon. It may run along the
+    // plate's edges and through its corner nodes: the conversion takes elements that touch
+    // the polygon there as they are, so no strip along the edges is left out.
     float xl = box[0], xr = box[1], yl = box[2], yr = box[3];
     if (d.limitkind == 1) {
-      auto inside = [](float v) { return std::clamp(v, 0.0001f, 0.9999f); };
+      auto inside = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
       xl = inside(xl);
       xr = inside(xr);
       yl = inside(yl);
@@ -294,27 +306,23 @@ std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total, in
       yl *= a.dy;
       yr *= a.dy;
     } else {
-      xl = std::max(xl, 0.001f * a.dx);
-      yl = std::max(yl, 0.001f * a.dy);
-      xr = std::min(xr, 0.999f * a.dx);
-      yr = std::min(yr, 0.999f * a.dy);
+      xl = std::max(xl, 0.0f);
+      yl = std::max(yl, 0.0f);
+      xr = std::min(xr, a.dx);
+      yr = std::min(yr, a.dy);
     }
     polygon = {xl, yl, xr, yl, xr, yr, xl, yr, xl, yl};
   }
+  // The elements where they are (not as the area search moved the nodes on its limits).
   std::vector<float> local;
   std::vector<int32_t> newtoold, oldtonew;
-  const int32_t n = compactloadnodes(a.rows, nullptr, a.coords.data(), s.nodecount, local, newtoold, oldtonew);
+  const int32_t n = compactloadnodes(a.rows, nullptr, a.plane.data(), s.nodecount, local, newtoold, oldtonew);
   const PolyLoadResult r = polyload_to_nodes(a.rows.rows.data(), a.rows.width, a.rows.count, local.data(), n, polygon, 1);
   if (r.status != 0) return {};
-  double sum = 0;
-  for (int32_t i = 1; i <= n; ++i) sum += r.shares[static_cast<size_t>(i)];
-  double kept = 0;
+  // Shares that are round-off beside the largest carry no load.
   std::vector<double> shares(r.shares);
-  for (int32_t i = 1; i <= n; ++i) {
-    double& v = shares[static_cast<size_t>(i)];
-    if (std::fabs(v) <= std::fabs(sum) / 1000) v = 0;
-    kept += v;
-  }
+  shares.resize(static_cast<size_t>(n) + 1);
+  const double kept = droproundoff(shares, 1);
   if (kept == 0) return {};
   const double f = total != 0 ? total / kept : 1.0;
   std::vector<NodeForce> out;

@@ -7,6 +7,7 @@
 #include "cpprout/loads/loadfaces.h"
 #include "cpprout/loads/loadintegration.h"
 #include "cpprout/loads/loadvector.h"
+#include "cpprout/loads/roundoff.h"
 #include "cpprout/loads/surfloadframes.h"
 
 namespace {
@@ -39,7 +40,8 @@ void completeloadvalues(float* p) {
 }
 
 int32_t prepareloadfaces(const float* coords, int32_t nodecount, const int32_t* rows, int32_t width,
-                         int32_t elemcount, const int32_t* loaded, const int32_t* systemnodes, LoadFaces& f) {
+                         int32_t elemcount, const int32_t* loaded, const int32_t* systemnodes, LoadFaces& f,
+                         const int32_t* offaxes) {
   f = LoadFaces();
   f.width = width;
   f.points.assign(3, 0.0f);
@@ -49,6 +51,7 @@ int32_t prepareloadfaces(const float* coords, int32_t nodecount, const int32_t* 
     const int32_t* row = rows + static_cast<size_t>(e) * width;
     if (row[1] < 60 && row[1] != 40 && row[1] != 42) return 1;
     f.rows.insert(f.rows.end(), row, row + width);
+    f.offaxes.push_back(offaxes != nullptr && offaxes[e] != 0 ? 1 : 0);
     ++f.count;
   }
   if (f.count == 0) return 2;
@@ -98,7 +101,7 @@ void rebuildloadpoints(LoadFaces& f) {
 
 SurfLoadResult surfload_to_nodes(const float* coords, int32_t nodecount, const int32_t* rows, int32_t width,
                                  int32_t elemcount, const int32_t* loaded, const SurfLoadParams& params,
-                                 const SurfLoadOptions& options) {
+                                 const SurfLoadOptions& options, const int32_t* offaxes) {
   SurfLoadResult out;
   const int32_t kind = options.surfacekind;
   if (kind < 1 || kind > 3) {
@@ -113,7 +116,7 @@ SurfLoadResult surfload_to_nodes(const float* coords, int32_t nodecount, const i
   std::copy(params.p, params.p + 8, p);
   completeloadvalues(p);
   LoadFaces f;
-  if (const int32_t made = prepareloadfaces(coords, nodecount, rows, width, elemcount, loaded, params.systemnodes, f)) {
+  if (const int32_t made = prepareloadfaces(coords, nodecount, rows, width, elemcount, loaded, params.systemnodes, f, offaxes)) {
     out.status = made == 2 ? SurfLoadStatus::nofaces : SurfLoadStatus::badelement;
     return out;
   }
@@ -170,23 +173,17 @@ SurfLoadResult surfload_to_nodes(const float* coords, int32_t nodecount, const i
     out.status = SurfLoadStatus::notaligned;
     return out;
   }
+  // Values that are round-off beside the largest carry no load; the rest add up to S'.
   std::vector<double>& v = out.values;
-  double S = 0;
-  for (int32_t i = 1; i <= nodecount; ++i) S += v[static_cast<size_t>(i)];
-  double kept = 0;
-  for (int32_t i = 1; i <= nodecount; ++i) {
-    double& x = v[static_cast<size_t>(i)];
-    if (std::fabs(x) <= std::fabs(S) / 1000.0) x = 0;
-    kept += x;
-  }
+  const double kept = droproundoff(v, 1);
   const double T = std::fabs(params.total);
   if (kept == 0 || !std::isfinite(kept)) {
     out.status = SurfLoadStatus::noload;
     return out;
   }
+  // The total sets the size of the load; its sign stays the load's own.
   if (T > 0)
-    for (double& x : v) x *= T / kept;
-  const double sum = std::fabs(T > 0 ? T : kept);
+    for (double& x : v) x *= T / std::fabs(kept);
   double d[3] = {0, 0, 1};
   if (options.directionsource != 0)
     for (int32_t k = 0; k < 3; ++k) d[k] = params.direction[k];
@@ -194,11 +191,17 @@ SurfLoadResult surfload_to_nodes(const float* coords, int32_t nodecount, const i
     d[0] = -d[0];
     d[2] = -d[2];
   }
-  const double t = sum / 10000.0;
+  // The forces of the nodes that keep a value, in global components.
+  struct Force {
+    int32_t node;
+    float vec[3];
+  };
+  std::vector<Force> forces;
   for (int32_t i = 1; i <= nodecount; ++i) {
     const double x = v[static_cast<size_t>(i)];
-    if (std::fabs(x) < sum / 1000.0) continue;
-    float vec[3];
+    if (x == 0) continue;
+    Force f{i, {}};
+    float* vec = f.vec;
     switch (kind) {
       case 1: vec[0] = static_cast<float>(x * d[0]); vec[1] = static_cast<float>(x * d[1]); vec[2] = static_cast<float>(x * d[2]); break;
       case 2: vec[0] = static_cast<float>(x * d[1]); vec[1] = static_cast<float>(-x * d[0]); vec[2] = static_cast<float>(x * d[2]); break;
@@ -208,15 +211,23 @@ SurfLoadResult surfload_to_nodes(const float* coords, int32_t nodecount, const i
     transformloadvector(coords + 3 * i, vec, -99, 0, error);
     if (error != 0) {
       out.status = SurfLoadStatus::frame;
-      out.entries.clear();
       return out;
     }
-    if (std::fabs(vec[0]) + std::fabs(vec[1]) + std::fabs(vec[2]) < t) continue;
+    forces.push_back(f);
+  }
+  // Components that are round-off beside the largest component are written as 0; a node
+  // left without any gets no entry.
+  std::vector<float> components;
+  components.reserve(3 * forces.size());
+  for (const Force& f : forces) components.insert(components.end(), f.vec, f.vec + 3);
+  const LoadScale scale(components.begin(), components.end());
+  for (const Force& f : forces) {
     SurfLoadEntry e;
-    e.node = i;
+    e.node = f.node;
     e.loadset = params.loadset < 1 ? 1 : params.loadset;
     e.extra = params.extra > 0 ? params.extra : 0;
-    for (int32_t k = 0; k < 3; ++k) e.force[k] = std::fabs(vec[k]) < t ? 0.0f : vec[k];
+    for (int32_t k = 0; k < 3; ++k) e.force[k] = scale.roundoff(f.vec[k]) ? 0.0f : f.vec[k];
+    if (e.force[0] == 0 && e.force[1] == 0 && e.force[2] == 0) continue;
     if (!std::isfinite(e.force[0]) || !std::isfinite(e.force[1]) || !std::isfinite(e.force[2])) continue;
     out.entries.push_back(e);
   }

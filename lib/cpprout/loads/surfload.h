@@ -7,17 +7,18 @@
 // The conversion runs in three stages: the faces and their point list (prepareloadfaces),
 // the frame of the surface (surfloadframes.h), the integration over the aligned faces
 // (loadintegration.h); then the nodal sums become forces:
-// - Small values: with S the signed sum of the nodal values, every value whose size is at
-//   most |S| / 1000 is dropped, S' is the sum of the rest. A total load T rescales the
-//   values to sum to |T|. No values left, or S' = 0: no forces.
+// - Round-off: a nodal value whose size is at most a millionth of the largest value's
+//   (roundoff.h) carries no load; S' is the sum of the rest. A total load T rescales the
+//   values to sum to |T| in size, keeping their sign. No values left, or S' = 0: no forces.
 // - Direction: the local direction (0, 0, 1 when not taken from the parameters) turned
 //   into the components of the temporary system -99 (plane (v dx, v dy, v dz); ring section
 //   (v dy, -v dx, v dz); cylinder (-v dz, -v dx, v dy), dx and dz negated for a negative
 //   orientation value) and converted to global components at the node.
-// - Output: one entry per node in ascending node order whose |Fx| + |Fy| + |Fz| is at least
-//   a ten-thousandth of the value sum after rescaling; smaller components become 0.
-// The thresholds use the size of the sums after any rescaling, so that a small total load
-// or a negative load keeps its forces.
+// - Output: one entry per node that keeps a value, in ascending node order; components
+//   that are round-off beside the largest component of the load are written as 0, and a
+//   node left without a component gets no entry.
+// Nothing is judged against the sum or the number of the values: a fine mesh, whose every
+// share is a small part of the sum, gives every node of its loaded faces its force.
 //
 // Failures give no entries (status says which): a loaded element below type 60 that is no
 // quadrilateral (40, 42); solids other than hexahedra; no loaded face; the frame conditions;
@@ -65,10 +66,13 @@ struct SurfLoadResult {
   std::vector<double> values;  // the scalar nodal values after rescaling, 1-based
 };
 // coords: nodes 1..nodecount (1-based, global); rows: elemcount rows of width words naming
-// nodes 1..nodecount; loaded: per element (0-based), at least 1 for a loaded one (null: all).
+// nodes 1..nodecount; loaded: per element (0-based), at least 1 for a loaded one (null: all);
+// offaxes: per element (0-based, null: none), non-zero for a quadrilateral whose edges do
+// not follow the local axes (the plane only): an area load integrates it over its own
+// shape, a line or point load leaves it alone.
 SurfLoadResult surfload_to_nodes(const float* coords, int32_t nodecount, const int32_t* rows, int32_t width,
                                  int32_t elemcount, const int32_t* loaded, const SurfLoadParams& params,
-                                 const SurfLoadOptions& options);
+                                 const SurfLoadOptions& options, const int32_t* offaxes = nullptr);
 
 // The load values completed: when p2 + ... + p8 is 0 (the sum) the load is constant p1;
 // otherwise, when p5 + ... + p8 is 0, the midpoints are the means of their corners.

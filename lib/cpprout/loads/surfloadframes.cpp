@@ -86,12 +86,14 @@ bool solidloadfaces(LoadFaces& f, int32_t k, float h) {
   std::vector<char> onsurface(static_cast<size_t>(f.pointcount()) + 1, 0);
   for (int32_t i = 1; i <= f.pointcount(); ++i) onsurface[static_cast<size_t>(i)] = std::fabs(f.point(i)[k] - z0) <= h;
   std::vector<int32_t> rows;
+  std::vector<char> offaxes;
   int32_t count = 0;
   for (int32_t r = 0; r < f.count; ++r) {
     const int32_t* row = f.row(r);
     const int32_t type = row[1];
     if (type < 50) {
       rows.insert(rows.end(), row, row + f.width);
+      offaxes.push_back(f.faceoffaxes(r) ? 1 : 0);
       ++count;
       continue;
     }
@@ -117,9 +119,11 @@ bool solidloadfaces(LoadFaces& f, int32_t k, float h) {
     out[2] = row[2];
     out[3] = row[3];
     rows.insert(rows.end(), out.begin(), out.end());
+    offaxes.push_back(0);
     ++count;
   }
   f.rows = std::move(rows);
+  f.offaxes = std::move(offaxes);
   f.count = count;
   rebuildloadpoints(f);
   return true;
@@ -161,14 +165,23 @@ bool hexedgeradius(const LoadFaces& f, const int32_t* row, double& radius, int32
   return valid(radius);
 }
 
+PlaneShear planeshear(double x3, double y3) {
+  PlaneShear p;
+  if (std::fabs(x3) > std::fabs(y3) / 100.0) {
+    p.B = x3 / y3;
+    p.s = y3 / std::sqrt(x3 * x3 + y3 * y3);
+  }
+  return p;
+}
+
 bool planeloadframe(LoadFaces& f, float h, double& shearangle) {
   const SystemPoints g(f);
   if (!definesystem(g.a, g.b, g.c, -99, 1) || !tolocal(f, -99)) return false;
   if (hassolidfaces(f) && !solidloadfaces(f, 2, h)) return false;
   shearangle = 0;
   const double x3 = f.point(f.c)[0], y3 = f.point(f.c)[1];
-  if (std::fabs(x3) > std::fabs(y3) / 100.0) {
-    const double B = x3 / y3, s = y3 / std::sqrt(x3 * x3 + y3 * y3);
+  if (const PlaneShear shear = planeshear(x3, y3); shear.sheared()) {
+    const double B = shear.B, s = shear.s;
     shearangle = std::atan(y3 / x3);
     for (int32_t i = 1; i <= f.pointcount(); ++i) {
       float* p = f.point(i);

@@ -30,6 +30,15 @@
 struct LoadFaces;
 
 bool planeloadframe(LoadFaces& f, float h, double& shearangle);
+// The plane's shear from c's local x3, y3 (x along a-b, y in the plane towards c): developed
+// x = x - B y, developed y = y / s, where s is the sine of the angle between a-b and a-c (an
+// area in developed lengths times s is the area in the plane). None (B 0, s 1) when c lies
+// on the y axis within 1/100 of its y.
+struct PlaneShear {
+  double B = 0, s = 1;
+  bool sheared() const { return B != 0; }
+};
+PlaneShear planeshear(double x3, double y3);
 bool circleloadframe(LoadFaces& f, float h, double& radius);
 // radius in: the given radius (above 0 replaces the one found); out: R.
 bool cylinderloadframe(LoadFaces& f, float h, double& radius, double& orientation);

@@ -1,0 +1,12 @@
+#include "cpprout/loads/roundoff.h"
+
+double droproundoff(std::vector<double>& values, std::size_t first) {
+  if (first >= values.size()) return 0;
+  const LoadScale scale(values.begin() + static_cast<std::ptrdiff_t>(first), values.end());
+  double kept = 0;
+  for (std::size_t i = first; i < values.size(); ++i) {
+    if (scale.roundoff(values[i])) values[i] = 0;
+    kept += values[i];
+  }
+  return kept;
+}

@@ -1,0 +1,436 @@
+// Distributed loads on generated plates: the node forces of "Plane p = f(x,y)" and "Plane
+// p = const" are the consistent loads computed here (platemodels.h), scaled to the total the
+// load takes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+#include <tuple>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "cpprout/loads/surfaceloads.h"
+#include "loadsfixture.h"
+#include "platemodels.h"
+#include "support/property.h"
+
+namespace {
+
+using plates::Plate;
+using plates::Pressure;
+
+enum class Mesh { regular, graded, distorted };
+
+// One generated case.
+struct Case {
+  int32_t nx = 1, ny = 1;
+  double W = 1, H = 1, angle = 90;
+  Mesh mesh = Mesh::regular;
+  double jitter = 0;
+  uint32_t seed = 1;  // of the graded and distorted node places
+  bool hole = false;
+  double hx = 0.5, hy = 0.5, hr = 0.2;  // the hole's centre and radius as fractions
+  int32_t surfacekind = 0;              // 0 plane p = f(x,y), 3 plane p = const
+  int32_t distribution = 0;
+  int32_t limitkind = 1;
+  std::array<double, 4> limits{0, 1, 0, 1};  // as typed
+  std::array<double, 8> p{};                 // as typed (1, 4 or 8 of them)
+  std::array<double, 3> direction{0, 0, 1};
+  double total = 0;
+  double tilt = 0, turn = 0;  // the plate's place
+};
+
+void showValue(const Case& c, std::ostream& os) {
+  os << "plate " << c.W << " x " << c.H << " angle " << c.angle << ", " << c.nx << " x " << c.ny << " "
+     << (c.mesh == Mesh::regular ? "regular" : c.mesh == Mesh::graded ? "graded" : "distorted") << " jitter " << c.jitter
+     << " seed " << c.seed;
+  if (c.hole) os << ", hole at " << c.hx << " " << c.hy << " r " << c.hr;
+  os << "; surface kind " << c.surfacekind << " distribution " << c.distribution << " limit kind " << c.limitkind
+     << " limits " << c.limits[0] << " " << c.limits[1] << " " << c.limits[2] << " " << c.limits[3] << " p";
+  for (double v : c.p) os << " " << v;
+  os << " direction " << c.direction[0] << " " << c.direction[1] << " " << c.direction[2] << " total " << c.total
+     << " tilt " << c.tilt << " turn " << c.turn;
+}
+
+// A small generator of its own for the node places, so that a case is its numbers.
+struct Draw {
+  uint32_t s;
+  double next() {
+    s = s * 1664525u + 1013904223u;
+    return (s >> 8) / 16777216.0;
+  }
+};
+
+Plate makeplate(const Case& c) {
+  Plate plate;
+  plate.W = c.W;
+  plate.H = c.H;
+  plate.angle = c.angle * 3.14159265358979323846 / 180;
+  Draw draw{c.seed};
+  std::vector<double> xs(static_cast<size_t>(c.nx) + 1), ys(static_cast<size_t>(c.ny) + 1);
+  for (int32_t i = 0; i <= c.nx; ++i) xs[static_cast<size_t>(i)] = c.W * i / c.nx;
+  for (int32_t j = 0; j <= c.ny; ++j) ys[static_cast<size_t>(j)] = c.H * j / c.ny;
+  if (c.mesh == Mesh::graded) {
+    for (int32_t i = 1; i < c.nx; ++i) xs[static_cast<size_t>(i)] += (draw.next() - 0.5) * 0.8 * c.W / c.nx;
+    for (int32_t j = 1; j < c.ny; ++j) ys[static_cast<size_t>(j)] += (draw.next() - 0.5) * 0.8 * c.H / c.ny;
+  }
+  std::vector<int32_t> index(static_cast<size_t>((c.nx + 1) * (c.ny + 1)), -1);
+  // Cells of the hole are left out.
+  auto inhole = [&](int32_t i, int32_t j) {
+    if (!c.hole) return false;
+    const double cx = (xs[static_cast<size_t>(i)] + xs[static_cast<size_t>(i) + 1]) / 2 - c.hx * c.W;
+    const double cy = (ys[static_cast<size_t>(j)] + ys[static_cast<size_t>(j) + 1]) / 2 - c.hy * c.H;
+    return cx * cx + cy * cy < c.hr * c.hr * std::min(c.W, c.H) * std::min(c.W, c.H);
+  };
+  auto node = [&](int32_t i, int32_t j) {
+    int32_t& k = index[static_cast<size_t>(i + (c.nx + 1) * j)];
+    if (k < 0) {
+      double s = xs[static_cast<size_t>(i)], t = ys[static_cast<size_t>(j)];
+      if (c.mesh == Mesh::distorted) {
+        Draw d{c.seed ^ static_cast<uint32_t>(i * 7919 + j * 104729)};
+        const double ds = (d.next() - 0.5) * c.jitter * c.W / c.nx, dt = (d.next() - 0.5) * c.jitter * c.H / c.ny;
+        if (i > 0 && i < c.nx) s += ds;
+        if (j > 0 && j < c.ny) t += dt;
+      }
+      k = static_cast<int32_t>(plate.nodes.size());
+      plate.nodes.push_back({s, t});
+    }
+    return k;
+  };
+  for (int32_t j = 0; j < c.ny; ++j)
+    for (int32_t i = 0; i < c.nx; ++i)
+      if (!inhole(i, j)) plate.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
+  plate.a = node(0, 0);
+  plate.b = node(c.nx, 0);
+  plate.c = node(0, c.ny);
+  const double tilt = c.tilt * 3.14159265358979323846 / 180, turn = c.turn * 3.14159265358979323846 / 180;
+  plate.e1 = {std::cos(turn), std::sin(turn), 0};
+  plate.e2 = {-std::sin(turn) * std::cos(tilt), std::cos(turn) * std::cos(tilt), std::sin(tilt)};
+  plate.origin = {0.5 * c.W, -1.0 * c.W, 0.25 * c.W};
+  return plate;
+}
+
+// The plate as the FE structure: node k has ID 1000 + k, element e ID 5000 + e.
+void buildstructure(const Plate& plate) {
+  const int32_t n = static_cast<int32_t>(plate.nodes.size()), m = static_cast<int32_t>(plate.elements.size());
+  createstruct(m + 2, 8, n + 2, 2);
+  currentstruct = &festruct;
+  currentstructtype = kFeStruct;
+  StructureContainer& s = festruct;
+  for (int32_t k = 0; k < n; ++k) {
+    const auto x = plate.place(plate.nodes[static_cast<size_t>(k)][0], plate.nodes[static_cast<size_t>(k)][1]);
+    const int32_t v = ++s.nodecount;
+    s.nodeids[v] = 1000 + k;
+    for (int d = 0; d < 3; ++d) s.editcoord(v)[d] = static_cast<float>(x[static_cast<size_t>(d)]);
+  }
+  for (int32_t e = 0; e < m; ++e) {
+    const int32_t i = ++s.elemcount;
+    int32_t* row = s.editrow(i);
+    row[0] = 5000 + e;
+    row[1] = 40;
+    row[2] = 1;
+    row[3] = 1;
+    for (int k = 0; k < 4; ++k) row[4 + k] = plate.elements[static_cast<size_t>(e)][static_cast<size_t>(k)] + 1;
+    s.elemselect[i] = 1;
+  }
+}
+
+std::string numbers(const double* v, int n) {
+  std::string out;
+  char text[40];
+  for (int k = 0; k < n; ++k) {
+    std::snprintf(text, sizeof text, "%s%.9g", k ? "," : "", v[k]);
+    out += text;
+  }
+  return out;
+}
+
+// The pressure of a case over its load rectangle, in plate coordinates, values completed.
+Pressure pressureof(const Case& c) {
+  Pressure q;
+  if (c.limitkind == 1) {
+    q.sl = c.limits[0] * c.W;
+    q.sr = c.limits[1] * c.W;
+    q.tl = c.limits[2] * c.H;
+    q.tr = c.limits[3] * c.H;
+  } else {
+    q.sl = c.limits[0];
+    q.sr = c.limits[1];
+    q.tl = c.limits[2];
+    q.tr = c.limits[3];
+  }
+  const int given = c.distribution == 0 ? 1 : c.distribution == 1 ? 4 : 8;
+  std::array<double, 8> p{};
+  for (int k = 0; k < given; ++k) p[static_cast<size_t>(k)] = static_cast<float>(c.p[static_cast<size_t>(k)]);
+  double rest = 0, mids = 0;
+  for (int k = 1; k < 8; ++k) rest += p[static_cast<size_t>(k)];
+  for (int k = 4; k < 8; ++k) mids += p[static_cast<size_t>(k)];
+  if (rest == 0) std::fill(p.begin() + 1, p.end(), p[0]);
+  else if (mids == 0)
+    for (int k = 0; k < 4; ++k) p[static_cast<size_t>(4 + k)] = (p[static_cast<size_t>(k)] + p[static_cast<size_t>((k + 1) % 4)]) / 2;
+  q.p = p;
+  return q;
+}
+
+// The allowance for the 32-bit coordinates, in units of their resolution (resolution()).
+const double kGrains = std::getenv("GRAINS") ? std::atof(std::getenv("GRAINS")) : 8.0;
+
+struct Outcome {
+  std::string fault;  // empty when the forces are right
+  size_t forces = 0;
+};
+
+// The plate as the structure holds it: every node where its 32-bit coordinates put it, in
+// plate coordinates.
+Plate asstored(const Plate& given) {
+  Plate plate = given;
+  const StructureContainer& s = festruct;
+  const double sine = std::sin(plate.angle), cosine = std::cos(plate.angle);
+  for (size_t k = 0; k < plate.nodes.size(); ++k) {
+    const float* x = s.coord(static_cast<int32_t>(k) + 1);
+    double u = 0, v = 0;
+    for (int d = 0; d < 3; ++d) {
+      const double r = static_cast<double>(x[d]) - plate.origin[static_cast<size_t>(d)];
+      u += r * plate.e1[static_cast<size_t>(d)];
+      v += r * plate.e2[static_cast<size_t>(d)];
+    }
+    const double t = v / sine;
+    plate.nodes[k] = {u - t * cosine, t};
+  }
+  return plate;
+}
+
+// How far 32-bit coordinates can put a node from its place, as a part of the shortest edge:
+// the model holds its nodes to a few units of the last place of its extent, and so does a
+// conversion that works in them.
+double resolution(const Plate& plate) {
+  const StructureContainer& s = festruct;
+  double extent = 0, shortest = 1e300;
+  for (int32_t v = 1; v <= s.nodecount; ++v)
+    for (int d = 0; d < 3; ++d) extent = std::max(extent, std::fabs(static_cast<double>(s.coord(v)[d])));
+  for (const auto& e : plate.elements)
+    for (int k = 0; k < 4; ++k) {
+      const auto p = plate.place(plate.nodes[static_cast<size_t>(e[static_cast<size_t>(k)])][0], plate.nodes[static_cast<size_t>(e[static_cast<size_t>(k)])][1]);
+      const auto q = plate.place(plate.nodes[static_cast<size_t>(e[static_cast<size_t>((k + 1) % 4)])][0], plate.nodes[static_cast<size_t>(e[static_cast<size_t>((k + 1) % 4)])][1]);
+      shortest = std::min(shortest, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
+    }
+  return std::ldexp(extent, -24) / shortest;
+}
+
+Outcome judge(const Case& c) {
+  const Plate given = makeplate(c);
+  buildstructure(given);
+  const Plate plate = asstored(given);
+  SurfaceLoadDef d;
+  d.surfacekind = c.surfacekind;
+  d.limitkind = c.limitkind;
+  d.distribution = c.distribution;
+  d.loadset = 1;
+  d.nodes = std::to_string(1000 + plate.a) + " " + std::to_string(1000 + plate.b) + " " + std::to_string(1000 + plate.c);
+  d.limits = numbers(c.limits.data(), 4);
+  d.values = numbers(c.p.data(), c.distribution == 0 ? 1 : c.distribution == 1 ? 4 : 8);
+  d.direction = numbers(c.direction.data(), 3);
+  d.total = static_cast<float>(c.total);
+  float total = 0;
+  int32_t hint = 0;
+  const std::vector<NodeForce> forces = surfaceloadforces(d, total, hint);
+  Outcome o;
+  o.forces = forces.size();
+  const Pressure q = pressureof(c);
+  const std::vector<double> C = plates::consistentloads(plate, q);
+  double sum = 0, largest = 0;
+  for (double v : C) {
+    sum += v;
+    largest = std::max(largest, std::fabs(v));
+  }
+  // The total the load takes: as typed, or over the rectangle as the kind defines it.
+  const double sine = std::sin(plate.angle);
+  double T = c.total;
+  if (T == 0) {
+    const double A = q.area() * sine;
+    if (c.surfacekind == 3) T = A * static_cast<float>(c.p[0]);
+    else {
+      const auto& p = q.p;
+      const double corners = p[0] + p[1] + p[2] + p[3], mids = p[4] + p[5] + p[6] + p[7];
+      T = c.distribution == 0 ? A * p[0] : c.distribution == 1 ? corners * A / 4 : A * (corners + 4 * mids + 16 * (mids / 2 - corners / 4)) / 36;
+    }
+  }
+  // "Plane p = f(x,y)" takes the total's size and keeps the load's sign; "Plane p = const"
+  // takes the total as it is.
+  const double scale = c.surfacekind == 0 ? std::fabs(T) / std::fabs(sum) : T / sum;
+  // The direction in space.
+  const auto n = plate.normal();
+  double D[3];
+  for (int k = 0; k < 3; ++k)
+    D[k] = c.direction[0] * plate.e1[static_cast<size_t>(k)] + c.direction[1] * plate.e2[static_cast<size_t>(k)] +
+           c.direction[2] * n[static_cast<size_t>(k)];
+  std::vector<std::array<double, 3>> got(plate.nodes.size(), {0, 0, 0});
+  std::vector<int> seen(plate.nodes.size(), 0);
+  const StructureContainer& s = festruct;
+  for (const NodeForce& f : forces) {
+    const int32_t v = static_cast<int32_t>(f.nodeid);
+    if (v < 1 || v > s.nodecount) {
+      o.fault = "a force at node index " + std::to_string(v);
+      return o;
+    }
+    ++seen[static_cast<size_t>(v - 1)];
+    for (int k = 0; k < 3; ++k) got[static_cast<size_t>(v - 1)][static_cast<size_t>(k)] += f.force[k];
+  }
+  const double dl = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
+  const double grain = resolution(plate);
+  const double tol = (1e-5 + kGrains * grain) * largest * std::fabs(scale) * dl;
+  std::ostringstream why;
+  int bad = 0;
+  double worst = 0;
+  for (size_t i = 0; i < plate.nodes.size(); ++i) {
+    const double expected = C[i] * scale;
+    double err = 0;
+    for (int k = 0; k < 3; ++k) err = std::max(err, std::fabs(got[i][static_cast<size_t>(k)] - expected * D[k]));
+    const bool loaded = std::fabs(C[i]) > 1e-6 * largest;
+    if (err > tol || (loaded && seen[i] != 1) || seen[i] > 1) {
+      if (bad < 5)
+        why << " node " << i << " (" << plate.nodes[i][0] << ", " << plate.nodes[i][1] << ") expected " << expected
+            << " got " << got[i][0] << " " << got[i][1] << " " << got[i][2] << " entries " << seen[i] << ";";
+      ++bad;
+      worst = std::max(worst, err / (largest * std::fabs(scale) * dl));
+    }
+  }
+  if (bad > 0) {
+    std::ostringstream text;
+    text << bad << " of " << plate.nodes.size() << " nodes wrong (worst " << worst << " of the largest, grain " << grain << "), " << forces.size()
+         << " forces, total " << total << " against " << T << ":" << why.str();
+    o.fault = text.str();
+  }
+  return o;
+}
+
+// Sizes of the plate: mostly up to 400 elements, sometimes up to 4,000, rarely up to 40,000.
+rc::Gen<std::pair<int32_t, int32_t>> cellcounts() {
+  auto within = [](int32_t top) {
+    return rc::gen::mapcat(rc::gen::inRange<int32_t>(1, std::min(top, 200) + 1), [top](int32_t nx) {
+      return rc::gen::map(rc::gen::inRange<int32_t>(1, std::max(1, std::min(200, top / nx)) + 1),
+                          [nx](int32_t ny) { return std::make_pair(nx, ny); });
+    });
+  };
+  return rc::gen::weightedOneOf<std::pair<int32_t, int32_t>>({{16, within(400)}, {3, within(4000)}, {1, within(40000)}});
+}
+
+rc::Gen<double> rounded(double lo, double hi) {
+  return rc::gen::map(rc::gen::inRange<int32_t>(0, 1001), [lo, hi](int32_t k) { return lo + (hi - lo) * k / 1000.0; });
+}
+
+rc::Gen<Case> cases() {
+  return rc::gen::exec([] {
+    Case c;
+    std::tie(c.nx, c.ny) = *cellcounts();
+    c.W = *rc::gen::element(1.0, 7.5, 200.0, 0.01, 3000.0);
+    c.H = c.W * *rounded(0.2, 5.0);
+    c.surfacekind = *rc::gen::element(0, 3);
+    if (std::getenv("KIND3")) c.surfacekind = 3;
+    c.mesh = *rc::gen::element(Mesh::regular, Mesh::graded, Mesh::distorted);
+    c.jitter = c.mesh == Mesh::distorted ? *rounded(0.05, 0.6) : 0.0;
+    c.seed = *rc::gen::inRange<uint32_t>(1, 1000000);
+    c.angle = c.surfacekind == 0 && *rc::gen::element(false, false, true) ? *rounded(40, 140) : 90.0;
+    if (std::fabs(c.angle - 90) < 1) c.angle = 90;  // the frame takes such a plate as square
+    c.hole = *rc::gen::element(false, false, true);
+    if (c.hole) {
+      c.hx = *rounded(0.35, 0.65);
+      c.hy = *rounded(0.35, 0.65);
+      c.hr = *rounded(0.05, 0.3);
+    }
+    c.distribution = c.surfacekind == 0 ? *rc::gen::inRange(0, 3) : 0;
+    const double sign = *rc::gen::element(1.0, 1.0, -1.0);
+    for (auto& v : c.p) v = sign * *rounded(0.1, 10.0);
+    c.limitkind = *rc::gen::element(0, 1, 1);
+    const double sine = std::sin(c.angle * 3.14159265358979323846 / 180);
+    std::array<double, 4> rel{0, 1, 0, 1};
+    if (*rc::gen::element(false, true)) {
+      rel[0] = *rounded(0, 0.95);
+      rel[1] = rel[0] + 0.03 + (0.97 - rel[0]) * *rounded(0, 1.0);
+      rel[2] = *rounded(0, 0.95);
+      rel[3] = rel[2] + 0.03 + (0.97 - rel[2]) * *rounded(0, 1.0);
+    }
+    if (c.limitkind == 1) c.limits = rel;
+    else c.limits = {rel[0] * c.W, rel[1] * c.W, rel[2] * c.H * sine, rel[3] * c.H * sine};
+    if (*rc::gen::element(false, false, false, true)) c.direction = {double(*rc::gen::inRange(-2, 3)), double(*rc::gen::inRange(-2, 3)), double(*rc::gen::inRange(1, 3))};
+    if (*rc::gen::element(false, false, true)) c.total = *rounded(1, 1000);
+    c.tilt = *rc::gen::element(0.0, 0.0, 30.0, 90.0, 137.0);
+    c.turn = *rc::gen::element(0.0, 0.0, 45.0, 200.0);
+    return c;
+  });
+}
+
+class DistributedLoads : public LoadsTest {};
+
+TEST_F(DistributedLoads, ForcesAreTheConsistentLoads) {
+  property::check(
+      [] {
+        const Case c = *cases();
+        RC_TAG(c.surfacekind, c.mesh == Mesh::distorted, c.hole);
+        const Outcome o = judge(c);
+        if (!o.fault.empty()) {
+          std::ostringstream text;
+          showValue(c, text);
+          RC_FAIL(text.str() + ": " + o.fault);
+        }
+      },
+      60);
+}
+
+
+
+TEST_F(DistributedLoads, Explore) {
+  Case c;
+  c.nx = 40;
+  c.ny = 20;
+  c.W = 200;
+  c.H = 100;
+  c.p = {1};
+  for (int kind : {0, 3}) {
+    c.surfacekind = kind;
+    const Outcome o = judge(c);
+    EXPECT_EQ(o.fault, "") << kind;
+  }
+}
+
+}  // namespace
+namespace {
+TEST_F(DistributedLoads, Debug) {
+  Case c;
+  c.W = 1; c.H = 0.2; c.nx = 1; c.ny = 64; c.mesh = Mesh::distorted; c.jitter = 0.05; c.seed = 4370; c.p = {0.1};
+  c.total = 1;
+  EXPECT_EQ(judge(c).fault, "");
+  c.surfacekind = 3;
+  EXPECT_EQ(judge(c).fault, "");
+  c.surfacekind = 0;
+  c.ny = 8;
+  EXPECT_EQ(judge(c).fault, "");
+  c.ny = 2;
+  EXPECT_EQ(judge(c).fault, "");
+}
+}
+#include "cpprout/loads/polyload.h"
+namespace {
+TEST(DebugShape, Trapezoid) {
+  for (double h : {1.0, 0.1, 0.01, 0.003}) {
+    const double d0 = 0.3 * h, d1 = -0.2 * h;
+    std::array<std::array<double, 2>, 4> P = {{{0, 0}, {1, d0}, {1, h + d1}, {0, h}}};
+    double corners[8];
+    for (int k = 0; k < 4; ++k) { corners[2 * k] = P[k][0]; corners[2 * k + 1] = P[k][1]; }
+    std::vector<double> rect = {-1, -1, 2, -1, 2, 2, -1, 2, -1, -1};
+    double out[4];
+    elementpolygonloads(corners, 4, rect, [](const double*) { return 1.0; }, out);
+    plates::Pressure q;
+    q.sl = -1; q.sr = 2; q.tl = -1; q.tr = 2;
+    q.p.fill(1.0);
+    double ref[4];
+    plates::elementloads(P, q, ref);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(out[k], ref[k], 1e-7 * ref[k]) << h << " " << k;
+  }
+}
+}
