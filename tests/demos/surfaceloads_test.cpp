@@ -31,6 +31,7 @@
 #include "support/files.h"
 #include "support/messagecapture.h"
 #include "support/modelsnapshot.h"
+#include "support/platemodels.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -149,6 +150,112 @@ TEST_F(SurfaceLoadsDemo, ExamplesStoreForcesThatAddUpToTheirLoads) {
   EXPECT_EQ(elemloadtab.forcelists[2].size(), 34u);
   EXPECT_EQ(elemloadtab.records[2][10], 12);  // the element IDs
   EXPECT_EQ(elemloadtab.values[2][0], 0.5f);
+}
+
+// The plate with a hole of a user (200 x 100, 1,200 quadrilaterals, 1,300 nodes, fine rings
+// about the hole whose edges follow no axis): a constant pressure over the whole plate, and a
+// linear one over its end region of 231 nodes. Every node of a loaded element receives its
+// consistent load, computed here, scaled to the total the load takes: with no total typed,
+// the load rectangle's area times p, the hole included.
+class HolePlate : public SurfaceLoadsDemo {
+ protected:
+  void SetUp() override {
+    SurfaceLoadsDemo::SetUp();
+    for (const char* f : {"plate.fes", "plate.lqd", "flast_fine_mesh.dem", "flast_corners.dem"})
+      fs::copy_file(std::string(VORNIKA_TEST_DATA) + "/holeplate/" + f, path(f));
+  }
+  // The FE structure as a plate in its own x, y, and every node's force of record 2 along z.
+  struct Loaded {
+    plates::Plate plate;
+    std::vector<double> force;  // per node (position - 1)
+    std::vector<int> entries;
+  };
+  static Loaded loaded() {
+    Loaded l;
+    const StructureContainer& s = festruct;
+    for (int32_t v = 1; v <= s.nodecount; ++v) l.plate.nodes.push_back({s.coord(v)[0], s.coord(v)[1]});
+    for (int32_t e = 1; e <= s.elemcount; ++e) {
+      const int32_t* row = s.row(e);
+      l.plate.elements.push_back({row[4] - 1, row[5] - 1, row[6] - 1, row[7] - 1});
+    }
+    l.force.assign(static_cast<size_t>(s.nodecount), 0.0);
+    l.entries.assign(static_cast<size_t>(s.nodecount), 0);
+    for (const NodeForce& f : elemloadtab.forcelists[2]) {
+      int32_t v = 0;
+      for (int32_t i = 1; i <= s.nodecount && v == 0; ++i)
+        if (s.nodeids[i] == static_cast<int32_t>(f.nodeid)) v = i;
+      if (v == 0) continue;
+      EXPECT_EQ(f.force[0], 0.0f);
+      EXPECT_EQ(f.force[1], 0.0f);
+      l.force[static_cast<size_t>(v - 1)] += f.force[2];
+      ++l.entries[static_cast<size_t>(v - 1)];
+    }
+    return l;
+  }
+  // Compares the forces with the consistent loads scaled to total; the number of nodes
+  // that have a consistent load.
+  static int32_t expectconsistent(const Loaded& l, const plates::Pressure& q, double total) {
+    const std::vector<double> C = plates::consistentloads(l.plate, q);
+    double sum = 0, largest = 0;
+    for (double c : C) {
+      sum += c;
+      largest = std::max(largest, std::fabs(c));
+    }
+    const double scale = total / sum;
+    const double tolerance = (1e-5 + 2 * plates::grain(l.plate, 200)) * largest * scale;
+    int32_t loadednodes = 0;
+    for (size_t i = 0; i < C.size(); ++i) {
+      const bool has = std::fabs(C[i]) > 1e-6 * largest;
+      loadednodes += has ? 1 : 0;
+      EXPECT_EQ(l.entries[i], has ? 1 : 0) << "node " << i + 1;
+      EXPECT_NEAR(l.force[i], C[i] * scale, tolerance) << "node " << i + 1;
+    }
+    return loadednodes;
+  }
+};
+
+TEST_F(HolePlate, ConstantPressureGivesEveryNodeItsShare) {
+  clearrunfailures();
+  MessageCapture capture;
+  play(path("flast_fine_mesh.dem"));
+  EXPECT_EQ(runfailures(), 0) << capture.text();
+  EXPECT_GE(capture.count("Distributed load for index 2 stored :  1300 node forces"), 1) << capture.text();
+  const Loaded l = loaded();
+  plates::Pressure q;
+  q.sl = 0;
+  q.sr = 200;
+  q.tl = 0;
+  q.tr = 100;
+  q.p.fill(1.0);
+  // The loaded area is 18,745; the total the load takes is the rectangle's 20,000.
+  double area = 0;
+  for (double c : plates::consistentloads(l.plate, q)) area += c;
+  EXPECT_NEAR(area, 18745.43, 0.01);
+  EXPECT_EQ(expectconsistent(l, q, 20000), 1300);
+}
+
+TEST_F(HolePlate, LinearPressureOnTheEndRegionReachesItsCorners) {
+  clearrunfailures();
+  MessageCapture capture;
+  play(path("flast_corners.dem"));
+  EXPECT_EQ(runfailures(), 0) << capture.text();
+  EXPECT_GE(capture.count("Distributed load for index 2 stored :  231 node forces"), 1) << capture.text();
+  const Loaded l = loaded();
+  plates::Pressure q;
+  q.sl = 150;
+  q.sr = 200;
+  q.tl = 0;
+  q.tr = 100;
+  q.p = {1, 1, 3, 3, 1, 2, 3, 2};
+  // No hole in the region: the total 2 x 50 x 100 is the loads' own.
+  EXPECT_EQ(expectconsistent(l, q, 10000), 231);
+  // The two corners on the first axis carry 6.46 each, as computed by hand.
+  const std::vector<double> C = plates::consistentloads(l.plate, q);
+  for (size_t i = 0; i < C.size(); ++i)
+    if (l.plate.nodes[i][1] == 0 && (l.plate.nodes[i][0] == 150 || l.plate.nodes[i][0] == 200)) {
+      EXPECT_NEAR(C[i], 6.46, 0.005);
+      EXPECT_NEAR(l.force[i], C[i], 1e-4);
+    }
 }
 
 // Interactive use of the three dialogs while recording; the journal replayed on a fresh
@@ -397,7 +504,7 @@ TEST_F(SurfaceLoadsDemo, BadReplayedLinesChangeNothing) {
        "Line refused: \"x\" is no number"},
       {"system node that is no node", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,999 _4 0,1,0,1 _5 1 _6 0,0,1 \n",
        "Nodes of local reference system"},
-      {"plane across the element edges", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,15,11 _4 0,1,0,1 _5 1,2 _6 0,0,1 \n",
+      {"line across the element edges", flast + "0 0 0 0 0 _2 2 1 0 0 0 \n _3 1,15,11 _4 1,1,0,1 _5 1,2 _6 0,0,1 \n",
        "Element edges are not parallel"},
       {"surface load of nan", flast + "0 3 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 nan _6 0,0,1 \n",
        "not a finite number"},

@@ -16,7 +16,7 @@
 
 #include "cpprout/loads/surfaceloads.h"
 #include "loadsfixture.h"
-#include "platemodels.h"
+#include "support/platemodels.h"
 #include "support/property.h"
 
 namespace {
@@ -177,7 +177,7 @@ Pressure pressureof(const Case& c) {
   return q;
 }
 
-// The allowance for the 32-bit coordinates, in units of their resolution (resolution()).
+// The allowance for the 32-bit coordinates, in grains (plates::grain).
 const double kGrains = std::getenv("GRAINS") ? std::atof(std::getenv("GRAINS")) : 8.0;
 
 struct Outcome {
@@ -205,21 +205,13 @@ Plate asstored(const Plate& given) {
   return plate;
 }
 
-// How far 32-bit coordinates can put a node from its place, as a part of the shortest edge:
-// the model holds its nodes to a few units of the last place of its extent, and so does a
-// conversion that works in them.
-double resolution(const Plate& plate) {
+// The largest size of a coordinate of the structure.
+double extent() {
   const StructureContainer& s = festruct;
-  double extent = 0, shortest = 1e300;
+  double e = 0;
   for (int32_t v = 1; v <= s.nodecount; ++v)
-    for (int d = 0; d < 3; ++d) extent = std::max(extent, std::fabs(static_cast<double>(s.coord(v)[d])));
-  for (const auto& e : plate.elements)
-    for (int k = 0; k < 4; ++k) {
-      const auto p = plate.place(plate.nodes[static_cast<size_t>(e[static_cast<size_t>(k)])][0], plate.nodes[static_cast<size_t>(e[static_cast<size_t>(k)])][1]);
-      const auto q = plate.place(plate.nodes[static_cast<size_t>(e[static_cast<size_t>((k + 1) % 4)])][0], plate.nodes[static_cast<size_t>(e[static_cast<size_t>((k + 1) % 4)])][1]);
-      shortest = std::min(shortest, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
-    }
-  return std::ldexp(extent, -24) / shortest;
+    for (int d = 0; d < 3; ++d) e = std::max(e, std::fabs(static_cast<double>(s.coord(v)[d])));
+  return e;
 }
 
 Outcome judge(const Case& c) {
@@ -282,7 +274,7 @@ Outcome judge(const Case& c) {
     for (int k = 0; k < 3; ++k) got[static_cast<size_t>(v - 1)][static_cast<size_t>(k)] += f.force[k];
   }
   const double dl = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
-  const double grain = resolution(plate);
+  const double grain = plates::grain(plate, extent());
   const double tol = (1e-5 + kGrains * grain) * largest * std::fabs(scale) * dl;
   std::ostringstream why;
   int bad = 0;

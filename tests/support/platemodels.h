@@ -215,4 +215,21 @@ inline std::array<double, 3> loadmoments(const Plate& plate, const Pressure& q) 
   return m;
 }
 
+// How far 32-bit coordinates may put a node from its place, as a part of the shortest edge
+// of the plate: a model holds its nodes to the last place of its extent (the largest
+// coordinate), and a conversion working in 32-bit coordinates moves them by a few such
+// units. Loads computed from exact places differ from the program's by about this part of
+// the largest load where it exceeds the tolerance asked for.
+inline double grain(const Plate& plate, double extent) {
+  double shortest = 1e300;
+  for (const auto& e : plate.elements)
+    for (size_t k = 0; k < 4; ++k) {
+      const auto& p = plate.nodes[static_cast<size_t>(e[k])];
+      const auto& q = plate.nodes[static_cast<size_t>(e[(k + 1) % 4])];
+      const auto a = plate.place(p[0], p[1]), b = plate.place(q[0], q[1]);
+      shortest = std::min(shortest, std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]));
+    }
+  return std::ldexp(extent, -24) / shortest;
+}
+
 }  // namespace plates
