@@ -455,7 +455,9 @@ TEST(NastranWrite, LoadCards) {
   force.comp[1] = -99.0f;  // a force of -99 is a number
   TransferNodeLoad tiny = force;
   tiny.comp[1] = 1e-9f;
-  rec.nodeloads = {spc, spcd, force, tiny};
+  TransferNodeLoad none = force;
+  none.comp[1] = 0.0f;
+  rec.nodeloads = {spc, spcd, force, tiny, none};
   const NastranDeck d = nastrandeck(rec, "m", 0, 1, 0, 0);
   EXPECT_TRUE(d.main.find("PLOAD") == std::string::npos);
   const std::string& l = d.loads;
@@ -468,7 +470,8 @@ TEST(NastranWrite, LoadCards) {
   EXPECT_NE(l.find("SPCD, 1, 5, 4,0.100000, 5, 5,0.200000\nSPCD, 1, 5, 6,0.300000\n"),
             std::string::npos);
   EXPECT_NE(l.find("FORCE, 4, 6, 2,2.000000, ,-99.0000\n"), std::string::npos);
-  EXPECT_EQ(named(parsecards(l), "FORCE").size(), 1u);  // the tiny force writes nothing
+  // A small force is written (a fine mesh's are small in any unit); one of 0 writes nothing.
+  EXPECT_EQ(named(parsecards(l), "FORCE").size(), 2u);
   // Separate files: the main deck ends with the frames, none holds ENDDATA.
   EXPECT_EQ(d.main.substr(d.main.size() - 24), "$\n$ coordinate frames\n$\n");
   EXPECT_EQ(d.properties, "$\n$ material properties\n$\n$\n$ element properties\n$\n");

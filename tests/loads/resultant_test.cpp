@@ -58,6 +58,15 @@ TEST_F(Resultants, SumsOverLoadSetsAndIndices) {
   expect(sum("1 5").force, 0, 0, 6);
 }
 
+// With no index range every record counts, however many the table holds (a range of 1 to
+// 10,000 left the rest of a larger table out).
+TEST_F(Resultants, EveryRecordCountsWithoutARange) {
+  for (int32_t k = 0; k < 10005; ++k) load(2, {0, 0, 1}, {102});
+  expect(sum("2").force, 0, 0, 10005);
+  expect(sum("2", "0 0").force, 0, 0, 10005);
+  expect(sum("2", "10001").force, 0, 0, 1);
+}
+
 // A force (0, 0, 1) at (1, 0, 0) about the origin gives the moment (0, -1, 0); about its
 // own node none.
 TEST_F(Resultants, MomentsAboutTheReferencePoint) {

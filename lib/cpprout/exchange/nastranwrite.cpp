@@ -472,8 +472,10 @@ class DeckWriter {
     static const char* const names[] = {"FORCE", "MOMENT", "SPC", "SPC", "SPCD", "SPCD"};
     for (const TransferNodeLoad& l : rec_.nodeloads) {
       const int32_t kind = l.type >= 0 && l.type <= 5 ? l.type : 0;
+      // A record without a component writes nothing; a small one is a load all the same (the
+      // forces of a fine mesh are small in any unit).
       const float largest = std::max({std::fabs(l.comp[0]), std::fabs(l.comp[1]), std::fabs(l.comp[2])});
-      if (!(largest >= 1e-8f)) continue;
+      if (!(largest > 0.0f)) continue;
       auto head = [&](int64_t third) {
         out += names[kind];
         out += ", ";

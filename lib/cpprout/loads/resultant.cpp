@@ -1,6 +1,7 @@
 #include "cpprout/loads/resultant.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "cpprout/framework/numlist.h"
@@ -42,7 +43,7 @@ ResultantOptions resultantoptions(int32_t source, const char* loadsets, const ch
   parseints(indices ? indices : "", v, 2);
   if (v[0] == 0 && v[1] == 0) {
     o.indexfrom = 1;
-    o.indexto = 10000;
+    o.indexto = std::numeric_limits<int32_t>::max();
   } else {
     o.indexfrom = v[0] == 0 ? 1 : v[0];
     o.indexto = v[1] == 0 ? v[0] : v[1];

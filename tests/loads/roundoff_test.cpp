@@ -1,0 +1,208 @@
+// Round-off among the values of a load is judged against the largest value: a fine mesh keeps
+// every share, noise of the arithmetic is dropped, and a coarse model whose shares all lie
+// above the rule of before (a share at most a thousandth of the sum of the shares carries
+// nothing; components below a ten-thousandth of it are written as 0) keeps its forces bit
+// for bit. The rule of before is kept here, as it was, to compare with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "cpprout/loads/loadvector.h"
+#include "cpprout/loads/roundoff.h"
+#include "cpprout/loads/surfload.h"
+#include "cpprout/model/state.h"
+#include "support/property.h"
+
+namespace {
+
+// The shares of before: every share at most |S| / 1000 set to 0, the sum of the rest.
+double dropbefore(std::vector<double>& values, size_t first) {
+  double S = 0;
+  for (size_t i = first; i < values.size(); ++i) S += values[i];
+  double kept = 0;
+  for (size_t i = first; i < values.size(); ++i) {
+    if (std::fabs(values[i]) <= std::fabs(S) / 1000.0) values[i] = 0;
+    kept += values[i];
+  }
+  return kept;
+}
+
+bool samebits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(LoadRoundOff, EveryShareOfAFineMeshIsKept) {
+  // 10,000 equal shares: each a ten-thousandth of the sum. The rule of before left none.
+  std::vector<double> fine(10001, 0.25);
+  fine[0] = 0;
+  std::vector<double> before = fine;
+  EXPECT_EQ(dropbefore(before, 1), 0.0);
+  EXPECT_DOUBLE_EQ(droproundoff(fine, 1), 2500.0);
+  EXPECT_EQ(std::count(fine.begin() + 1, fine.end(), 0.25), 10000);
+  // Noise beside the largest is dropped; a value just above it, and one that is not a
+  // number, are not.
+  std::vector<double> noisy = {0, 2.0, 1e-9, -2e-6, 3e-6, -1.9e-6};
+  EXPECT_DOUBLE_EQ(droproundoff(noisy, 1), 2.0 + 3e-6);
+  EXPECT_EQ(noisy, (std::vector<double>{0, 2.0, 0, 0, 3e-6, 0}));
+  std::vector<double> nan = {0, 1.0, std::nan("")};
+  EXPECT_TRUE(std::isnan(droproundoff(nan, 1)));
+  const std::vector<float> none;
+  EXPECT_TRUE(LoadScale(none.begin(), none.end()).roundoff(0.0));
+}
+
+// Shares of a coarse model: each above a thousandth of their sum (of one sign, or mixed
+// with the sum at least a thousandth of the largest).
+VORNIKA_PROPERTY(LoadRoundOff, SharesAboveTheRuleOfBeforeKeepTheirBits, 400, ()) {
+  const auto n = *rc::gen::inRange<size_t>(1, 60);
+  std::vector<double> values(n + 1, 0.0);
+  const bool mixed = *rc::gen::arbitrary<bool>();
+  const double unit = std::ldexp(1.0, *rc::gen::inRange(-60, 30));
+  for (size_t i = 1; i <= n; ++i) {
+    const double v = unit * *rc::gen::inRange(1000, 10000) / 7.0;
+    values[i] = mixed && *rc::gen::arbitrary<bool>() ? -v : v;
+  }
+  double S = 0, largest = 0;
+  for (size_t i = 1; i <= n; ++i) {
+    S += values[i];
+    largest = std::max(largest, std::fabs(values[i]));
+  }
+  RC_PRE(std::fabs(S) >= 1e-3 * largest);
+  for (size_t i = 1; i <= n; ++i) RC_PRE(std::fabs(values[i]) > std::fabs(S) / 1000.0);
+  std::vector<double> before = values, now = values;
+  const double keptbefore = dropbefore(before, 1), keptnow = droproundoff(now, 1);
+  RC_ASSERT(samebits(keptbefore, keptnow));
+  for (size_t i = 0; i <= n; ++i) RC_ASSERT(samebits(before[i], now[i]));
+}
+
+// A coarse plate, through the conversion: nx x ny unit-ish quadrilaterals in a turned and
+// tilted plane, a positive load.
+struct Coarse {
+  int32_t nx = 1, ny = 1;
+  double w = 1, h = 1, tilt = 0, turn = 0;
+  int32_t distribution = 0;
+  std::array<float, 8> p{};
+  float total = 0;
+  std::array<float, 3> direction{0, 0, 1};
+  std::vector<float> coords{0, 0, 0};
+  std::vector<int32_t> rows;
+  int32_t node(int32_t i, int32_t j) const { return 1 + i + (nx + 1) * j; }
+  void build() {
+    const double a = tilt * 3.14159265358979 / 180, b = turn * 3.14159265358979 / 180;
+    for (int32_t j = 0; j <= ny; ++j)
+      for (int32_t i = 0; i <= nx; ++i) {
+        const double x = w * i / nx, y = h * j / ny;
+        coords.push_back(static_cast<float>(3 + x * std::cos(b) - y * std::sin(b) * std::cos(a)));
+        coords.push_back(static_cast<float>(-1 + x * std::sin(b) + y * std::cos(b) * std::cos(a)));
+        coords.push_back(static_cast<float>(2 + y * std::sin(a)));
+      }
+    for (int32_t j = 0; j < ny; ++j)
+      for (int32_t i = 0; i < nx; ++i) {
+        const int32_t r[8] = {static_cast<int32_t>(rows.size() / 8) + 1, 40, 0, 0,
+                              node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)};
+        rows.insert(rows.end(), r, r + 8);
+      }
+  }
+  SurfLoadResult load(float total) const {
+    SurfLoadParams s;
+    s.systemnodes[0] = node(0, 0);
+    s.systemnodes[1] = node(nx, 0);
+    s.systemnodes[2] = node(0, ny);
+    s.limits[1] = s.limits[3] = 1;
+    std::copy(p.begin(), p.end(), s.p);
+    std::copy(direction.begin(), direction.end(), s.direction);
+    s.total = total;
+    s.loadset = 3;
+    SurfLoadOptions o;
+    o.limitkind = 2;
+    return surfload_to_nodes(coords.data(), (nx + 1) * (ny + 1), rows.data(), 8, nx * ny, nullptr, s, o);
+  }
+};
+
+// The forces of before from the nodal values of the conversion (steps after the
+// integration, as they were): small values dropped against the sum, rescaled, turned into
+// global components, components below a ten-thousandth of the sum written as 0.
+std::vector<SurfLoadEntry> forcesbefore(std::vector<double> v, const Coarse& c) {
+  const int32_t n = static_cast<int32_t>(v.size()) - 1;
+  double S = 0;
+  for (int32_t i = 1; i <= n; ++i) S += v[static_cast<size_t>(i)];
+  double kept = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    double& x = v[static_cast<size_t>(i)];
+    if (std::fabs(x) <= std::fabs(S) / 1000.0) x = 0;
+    kept += x;
+  }
+  const double T = std::fabs(c.total);
+  if (T > 0)
+    for (double& x : v) x *= T / kept;
+  const double sum = std::fabs(T > 0 ? T : kept);
+  const double t = sum / 10000.0;
+  std::vector<SurfLoadEntry> out;
+  for (int32_t i = 1; i <= n; ++i) {
+    const double x = v[static_cast<size_t>(i)];
+    if (std::fabs(x) < sum / 1000.0) continue;
+    float vec[3] = {static_cast<float>(x * c.direction[0]), static_cast<float>(x * c.direction[1]),
+                    static_cast<float>(x * c.direction[2])};
+    int32_t error = 0;
+    transformloadvector(c.coords.data() + 3 * i, vec, -99, 0, error);
+    if (std::fabs(vec[0]) + std::fabs(vec[1]) + std::fabs(vec[2]) < t) continue;
+    SurfLoadEntry e;
+    e.node = i;
+    e.loadset = 3;
+    for (int32_t k = 0; k < 3; ++k) e.force[k] = std::fabs(vec[k]) < t ? 0.0f : vec[k];
+    out.push_back(e);
+  }
+  return out;
+}
+
+class CoarseModels : public ::testing::Test {
+ protected:
+  void SetUp() override { resetmodelstate(); }
+  void TearDown() override { resetmodelstate(); }
+};
+
+// Coarse models whose shares all lie above the rule of before, and whose force components
+// are 0 or above its limit: the same forces, bit for bit.
+TEST_F(CoarseModels, KeepTheirForcesBitForBit) {
+  property::check(
+      [] {
+        Coarse c;
+        c.nx = *rc::gen::inRange(1, 7);
+        c.ny = *rc::gen::inRange(1, 7);
+        c.w = *rc::gen::element(1.0, 4.0, 250.0);
+        c.h = c.w * *rc::gen::element(0.5, 1.0, 3.0);
+        c.tilt = *rc::gen::element(0.0, 0.0, 30.0, 90.0);
+        c.turn = *rc::gen::element(0.0, 0.0, 45.0, 120.0);
+        c.distribution = *rc::gen::inRange(0, 3);
+        const int32_t given = c.distribution == 0 ? 1 : c.distribution == 1 ? 4 : 8;
+        for (int32_t k = 0; k < given; ++k) c.p[static_cast<size_t>(k)] = static_cast<float>(*rc::gen::inRange(1, 100)) / 10;
+        c.total = *rc::gen::element(0.0f, 0.0f, 10.0f, 1234.5f);
+        c.direction = *rc::gen::element(std::array<float, 3>{0, 0, 1}, std::array<float, 3>{1, 0, 0},
+                                        std::array<float, 3>{0, -2, 1}, std::array<float, 3>{1, 1, 1});
+        c.build();
+        // The integrated values, untouched (no total, nothing dropped).
+        const SurfLoadResult raw = c.load(0);
+        RC_ASSERT(raw.status == SurfLoadStatus::done);
+        double S = 0;
+        for (double v : raw.values) S += v;
+        for (double v : raw.values) RC_PRE(v == 0 || std::fabs(v) > std::fabs(S) / 1000.0);
+        const SurfLoadResult now = c.load(c.total);
+        RC_TAG(c.nx * c.ny <= 4 ? "up to 4 faces" : "more faces", c.total > 0 ? "total" : "no total");
+        const std::vector<SurfLoadEntry> before = forcesbefore(raw.values, c);
+        // Components neither 0 nor above the limit of before are what the rule of before got
+        // wrong: those models are not of this property.
+        const double limit = (c.total > 0 ? c.total : std::fabs(S)) / 10000.0;
+        for (const SurfLoadEntry& e : now.entries)
+          for (const float f : e.force) RC_PRE(f == 0 || std::fabs(f) >= limit);
+        RC_ASSERT(now.entries.size() == before.size());
+        for (size_t k = 0; k < before.size(); ++k) {
+          RC_ASSERT(now.entries[k].node == before[k].node);
+          for (int32_t d = 0; d < 3; ++d) RC_ASSERT(std::memcmp(&now.entries[k].force[d], &before[k].force[d], sizeof(float)) == 0);
+        }
+      },
+      200);
+}
+
+}  // namespace
