@@ -119,7 +119,7 @@ TEST_F(LoadAreas, CurvedAreasCheckTheirAngles) {
   LoadArea a = cylinderloadarea(sys, 3, limits, 1, 12);
   EXPECT_EQ(a.result, 8);
   EXPECT_NEAR(a.radius, 5, 1e-4);
-  EXPECT_EQ(keepparallelcylinder(a.coords.data(), a.rows, a.tolerance), 8);
+  EXPECT_EQ(offaxes(a.coords.data(), a.rows, a.tolerance, LoadSurface::cylinder), std::vector<int32_t>(8, 0));
   // Without a coordinate system, or with node 2 beyond 175 degrees.
   resetmessages();
   EXPECT_EQ(cylinderloadarea(sys, 0, limits, 1, 12).result, 0);
@@ -139,12 +139,13 @@ TEST_F(LoadAreas, ParallelFilterCompactionAndLookup) {
   ASSERT_EQ(a.result, 2);
   // Skew the second element's corner 3 (node 6) by a quarter: it no longer follows the axes.
   a.coords[3 * 6] += 0.25f;
-  EXPECT_EQ(keepparallelplane(a.coords.data(), a.rows, a.tolerance), 1);
+  EXPECT_EQ(offaxes(a.coords.data(), a.rows, a.tolerance, LoadSurface::plane), (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(a.rows.row(0)[2], 101);
-  // The nodes the rows use, renumbered.
+  // The nodes the first row uses, renumbered.
+  const int32_t first[2] = {1, 0};
   std::vector<float> out;
   std::vector<int32_t> newtoold, oldtonew;
-  EXPECT_EQ(compactloadnodes(a.rows, nullptr, festruct.coords.data(), festruct.nodecount, out, newtoold, oldtonew), 4);
+  EXPECT_EQ(compactloadnodes(a.rows, first, festruct.coords.data(), festruct.nodecount, out, newtoold, oldtonew), 4);
   EXPECT_EQ(newtoold, (std::vector<int32_t>{0, 1, 2, 4, 5}));
   EXPECT_EQ(oldtonew[5], 4);
   EXPECT_EQ(oldtonew[3], 0);

@@ -220,6 +220,60 @@ TEST_F(SurfLoad, RingSectionAndCylinderAddUpToTheirAreas) {
   EXPECT_TRUE(r.entries.empty());
 }
 
+// Faces whose edges follow no axis of the surface carry an area load over their own shape:
+// a ring section and a cylinder whose inner nodes are moved off their radial, circular and
+// axial lines add up to the same load as the regular meshes, and the plane's to its
+// integral and first moments (which the corner functions reproduce).
+TEST_F(SurfLoad, FacesOffTheAxesCarryTheirShare) {
+  const double p = 3;
+  // Inner nodes moved by up to 0.3 of a face across, nodes on the edges along them.
+  auto off = [](int32_t i, int32_t j, int32_t nx, int32_t ny) {
+    const double u = i > 0 && i < nx ? 0.3 * ((i * 7 + j * 5) % 3 - 1) : 0.0;
+    const double v = j > 0 && j < ny ? 0.3 * ((i * 5 + j) % 3 - 1) : 0.0;
+    return std::array<double, 2>{u * (j > 0 && j < ny ? 1.0 : 0.5), v};
+  };
+  Mesh ring;
+  const double theta = kPi / 3;
+  ring.grid(4, 2, [&](int32_t i, int32_t j) {
+    const auto d = off(i, j, 4, 2);
+    const double r = 2 + j + d[1], t = theta * (i + d[0]) / 4;
+    return std::array<double, 3>{r * std::cos(t), r * std::sin(t), 1};
+  });
+  SurfLoadResult r = ring.load(params(ring.at(0, 0, 4), ring.at(4, 0, 4), ring.at(0, 2, 4), {float(p)}), options(2));
+  ASSERT_EQ(r.status, SurfLoadStatus::done);
+  EXPECT_NEAR(valuesum(r), p * theta * (16 - 4) / 2, 1e-5 * p * theta * 6);
+  EXPECT_EQ(r.entries.size(), 15u);
+
+  Mesh cyl;
+  const double R = 5, phi = kPi / 2, h = 4;
+  cyl.grid(6, 2, [&](int32_t i, int32_t j) {
+    const auto d = off(i, j, 6, 2);
+    const double t = phi * (i + d[0]) / 6, z = 2 * (j + d[1]);
+    return std::array<double, 3>{R * std::cos(t), R * std::sin(t), z};
+  });
+  r = cyl.load(params(cyl.at(0, 0, 6), cyl.at(6, 0, 6), cyl.at(0, 2, 6), {float(p)}), options(3));
+  ASSERT_EQ(r.status, SurfLoadStatus::done);
+  EXPECT_NEAR(valuesum(r), p * R * phi * h, 1e-5 * p * R * phi * h);
+  EXPECT_EQ(r.entries.size(), 21u);
+
+  // The plane: 3 x 2 faces, a linear load 1..4 along x: p = 1 + x over 3 x 2 has the total
+  // 15 and the moment 2 (9 / 2 + 9) = 27 about x = 0.
+  Mesh plane;
+  plane.grid(3, 2, [&](int32_t i, int32_t j) {
+    const auto d = off(i, j, 3, 2);
+    return std::array<double, 3>{i + d[0], j + d[1], 0};
+  });
+  r = plane.load(params(plane.at(0, 0, 3), plane.at(3, 0, 3), plane.at(0, 2, 3), {1, 4, 4, 1}), options(1));
+  ASSERT_EQ(r.status, SurfLoadStatus::done);
+  double total = 0, moment = 0;
+  for (int32_t i = 1; i <= plane.nodes(); ++i) {
+    total += r.values[static_cast<size_t>(i)];
+    moment += r.values[static_cast<size_t>(i)] * plane.coords[3 * static_cast<size_t>(i)];
+  }
+  EXPECT_NEAR(total, 15, 1e-5);
+  EXPECT_NEAR(moment, 27, 1e-5);
+}
+
 TEST_F(SurfLoad, LineOnASharedEdgeIsAppliedOnce) {
   Mesh m;
   m.grid(2, 1, [](int32_t i, int32_t j) { return std::array<double, 3>{double(i), double(j), 0}; });

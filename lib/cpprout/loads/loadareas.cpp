@@ -389,23 +389,12 @@ LoadArea sectionloadarea(const int32_t* systemnodes, int32_t system, const float
   return a;
 }
 
-int32_t keepparallelplane(const float* coords, SurfaceRows& rows, float tolerance) {
-  return keeprows(rows, [&](const int32_t* row) { return followsaxes(coords, row, festruct.nodecount, 0, 1, tolerance); });
-}
-
-std::vector<int32_t> offplaneaxes(const float* coords, const SurfaceRows& rows, float tolerance) {
+std::vector<int32_t> offaxes(const float* coords, const SurfaceRows& rows, float tolerance, LoadSurface surface) {
+  const int32_t iu = surface == LoadSurface::cylinder ? 1 : 0, iv = surface == LoadSurface::cylinder ? 2 : 1;
   std::vector<int32_t> off(static_cast<size_t>(rows.count), 0);
   for (int32_t k = 0; k < rows.count; ++k)
-    off[static_cast<size_t>(k)] = followsaxes(coords, rows.row(k), festruct.nodecount, 0, 1, tolerance) ? 0 : 1;
+    off[static_cast<size_t>(k)] = followsaxes(coords, rows.row(k), festruct.nodecount, iu, iv, tolerance) ? 0 : 1;
   return off;
-}
-
-int32_t keepparallelcylinder(const float* coords, SurfaceRows& rows, float tolerance) {
-  return keeprows(rows, [&](const int32_t* row) { return followsaxes(coords, row, festruct.nodecount, 1, 2, tolerance); });
-}
-
-int32_t keepparallelsection(const float* coords, SurfaceRows& rows, float tolerance) {
-  return keeprows(rows, [&](const int32_t* row) { return followsaxes(coords, row, festruct.nodecount, 0, 1, tolerance); });
 }
 
 int32_t pickedrectangleplane(const float* systempoints, const float* picked, float* limits) {

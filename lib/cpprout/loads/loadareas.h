@@ -69,14 +69,10 @@ LoadArea cylinderloadarea(const int32_t* systemnodes, int32_t system, const floa
 LoadArea sectionloadarea(const int32_t* systemnodes, int32_t system, const float* limits, int32_t limitkind,
                          int32_t width);
 
-// Keep the rows whose four edges follow the two surface directions within the tolerance
-// (plane x, y; cylinder angle, axial; ring section radius, angle), moved to the front in
-// their order; the number kept.
-int32_t keepparallelplane(const float* coords, SurfaceRows& rows, float tolerance);
-// Per row of the plane: 1 when its edges do not follow the local axes within the tolerance.
-std::vector<int32_t> offplaneaxes(const float* coords, const SurfaceRows& rows, float tolerance);
-int32_t keepparallelcylinder(const float* coords, SurfaceRows& rows, float tolerance);
-int32_t keepparallelsection(const float* coords, SurfaceRows& rows, float tolerance);
+// Per row: 1 when its four edges do not follow the two surface directions within the
+// tolerance (plane x, y; cylinder angle, axial; ring section radius, angle), else 0.
+enum class LoadSurface { plane, cylinder, section };
+std::vector<int32_t> offaxes(const float* coords, const SurfaceRows& rows, float tolerance, LoadSurface surface);
 
 // Converts the count points (1-based; points systemindices[0..2] are the system points)
 // into the temporary cylinder system of the numbered system; ringsection 1 for a ring

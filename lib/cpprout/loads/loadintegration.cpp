@@ -39,9 +39,10 @@ bool squareface(const LoadFaces& f, const int32_t* row) {
          std::fabs(x(4) - x(1)) <= e * width && std::fabs(x(3) - x(2)) <= e * width;
 }
 
-// Adds an area load over a face of the plane whose edges do not follow the axes: its corner
-// functions times the load, integrated over its part inside the load rectangle by its own
-// shape (polyload.h), times the shear factor.
+// Adds an area load over a face whose edges do not follow the axes: its corner functions
+// times the load, integrated over its part inside the load rectangle by its own shape
+// (polyload.h); on the plane times the shear factor, on the ring section weighed by the
+// radius (R + y) / R as the faces along the axes are.
 void shapedfaceloads(const LoadFaces& f, const int32_t* row, const LoadIntegration& in, std::vector<double>& values,
                      int32_t nodecount) {
   double corners[8];
@@ -53,12 +54,18 @@ void shapedfaceloads(const LoadFaces& f, const int32_t* row, const LoadIntegrati
   }
   const double xl = in.limits[0], xr = in.limits[1], yl = in.limits[2], yr = in.limits[3];
   const std::vector<double> rectangle = {xl, yl, xr, yl, xr, yr, xl, yr, xl, yl};
-  const auto load = [&](const double* q) { return serendipityvalue(in.p, (q[0] - xl) / (xr - xl), (q[1] - yl) / (yr - yl)); };
+  const bool ring = in.curvedkind == 1;
+  const auto load = [&](const double* q) {
+    const double p = serendipityvalue(in.p, (q[0] - xl) / (xr - xl), (q[1] - yl) / (yr - yl));
+    if (!ring) return p;
+    return in.radius < 1e-5 ? 0.0 : p * (in.radius + q[1]) / in.radius;
+  };
   double out[4];
   elementpolygonloads(corners, 4, rectangle, load, out);
+  const double factor = in.curvedkind == 0 ? in.shearfactor : 1.0;
   for (int32_t s = 1; s <= 4; ++s) {
     const int32_t node = f.pointnode[static_cast<size_t>(slot(row, s))];
-    if (node >= 1 && node <= nodecount) values[static_cast<size_t>(node)] += in.shearfactor * out[s - 1];
+    if (node >= 1 && node <= nodecount) values[static_cast<size_t>(node)] += factor * out[s - 1];
   }
 }
 
@@ -67,10 +74,10 @@ bool integrate(LoadFaces& f, const LoadIntegration& in, std::vector<double>& val
   const double xl = in.limits[0], xr = in.limits[1], yl = in.limits[2], yr = in.limits[3];
   const bool thinx = thin(xl, xr), thiny = thin(yl, yr);
   const LoadKind kind = thinx && thiny ? LoadKind::point : thinx ? LoadKind::linex : thiny ? LoadKind::liney : LoadKind::area;
-  // An area load on the plane integrates every face: one whose edges follow the axes over
-  // its box, any other over its own shape. Otherwise the faces must follow the axes, and a
-  // line or point load leaves faces off the axes alone.
-  const bool anyface = !curved && kind == LoadKind::area;
+  // An area load integrates every face: one whose edges follow the axes over its box, any
+  // other over its own shape. A line or point load needs faces along the axes and leaves the
+  // faces marked off them alone.
+  const bool anyface = kind == LoadKind::area;
   if (!anyface && !alignloadfaces(f)) return false;
   values.assign(static_cast<size_t>(std::max(nodecount, 0)) + 1, 0.0);
   double largest = 0;

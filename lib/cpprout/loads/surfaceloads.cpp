@@ -89,6 +89,15 @@ std::vector<NodeForce> convert(const SurfaceLoadDef& d, SurfaceRows& rows, const
   return out;
 }
 
+// Whether the load has elements to act on: an area load any element of the area, a line or
+// point load (limits that meet: lengths, the limits in lengths) one whose edges follow the
+// surface's directions (else message 63592).
+bool alongaxes(const float* lengths, const std::vector<int32_t>& off) {
+  if (arealoadlimits(lengths) || std::find(off.begin(), off.end(), 0) != off.end()) return true;
+  msgid(63592);
+  return false;
+}
+
 std::vector<NodeForce> curved(const SurfaceLoadDef& d, bool section, int32_t& hint) {
   int32_t sys[3];
   float limits[4] = {};
@@ -101,13 +110,13 @@ std::vector<NodeForce> curved(const SurfaceLoadDef& d, bool section, int32_t& hi
   hint = 0;
   if (a.result <= 0) return {};
   dropunitsdigit(a.rows);
-  if ((section ? keepparallelsection(a.coords.data(), a.rows, a.tolerance)
-               : keepparallelcylinder(a.coords.data(), a.rows, a.tolerance)) == 0) {
-    msgid(63592);
-    return {};
-  }
+  // Every element of the area carries an area load, one whose edges do not follow the
+  // surface's directions over its own shape; a line or point load needs elements along them.
+  const std::vector<int32_t> off = offaxes(a.coords.data(), a.rows, a.tolerance, section ? LoadSurface::section : LoadSurface::cylinder);
+  // Relative limits are never closer than the widening leaves them: only absolute ones meet.
+  if (!alongaxes(limits, off)) return {};
   hint = 63749;
-  return convert(d, a.rows, sys, loadparams(d, limits));
+  return convert(d, a.rows, sys, loadparams(d, limits), off.data());
 }
 
 double polygonarea(const std::vector<float>& p) {
@@ -208,19 +217,16 @@ std::vector<NodeForce> prepareplane(const SurfaceLoadDef& d, float& total, int32
   hint = 0;
   if (a.result <= 0) return {};
   dropunitsdigit(a.rows);
-  // An area load takes every element of the area, those whose edges do not follow the
-  // local axes over their own shape; a line or point load needs elements along the axes.
-  const std::vector<int32_t> offaxes = offplaneaxes(a.coords.data(), a.rows, a.tolerance);
-  const float lengths[4] = {limits[0] * (d.limitkind == 0 ? 1 : a.dx), limits[1] * (d.limitkind == 0 ? 1 : a.dx),
-                            limits[2] * (d.limitkind == 0 ? 1 : a.dy), limits[3] * (d.limitkind == 0 ? 1 : a.dy)};
-  if (!arealoadlimits(lengths) && std::find(offaxes.begin(), offaxes.end(), 0) == offaxes.end()) {
-    msgid(63592);
-    return {};
-  }
+  // Every element of the area carries an area load, one whose edges do not follow the local
+  // axes over its own shape; a line or point load needs elements along them.
+  const std::vector<int32_t> off = offaxes(a.coords.data(), a.rows, a.tolerance, LoadSurface::plane);
+  const float sx = d.limitkind == 0 ? 1 : a.dx, sy = d.limitkind == 0 ? 1 : a.dy;
+  const float lengths[4] = {limits[0] * sx, limits[1] * sx, limits[2] * sy, limits[3] * sy};
+  if (!alongaxes(lengths, off)) return {};
   hint = 63749;
   SurfLoadParams p = loadparams(d, limits);
   if (p.total == 0) total = p.total = surfaceloadtotal(d.distribution, p.p, a.area);
-  return convert(d, a.rows, sys, p, offaxes.data());
+  return convert(d, a.rows, sys, p, off.data());
 }
 
 std::vector<NodeForce> preparesection(const SurfaceLoadDef& d, int32_t& hint) { return curved(d, true, hint); }
