@@ -35,6 +35,7 @@ struct Case {
   uint32_t seed = 1;  // of the graded and distorted node places
   bool hole = false;
   double hx = 0.5, hy = 0.5, hr = 0.2;  // the hole's centre and radius as fractions
+  double triangles = 0;                 // the part of the cells cut into two triangles
   int32_t surfacekind = 0;              // 0 plane p = f(x,y), 3 plane p = const
   int32_t distribution = 0;
   int32_t limitkind = 1;
@@ -50,6 +51,7 @@ void showValue(const Case& c, std::ostream& os) {
      << (c.mesh == Mesh::regular ? "regular" : c.mesh == Mesh::graded ? "graded" : "distorted") << " jitter " << c.jitter
      << " seed " << c.seed;
   if (c.hole) os << ", hole at " << c.hx << " " << c.hy << " r " << c.hr;
+  if (c.triangles > 0) os << ", triangles " << c.triangles;
   os << "; surface kind " << c.surfacekind << " distribution " << c.distribution << " limit kind " << c.limitkind
      << " limits " << c.limits[0] << " " << c.limits[1] << " " << c.limits[2] << " " << c.limits[3] << " p";
   for (double v : c.p) os << " " << v;
@@ -102,9 +104,20 @@ Plate makeplate(const Case& c) {
     }
     return k;
   };
+  // A triangle is held as the quadrilateral of its corners with the last one twice, whose
+  // functions are the triangle's.
+  Draw cut{c.seed + 17};
   for (int32_t j = 0; j < c.ny; ++j)
-    for (int32_t i = 0; i < c.nx; ++i)
-      if (!inhole(i, j)) plate.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
+    for (int32_t i = 0; i < c.nx; ++i) {
+      if (inhole(i, j)) continue;
+      const int32_t a = node(i, j), b = node(i + 1, j), d = node(i + 1, j + 1), e = node(i, j + 1);
+      if (cut.next() < c.triangles) {
+        plate.elements.push_back({a, b, d, d});
+        plate.elements.push_back({a, d, e, e});
+      } else {
+        plate.elements.push_back({a, b, d, e});
+      }
+    }
   plate.a = node(0, 0);
   plate.b = node(c.nx, 0);
   plate.c = node(0, c.ny);
@@ -131,11 +144,13 @@ void buildstructure(const Plate& plate) {
   for (int32_t e = 0; e < m; ++e) {
     const int32_t i = ++s.elemcount;
     int32_t* row = s.editrow(i);
+    const auto& corners = plate.elements[static_cast<size_t>(e)];
+    const bool triangle = corners[2] == corners[3];
     row[0] = 5000 + e;
-    row[1] = 40;
+    row[1] = triangle ? 30 : 40;
     row[2] = 1;
     row[3] = 1;
-    for (int k = 0; k < 4; ++k) row[4 + k] = plate.elements[static_cast<size_t>(e)][static_cast<size_t>(k)] + 1;
+    for (int k = 0; k < (triangle ? 3 : 4); ++k) row[4 + k] = corners[static_cast<size_t>(k)] + 1;
     s.elemselect[i] = 1;
   }
 }
@@ -330,6 +345,7 @@ rc::Gen<Case> cases() {
     c.angle = c.surfacekind == 0 && *rc::gen::element(false, false, true) ? *rounded(40, 140) : 90.0;
     if (std::fabs(c.angle - 90) < 1) c.angle = 90;  // the frame takes such a plate as square
     c.hole = *rc::gen::element(false, false, true);
+    c.triangles = *rc::gen::element(0.0, 0.0, 0.0, 0.3, 1.0);
     if (c.hole) {
       c.hx = *rounded(0.35, 0.65);
       c.hy = *rounded(0.35, 0.65);
@@ -424,5 +440,33 @@ TEST(DebugShape, Trapezoid) {
     plates::elementloads(P, q, ref);
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(out[k], ref[k], 1e-7 * ref[k]) << h << " " << k;
   }
+}
+}
+namespace {
+TEST(DebugShape, CutTriangles) {
+  Draw d{7};
+  double worst = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::array<std::array<double, 2>, 4> P;
+    for (int k = 0; k < 3; ++k) P[k] = {d.next(), d.next()};
+    const double area = (P[1][0] - P[0][0]) * (P[2][1] - P[0][1]) - (P[2][0] - P[0][0]) * (P[1][1] - P[0][1]);
+    if (area < 0) std::swap(P[1], P[2]);
+    if (std::fabs(area) < 0.01) continue;
+    P[3] = P[2];
+    plates::Pressure q;
+    q.sl = d.next() * 0.5; q.sr = q.sl + 0.1 + 0.5 * d.next(); q.tl = d.next() * 0.5; q.tr = q.tl + 0.1 + 0.5 * d.next();
+    q.p.fill(1.0);
+    double corners[6];
+    for (int k = 0; k < 3; ++k) { corners[2 * k] = P[k][0]; corners[2 * k + 1] = P[k][1]; }
+    std::vector<double> rect = {q.sl, q.tl, q.sr, q.tl, q.sr, q.tr, q.sl, q.tr, q.sl, q.tl};
+    double out[4] = {}, ref[4];
+    elementpolygonloads(corners, 3, rect, [](const double*) { return 1.0; }, out);
+    plates::elementloads(P, q, ref);
+    ref[2] += ref[3];
+    const double big = std::fabs(area) / 6;
+    for (int k = 0; k < 3; ++k) worst = std::max(worst, std::fabs(out[k] - ref[k]) / big);
+    if (worst > 1e-4) { ADD_FAILURE() << n << " P " << P[0][0] << "," << P[0][1] << " " << P[1][0] << "," << P[1][1] << " " << P[2][0] << "," << P[2][1] << " rect " << q.sl << " " << q.sr << " " << q.tl << " " << q.tr << " | " << out[0] << " " << ref[0] << " " << out[1] << " " << ref[1] << " " << out[2] << " " << ref[2]; break; }
+  }
+  std::printf("worst %g\n", worst);
 }
 }

@@ -73,7 +73,7 @@ TEST_F(LoadAreas, PlaneAreaTakesTheElementsItCovers) {
   EXPECT_TRUE(shown(63590));
 }
 
-TEST_F(LoadAreas, PlaneAreaIgnoresTrianglesAndElementsOffThePlane) {
+TEST_F(LoadAreas, PlaneAreaTakesTrianglesAndLeavesElementsOffThePlane) {
   plate(2, 1);
   StructureContainer& s = festruct;
   // A quadrilateral raised by 0.1 (more than dx / 50 = 0.04) over the first cell, a triangle.
@@ -86,11 +86,12 @@ TEST_F(LoadAreas, PlaneAreaIgnoresTrianglesAndElementsOffThePlane) {
   addrow(s, 202, 30, {1, 2, 5});
   const int32_t sys[3] = {1, 3, 4};
   const float limits[4] = {0, 1, 0, 1};
-  EXPECT_EQ(ids(planeloadarea(sys, limits, 1, 12)), (std::vector<int32_t>{101, 102}));
+  EXPECT_EQ(ids(planeloadarea(sys, limits, 1, 12)), (std::vector<int32_t>{101, 102, 202}));
   // Only the selected elements count.
   s.elemselect[1] = 0;
-  EXPECT_EQ(ids(planeloadarea(sys, limits, 1, 12)), (std::vector<int32_t>{102}));
+  EXPECT_EQ(ids(planeloadarea(sys, limits, 1, 12)), (std::vector<int32_t>{102, 202}));
   // Nothing: 63592.
+  s.elemselect[4] = 0;
   resetmessages();
   const float outside[4] = {0.1f, 0.4f, 0.1f, 0.4f};
   EXPECT_EQ(planeloadarea(sys, outside, 1, 12).result, 0);

@@ -272,6 +272,27 @@ TEST_F(SurfLoad, FacesOffTheAxesCarryTheirShare) {
   }
   EXPECT_NEAR(total, 15, 1e-5);
   EXPECT_NEAR(moment, 27, 1e-5);
+
+  // Triangles take their share as well: the plane's faces cut into two each.
+  Mesh cut;
+  cut.coords = plane.coords;
+  for (int32_t j = 0; j < 2; ++j)
+    for (int32_t i = 0; i < 3; ++i) {
+      const int32_t a = plane.at(i, j, 3), b = plane.at(i + 1, j, 3), c = plane.at(i + 1, j + 1, 3), d = plane.at(i, j + 1, 3);
+      cut.element(30, {a, b, c});
+      cut.element(30, {a, c, d});
+    }
+  r = cut.load(params(plane.at(0, 0, 3), plane.at(3, 0, 3), plane.at(0, 2, 3), {1, 4, 4, 1}), options(1));
+  ASSERT_EQ(r.status, SurfLoadStatus::done);
+  total = moment = 0;
+  for (int32_t i = 1; i <= cut.nodes(); ++i) {
+    total += r.values[static_cast<size_t>(i)];
+    moment += r.values[static_cast<size_t>(i)] * cut.coords[3 * static_cast<size_t>(i)];
+  }
+  // The seven-point rule of the triangles has its weights to six digits.
+  EXPECT_NEAR(total, 15, 1e-5 * 15);
+  EXPECT_NEAR(moment, 27, 1e-5 * 27);
+  EXPECT_EQ(r.entries.size(), 12u);
 }
 
 TEST_F(SurfLoad, LineOnASharedEdgeIsAppliedOnce) {
@@ -309,9 +330,9 @@ TEST_F(SurfLoad, MalformedInputGivesNoForces) {
   SurfLoadParams nothing = p;
   nothing.p[0] = 0;
   EXPECT_EQ(m.load(nothing, zero).status, SurfLoadStatus::noload);
-  // A triangle among the loaded elements.
+  // A beam among the loaded elements.
   Mesh t = m;
-  t.element(30, {1, 2, 4});
+  t.element(20, {1, 2});
   EXPECT_EQ(t.load(p, zero).status, SurfLoadStatus::badelement);
   // Faces turned 45 degrees against a-b do not follow the axes: a line load finds no edge
   // to act on (an area load takes them over their own shape).

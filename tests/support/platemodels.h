@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace plates {
@@ -21,7 +22,9 @@ struct Plate {
   double W = 1, H = 1;
   double angle = 1.5707963267948966;  // between a-b and a-c
   std::vector<std::array<double, 2>> nodes;          // (s, t), 0-based
-  std::vector<std::array<int32_t, 4>> elements;      // counter-clockwise in (s, t), 0-based nodes
+  // Counter-clockwise in (s, t), 0-based nodes; a triangle repeats its last corner (the
+  // bilinear functions of such a quadrilateral are the triangle's linear ones).
+  std::vector<std::array<int32_t, 4>> elements;
   int32_t a = 0, b = 0, c = 0;                       // the system nodes: the corners (0,0), (W,0), (0,H)
   // The plate's place in space: origin and two orthonormal axes (e1 along a-b).
   std::array<double, 3> origin{0, 0, 0}, e1{1, 0, 0}, e2{0, 1, 0};
@@ -138,42 +141,72 @@ inline void elementloads(const std::array<std::array<double, 2>, 4>& P, const Pr
       }
     }
   std::sort(cuts.begin(), cuts.end());
+  // The four integrals over eta at one xi.
+  auto slice = [&](double xi, double* f) {
+    for (int k = 0; k < 4; ++k) f[k] = 0;
+    double elo = 0, ehi = 1;
+    for (int d = 0; d < 2; ++d) {
+      const double a = A(xi, d), b = B(xi, d);
+      if (std::fabs(b) < 1e-300) {
+        if (a < lo[d] || a > hi[d]) ehi = -1;
+        continue;
+      }
+      double e0 = (lo[d] - a) / b, e1 = (hi[d] - a) / b;
+      if (e0 > e1) std::swap(e0, e1);
+      elo = std::max(elo, e0);
+      ehi = std::min(ehi, e1);
+    }
+    if (ehi <= elo) return;
+    for (int j = 0; j < 4; ++j) {
+      const double eta = elo + (ehi - elo) * ge.x[j];
+      const double N[4] = {(1 - xi) * (1 - eta), xi * (1 - eta), xi * eta, (1 - xi) * eta};
+      double x[2], dxi[2], deta[2];
+      for (int d = 0; d < 2; ++d) {
+        x[d] = N[0] * P[0][d] + N[1] * P[1][d] + N[2] * P[2][d] + N[3] * P[3][d];
+        dxi[d] = -(1 - eta) * P[0][d] + (1 - eta) * P[1][d] + eta * P[2][d] - eta * P[3][d];
+        deta[d] = -(1 - xi) * P[0][d] - xi * P[1][d] + xi * P[2][d] + (1 - xi) * P[3][d];
+      }
+      const double J = dxi[0] * deta[1] - dxi[1] * deta[0];
+      const double w = ge.w[j] * (ehi - elo) * J * q.at(x[0], x[1]);
+      for (int k = 0; k < 4; ++k) f[k] += w * N[k];
+    }
+  };
+  // Between two cuts the ends of the interval are rational in xi: Gauss points over the
+  // piece, halved until the halves agree with the whole (a pole of an end close outside
+  // the piece bends it sharply).
+  auto gauss = [&](double a, double b, double* sum) {
+    for (int k = 0; k < 4; ++k) sum[k] = 0;
+    for (int i = 0; i < 8; ++i) {
+      double f[4];
+      slice(a + (b - a) * gx.x[i], f);
+      for (int k = 0; k < 4; ++k) sum[k] += gx.w[i] * (b - a) * f[k];
+    }
+  };
+  // Small beside the element's whole load: its area (shoelace) times the largest value.
+  double area = 0, pmax = 0;
+  for (int k = 0; k < 4; ++k) area += P[static_cast<size_t>(k)][0] * P[static_cast<size_t>((k + 1) % 4)][1] - P[static_cast<size_t>((k + 1) % 4)][0] * P[static_cast<size_t>(k)][1];
+  for (double v : q.p) pmax = std::max(pmax, std::fabs(v));
+  const double small = 1e-13 * std::fabs(area) / 2 * pmax;
+  std::function<void(double, double, const double*, int)> adapt = [&](double a, double b, const double* whole, int depth) {
+    const double m = (a + b) / 2;
+    double left[4], right[4];
+    gauss(a, m, left);
+    gauss(m, b, right);
+    double diff = 0;
+    for (int k = 0; k < 4; ++k) diff = std::max(diff, std::fabs(left[k] + right[k] - whole[k]));
+    if (depth >= 30 || diff <= small) {
+      for (int k = 0; k < 4; ++k) out[k] += left[k] + right[k];
+      return;
+    }
+    adapt(a, m, left, depth + 1);
+    adapt(m, b, right, depth + 1);
+  };
   for (size_t piece = 0; piece + 1 < cuts.size(); ++piece) {
     const double x0 = cuts[piece], x1 = cuts[piece + 1];
     if (x1 - x0 < 1e-15) continue;
-    for (int sub = 0; sub < 4; ++sub) {
-      const double s0 = x0 + (x1 - x0) * sub / 4, s1 = x0 + (x1 - x0) * (sub + 1) / 4;
-      for (int i = 0; i < 8; ++i) {
-        const double xi = s0 + (s1 - s0) * gx.x[i];
-        // The interval of eta inside the rectangle.
-        double elo = 0, ehi = 1;
-        for (int d = 0; d < 2; ++d) {
-          const double a = A(xi, d), b = B(xi, d);
-          if (std::fabs(b) < 1e-300) {
-            if (a < lo[d] || a > hi[d]) ehi = -1;
-            continue;
-          }
-          double e0 = (lo[d] - a) / b, e1 = (hi[d] - a) / b;
-          if (e0 > e1) std::swap(e0, e1);
-          elo = std::max(elo, e0);
-          ehi = std::min(ehi, e1);
-        }
-        if (ehi <= elo) continue;
-        for (int j = 0; j < 4; ++j) {
-          const double eta = elo + (ehi - elo) * ge.x[j];
-          const double N[4] = {(1 - xi) * (1 - eta), xi * (1 - eta), xi * eta, (1 - xi) * eta};
-          double x[2], dxi[2], deta[2];
-          for (int d = 0; d < 2; ++d) {
-            x[d] = N[0] * P[0][d] + N[1] * P[1][d] + N[2] * P[2][d] + N[3] * P[3][d];
-            dxi[d] = -(1 - eta) * P[0][d] + (1 - eta) * P[1][d] + eta * P[2][d] - eta * P[3][d];
-            deta[d] = -(1 - xi) * P[0][d] - xi * P[1][d] + xi * P[2][d] + (1 - xi) * P[3][d];
-          }
-          const double J = dxi[0] * deta[1] - dxi[1] * deta[0];
-          const double w = gx.w[i] * (s1 - s0) * ge.w[j] * (ehi - elo) * J * q.at(x[0], x[1]);
-          for (int k = 0; k < 4; ++k) out[k] += w * N[k];
-        }
-      }
-    }
+    double whole[4];
+    gauss(x0, x1, whole);
+    adapt(x0, x1, whole, 0);
   }
 }
 
@@ -224,6 +257,7 @@ inline double grain(const Plate& plate, double extent) {
   double shortest = 1e300;
   for (const auto& e : plate.elements)
     for (size_t k = 0; k < 4; ++k) {
+      if (e[k] == e[(k + 1) % 4]) continue;  // the last corner of a triangle, twice
       const auto& p = plate.nodes[static_cast<size_t>(e[k])];
       const auto& q = plate.nodes[static_cast<size_t>(e[(k + 1) % 4])];
       const auto a = plate.place(p[0], p[1]), b = plate.place(q[0], q[1]);

@@ -54,6 +54,17 @@ bool corners4(const int32_t* row, int32_t n, int32_t* c) {
   return true;
 }
 
+// The corners of a surface element that carries a surface load (a triangle's three, a
+// quadrilateral's four): their number, 0 for another element or a corner out of range.
+int32_t loadcorners(const int32_t* row, int32_t n, int32_t* c) {
+  const int32_t k = row[1] / 10 == 3 ? 3 : row[1] / 10 == 4 ? 4 : 0;
+  for (int32_t i = 0; i < k; ++i) {
+    c[i] = std::abs(row[4 + i]);
+    if (c[i] < 1 || c[i] > n) return 0;
+  }
+  return k;
+}
+
 // Keeps the rows for which take(row) holds, in order.
 template <class Take>
 int32_t keeprows(SurfaceRows& r, Take take) {
@@ -73,10 +84,10 @@ int32_t keeprows(SurfaceRows& r, Take take) {
 }
 
 // Edges a-b, b-c, c-d, d-a of a quadrilateral follow the directions (u, v) = coordinates
-// iu and iv of the points within tolerance.
+// iu and iv of the points within tolerance (a triangle's never do).
 bool followsaxes(const float* coords, const int32_t* row, int32_t n, int32_t iu, int32_t iv, float tol) {
   int32_t c[4];
-  if (!corners4(row, n, c)) return false;
+  if (row[1] / 10 != 4 || !corners4(row, n, c)) return false;
   auto d = [&](int32_t p, int32_t q, int32_t i) { return std::fabs(coords[3 * c[q] + i] - coords[3 * c[p] + i]); };
   int32_t u = iu, v = iv;
   if (!(d(0, 1, u) > d(0, 1, v))) std::swap(u, v);
@@ -216,11 +227,11 @@ LoadArea planeloadarea(const int32_t* systemnodes, const float* limits, int32_t 
   if (hassolids(s) && a.rows.count == 0) return a;
   const int32_t n = s.nodecount;
   keeprows(a.rows, [&](const int32_t* row) {
-    if (row[1] / 10 != 4) return false;
     int32_t c[4];
-    if (!corners4(row, n, c)) return false;
+    const int32_t corners = loadcorners(row, n, c);
+    if (corners == 0) return false;
     bool below = true, right = true, above = true, left = true;
-    for (int32_t k = 0; k < 4; ++k) {
+    for (int32_t k = 0; k < corners; ++k) {
       const float* p = at(a.coords, c[k]);
       if (std::fabs(p[2]) > ztol) return false;
       below = below && p[1] <= yl;
@@ -289,10 +300,10 @@ void curvedrows(LoadArea& a, const std::vector<char>& captured, bool byindex) {
   const StructureContainer& s = festruct;
   a.rows = candidaterows(static_cast<int32_t>(a.rows.width));
   keeprows(a.rows, [&](const int32_t* row) {
-    if (row[1] / 10 != 4) return false;
     int32_t c[4];
-    if (!corners4(row, s.nodecount, c)) return false;
-    for (int32_t k = 0; k < 4; ++k)
+    const int32_t corners = loadcorners(row, s.nodecount, c);
+    if (corners == 0) return false;
+    for (int32_t k = 0; k < corners; ++k)
       if (!captured[static_cast<size_t>(c[k])]) return false;
     return true;
   });

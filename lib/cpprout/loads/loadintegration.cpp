@@ -45,8 +45,9 @@ bool squareface(const LoadFaces& f, const int32_t* row) {
 // radius (R + y) / R as the faces along the axes are.
 void shapedfaceloads(const LoadFaces& f, const int32_t* row, const LoadIntegration& in, std::vector<double>& values,
                      int32_t nodecount) {
+  const int32_t count = row[1] / 10 == 3 ? 3 : 4;
   double corners[8];
-  for (int32_t s = 1; s <= 4; ++s) {
+  for (int32_t s = 1; s <= count; ++s) {
     const int32_t point = slot(row, s);
     if (point < 1 || point > f.pointcount()) return;
     corners[2 * (s - 1)] = f.point(point)[0];
@@ -61,9 +62,9 @@ void shapedfaceloads(const LoadFaces& f, const int32_t* row, const LoadIntegrati
     return in.radius < 1e-5 ? 0.0 : p * (in.radius + q[1]) / in.radius;
   };
   double out[4];
-  elementpolygonloads(corners, 4, rectangle, load, out);
+  elementpolygonloads(corners, count, rectangle, load, out);
   const double factor = in.curvedkind == 0 ? in.shearfactor : 1.0;
-  for (int32_t s = 1; s <= 4; ++s) {
+  for (int32_t s = 1; s <= count; ++s) {
     const int32_t node = f.pointnode[static_cast<size_t>(slot(row, s))];
     if (node >= 1 && node <= nodecount) values[static_cast<size_t>(node)] += factor * out[s - 1];
   }

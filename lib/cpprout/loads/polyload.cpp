@@ -122,6 +122,20 @@ struct ElementMap {
 // The element parameters (u, v) of a point: the nearest of a 7 x 7 grid, improved by Newton
 // steps with finite differences.
 void pointparams(const ElementMap& map, const std::vector<double>& grid, double scale, const double* q, double* uv) {
+  // A straight-sided triangle maps its area coordinates linearly: solved at once (its
+  // parameters collapse at the third corner, where steps would find no direction).
+  if (!map.quad && !map.curved) {
+    const float* p = map.nodes;
+    const double ax = p[6] - p[3], ay = p[7] - p[4], bx = p[9] - p[3], by = p[10] - p[4];
+    const double det = ax * by - ay * bx;
+    if (det != 0) {
+      const double dx = q[0] - p[3], dy = q[1] - p[4];
+      const double r = (dx * by - dy * bx) / det, s = (ax * dy - ay * dx) / det;
+      uv[1] = s;
+      uv[0] = s < 1 ? r / (1 - s) : 0;
+      return;
+    }
+  }
   int32_t best = 0;
   double bestd = 1e300;
   for (int32_t g = 0; g < 49; ++g) {

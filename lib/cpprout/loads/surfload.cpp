@@ -49,9 +49,11 @@ int32_t prepareloadfaces(const float* coords, int32_t nodecount, const int32_t* 
   for (int32_t e = 0; e < elemcount; ++e) {
     if (loaded != nullptr && loaded[e] < 1) continue;
     const int32_t* row = rows + static_cast<size_t>(e) * width;
-    if (row[1] < 60 && row[1] != 40 && row[1] != 42) return 1;
+    const bool triangle = row[1] == 30 || row[1] == 32;
+    if (row[1] < 60 && row[1] != 40 && row[1] != 42 && !triangle) return 1;
     f.rows.insert(f.rows.end(), row, row + width);
-    f.offaxes.push_back(offaxes != nullptr && offaxes[e] != 0 ? 1 : 0);
+    // A triangle's edges never follow both axes.
+    f.offaxes.push_back(triangle || (offaxes != nullptr && offaxes[e] != 0) ? 1 : 0);
     ++f.count;
   }
   if (f.count == 0) return 2;

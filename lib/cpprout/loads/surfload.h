@@ -21,7 +21,7 @@
 // share is a small part of the sum, gives every node of its loaded faces its force.
 //
 // Failures give no entries (status says which): a loaded element below type 60 that is no
-// quadrilateral (40, 42); solids other than hexahedra; no loaded face; the frame conditions;
+// triangle (30, 32) or quadrilateral (40, 42); solids other than hexahedra; no loaded face; the frame conditions;
 // relative limits reversed by more than 1e-4; a surface kind other than 1 to 3; polygon
 // limits (they belong to the constant-pressure plane, polyload.h); a load summing to nothing.
 #pragma once
@@ -52,7 +52,7 @@ struct SurfLoadEntry {
 };
 enum class SurfLoadStatus {
   done,
-  badelement,    // a loaded element that is no quadrilateral, or a solid other than a hexahedron
+  badelement,    // a loaded element that is no triangle or quadrilateral, or a solid other than a hexahedron
   nofaces,       // no loaded face
   frame,         // the surface's frame conditions (surfloadframes.h)
   notaligned,    // faces not aligned with the local axes

@@ -251,11 +251,12 @@ bool cylinderloadframe(LoadFaces& f, float h, double& radius, double& orientatio
   if (!definesystem(g.a, g.b, g.c, -98, 1) || !tolocal(f, -98)) return false;
   const double xb = f.point(f.b)[0], xc = f.point(f.c)[0], yc = f.point(f.c)[1];
   if (!(std::fabs(xc) <= yc / 20.0)) return false;
-  // The reference face: the first that holds a among its corners.
+  // The reference face: the first quadrilateral or solid that holds a among its corners.
   const int32_t* ref = nullptr;
   int32_t slot = 0;
   for (int32_t k = 0; k < f.count && ref == nullptr; ++k) {
     const int32_t* row = f.row(k);
+    if (row[1] / 10 == 3) continue;
     const int32_t corners = row[1] < 60 ? 4 : 8;
     for (int32_t s = 1; s <= corners && 4 + s - 1 < f.width; ++s)
       if (std::abs(row[3 + s]) == f.a) {
