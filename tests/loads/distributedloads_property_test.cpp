@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <tuple>
@@ -192,8 +193,9 @@ Pressure pressureof(const Case& c) {
   return q;
 }
 
-// The allowance for the 32-bit coordinates, in grains (plates::grain).
-const double kGrains = std::getenv("GRAINS") ? std::atof(std::getenv("GRAINS")) : 8.0;
+// The allowance for the 32-bit coordinates, in grains (plates::grain): runs by hand of
+// thousands of cases found the program within 1.2 of them beyond the 1e-5.
+constexpr double kGrains = 4;
 
 struct Outcome {
   std::string fault;  // empty when the forces are right
@@ -316,32 +318,44 @@ Outcome judge(const Case& c) {
   return o;
 }
 
-// Sizes of the plate: mostly up to 400 elements, sometimes up to 4,000, rarely up to 40,000.
+// Sizes of the plate: mostly up to 400 elements, sometimes up to 4,000, rarely 20,000 to
+// 40,000 (the time of a case grows with them); single elements and strips of one row often.
 rc::Gen<std::pair<int32_t, int32_t>> cellcounts() {
-  auto within = [](int32_t top) {
-    return rc::gen::mapcat(rc::gen::inRange<int32_t>(1, std::min(top, 200) + 1), [top](int32_t nx) {
-      return rc::gen::map(rc::gen::inRange<int32_t>(1, std::max(1, std::min(200, top / nx)) + 1),
-                          [nx](int32_t ny) { return std::make_pair(nx, ny); });
-    });
+  using property::between;
+  auto cells = [](rc::Gen<int32_t> nx, std::function<rc::Gen<int32_t>(int32_t)> ny) {
+    return rc::gen::mapcat(nx, [ny](int32_t x) { return rc::gen::map(ny(x), [x](int32_t y) { return std::make_pair(x, y); }); });
   };
-  return rc::gen::weightedOneOf<std::pair<int32_t, int32_t>>({{16, within(400)}, {3, within(4000)}, {1, within(40000)}});
+  return rc::gen::weightedOneOf<std::pair<int32_t, int32_t>>(
+      {{3, cells(between(1, 2), [](int32_t) { return between(1, 3); })},
+       {14, cells(between(1, 20), [](int32_t) { return between(1, 20); })},
+       {3, cells(between(20, 63), [](int32_t) { return between(20, 63); })},
+       {1, cells(between(100, 200), [](int32_t nx) { return between(20000 / nx, 40000 / nx); })}});
 }
 
+// A number of lo..hi in thousandths of the range.
 rc::Gen<double> rounded(double lo, double hi) {
-  return rc::gen::map(rc::gen::inRange<int32_t>(0, 1001), [lo, hi](int32_t k) { return lo + (hi - lo) * k / 1000.0; });
+  return rc::gen::map(property::between(0, 1000), [lo, hi](int32_t k) { return lo + (hi - lo) * k / 1000.0; });
 }
 
-rc::Gen<Case> cases() {
-  return rc::gen::exec([] {
+// The cases: plates of 1 to 40,000 elements (quadrilaterals, some or all cut into
+// triangles), regular, graded along the axes, or distorted; with or without a hole; a
+// parallelogram ("Plane p = f(x,y)" only); from 0.01 to 3,000 long, turned and tilted in
+// space. Loads of both plane kinds ("Plane p = const" constant only), constant, bilinear or
+// quadratic, over relative or absolute limits: the whole plate or a rectangle cutting it
+// (at least 0.03 of the plate across: thinner relative limits the preparation widens to
+// 0.02, and limits closer than the plate frame's square rule are taken as a line); a typed
+// total or none, a negative load, a direction along or across the plate.
+property::Generator<Case> cases() {
+  using property::between;
+  const rc::Gen<Case> gen = rc::gen::exec([] {
     Case c;
     std::tie(c.nx, c.ny) = *cellcounts();
     c.W = *rc::gen::element(1.0, 7.5, 200.0, 0.01, 3000.0);
     c.H = c.W * *rounded(0.2, 5.0);
     c.surfacekind = *rc::gen::element(0, 3);
-    if (std::getenv("KIND3")) c.surfacekind = 3;
     c.mesh = *rc::gen::element(Mesh::regular, Mesh::graded, Mesh::distorted);
     c.jitter = c.mesh == Mesh::distorted ? *rounded(0.05, 0.6) : 0.0;
-    c.seed = *rc::gen::inRange<uint32_t>(1, 1000000);
+    c.seed = *between<uint32_t>(1, 1000000);
     c.angle = c.surfacekind == 0 && *rc::gen::element(false, false, true) ? *rounded(40, 140) : 90.0;
     if (std::fabs(c.angle - 90) < 1) c.angle = 90;  // the frame takes such a plate as square
     c.hole = *rc::gen::element(false, false, true);
@@ -351,11 +365,10 @@ rc::Gen<Case> cases() {
       c.hy = *rounded(0.35, 0.65);
       c.hr = *rounded(0.05, 0.3);
     }
-    c.distribution = c.surfacekind == 0 ? *rc::gen::inRange(0, 3) : 0;
+    c.distribution = c.surfacekind == 0 ? *between(0, 2) : 0;
     const double sign = *rc::gen::element(1.0, 1.0, -1.0);
     for (auto& v : c.p) v = sign * *rounded(0.1, 10.0);
     c.limitkind = *rc::gen::element(0, 1, 1);
-    const double sine = std::sin(c.angle * 3.14159265358979323846 / 180);
     std::array<double, 4> rel{0, 1, 0, 1};
     if (*rc::gen::element(false, true)) {
       rel[0] = *rounded(0, 0.95);
@@ -364,21 +377,49 @@ rc::Gen<Case> cases() {
       rel[3] = rel[2] + 0.03 + (0.97 - rel[2]) * *rounded(0, 1.0);
     }
     if (c.limitkind == 1) c.limits = rel;
-    else c.limits = {rel[0] * c.W, rel[1] * c.W, rel[2] * c.H * sine, rel[3] * c.H * sine};
-    if (*rc::gen::element(false, false, false, true)) c.direction = {double(*rc::gen::inRange(-2, 3)), double(*rc::gen::inRange(-2, 3)), double(*rc::gen::inRange(1, 3))};
+    else c.limits = {rel[0] * c.W, rel[1] * c.W, rel[2] * c.H, rel[3] * c.H};
+    if (*rc::gen::element(false, false, false, true))
+      c.direction = {double(*between(-2, 2)), double(*between(-2, 2)), double(*between(1, 2))};
     if (*rc::gen::element(false, false, true)) c.total = *rounded(1, 1000);
     c.tilt = *rc::gen::element(0.0, 0.0, 30.0, 90.0, 137.0);
     c.turn = *rc::gen::element(0.0, 0.0, 45.0, 200.0);
     return c;
   });
+  const auto whole = [](const Case& c) { return c.limits[0] == 0 && c.limits[2] == 0 && (c.limitkind == 1 ? c.limits[1] == 1 && c.limits[3] == 1 : c.limits[1] == c.W && c.limits[3] == c.H); };
+  return property::edged(
+      gen, {{"a plate of one element", [](const Case& c) { return c.nx * c.ny == 1 && c.triangles == 0; }},
+            {"a plate of more than 20,000 elements", [](const Case& c) { return c.nx * c.ny > 20000; }},
+            {"a strip of one row", [](const Case& c) { return c.ny == 1 && c.nx > 10; }},
+            {"a regular mesh", [](const Case& c) { return c.mesh == Mesh::regular; }},
+            {"a graded mesh", [](const Case& c) { return c.mesh == Mesh::graded && c.nx > 2 && c.ny > 2; }},
+            {"a distorted mesh", [](const Case& c) { return c.mesh == Mesh::distorted && c.nx > 2 && c.ny > 2; }},
+            {"a distorted mesh under a load varying over it", [](const Case& c) { return c.mesh == Mesh::distorted && c.surfacekind == 0 && c.distribution > 0; }},
+            {"a plate with a hole", [](const Case& c) { return c.hole && c.nx >= 8 && c.ny >= 8; }},
+            {"every cell cut into triangles", [](const Case& c) { return c.triangles == 1; }},
+            {"triangles among quadrilaterals", [](const Case& c) { return c.triangles > 0 && c.triangles < 1; }},
+            {"a parallelogram", [](const Case& c) { return c.angle != 90; }},
+            {"a plate of 0.01", [](const Case& c) { return c.W == 0.01; }},
+            {"a plate of 3,000", [](const Case& c) { return c.W == 3000; }},
+            {"a plate tilted out of the xy plane", [](const Case& c) { return c.tilt != 0 && c.turn != 0; }},
+            {"Plane p = const", [](const Case& c) { return c.surfacekind == 3; }},
+            {"a constant Plane p = f(x,y)", [](const Case& c) { return c.surfacekind == 0 && c.distribution == 0; }},
+            {"a bilinear load", [](const Case& c) { return c.distribution == 1; }},
+            {"a quadratic load", [](const Case& c) { return c.distribution == 2; }},
+            {"relative limits 0 to 1", [whole](const Case& c) { return c.limitkind == 1 && whole(c); }},
+            {"relative limits cutting the plate", [whole](const Case& c) { return c.limitkind == 1 && !whole(c); }},
+            {"absolute limits on the plate's edges", [whole](const Case& c) { return c.limitkind == 0 && whole(c); }},
+            {"absolute limits cutting the plate", [whole](const Case& c) { return c.limitkind == 0 && !whole(c); }},
+            {"a typed total", [](const Case& c) { return c.total != 0; }},
+            {"a negative load", [](const Case& c) { return c.p[0] < 0; }},
+            {"a direction across the plate", [](const Case& c) { return c.direction[0] != 0 || c.direction[1] != 0; }}});
 }
 
 class DistributedLoads : public LoadsTest {};
 
 TEST_F(DistributedLoads, ForcesAreTheConsistentLoads) {
   property::check(
-      [] {
-        const Case c = *cases();
+      cases(),
+      [](const Case& c) {
         RC_TAG(c.surfacekind, c.mesh == Mesh::distorted, c.hole);
         const Outcome o = judge(c);
         if (!o.fault.empty()) {
@@ -390,83 +431,4 @@ TEST_F(DistributedLoads, ForcesAreTheConsistentLoads) {
       60);
 }
 
-
-
-TEST_F(DistributedLoads, Explore) {
-  Case c;
-  c.nx = 40;
-  c.ny = 20;
-  c.W = 200;
-  c.H = 100;
-  c.p = {1};
-  for (int kind : {0, 3}) {
-    c.surfacekind = kind;
-    const Outcome o = judge(c);
-    EXPECT_EQ(o.fault, "") << kind;
-  }
-}
-
 }  // namespace
-namespace {
-TEST_F(DistributedLoads, Debug) {
-  Case c;
-  c.W = 1; c.H = 0.2; c.nx = 1; c.ny = 64; c.mesh = Mesh::distorted; c.jitter = 0.05; c.seed = 4370; c.p = {0.1};
-  c.total = 1;
-  EXPECT_EQ(judge(c).fault, "");
-  c.surfacekind = 3;
-  EXPECT_EQ(judge(c).fault, "");
-  c.surfacekind = 0;
-  c.ny = 8;
-  EXPECT_EQ(judge(c).fault, "");
-  c.ny = 2;
-  EXPECT_EQ(judge(c).fault, "");
-}
-}
-#include "cpprout/loads/polyload.h"
-namespace {
-TEST(DebugShape, Trapezoid) {
-  for (double h : {1.0, 0.1, 0.01, 0.003}) {
-    const double d0 = 0.3 * h, d1 = -0.2 * h;
-    std::array<std::array<double, 2>, 4> P = {{{0, 0}, {1, d0}, {1, h + d1}, {0, h}}};
-    double corners[8];
-    for (int k = 0; k < 4; ++k) { corners[2 * k] = P[k][0]; corners[2 * k + 1] = P[k][1]; }
-    std::vector<double> rect = {-1, -1, 2, -1, 2, 2, -1, 2, -1, -1};
-    double out[4];
-    elementpolygonloads(corners, 4, rect, [](const double*) { return 1.0; }, out);
-    plates::Pressure q;
-    q.sl = -1; q.sr = 2; q.tl = -1; q.tr = 2;
-    q.p.fill(1.0);
-    double ref[4];
-    plates::elementloads(P, q, ref);
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(out[k], ref[k], 1e-7 * ref[k]) << h << " " << k;
-  }
-}
-}
-namespace {
-TEST(DebugShape, CutTriangles) {
-  Draw d{7};
-  double worst = 0;
-  for (int n = 0; n < 20000; ++n) {
-    std::array<std::array<double, 2>, 4> P;
-    for (int k = 0; k < 3; ++k) P[k] = {d.next(), d.next()};
-    const double area = (P[1][0] - P[0][0]) * (P[2][1] - P[0][1]) - (P[2][0] - P[0][0]) * (P[1][1] - P[0][1]);
-    if (area < 0) std::swap(P[1], P[2]);
-    if (std::fabs(area) < 0.01) continue;
-    P[3] = P[2];
-    plates::Pressure q;
-    q.sl = d.next() * 0.5; q.sr = q.sl + 0.1 + 0.5 * d.next(); q.tl = d.next() * 0.5; q.tr = q.tl + 0.1 + 0.5 * d.next();
-    q.p.fill(1.0);
-    double corners[6];
-    for (int k = 0; k < 3; ++k) { corners[2 * k] = P[k][0]; corners[2 * k + 1] = P[k][1]; }
-    std::vector<double> rect = {q.sl, q.tl, q.sr, q.tl, q.sr, q.tr, q.sl, q.tr, q.sl, q.tl};
-    double out[4] = {}, ref[4];
-    elementpolygonloads(corners, 3, rect, [](const double*) { return 1.0; }, out);
-    plates::elementloads(P, q, ref);
-    ref[2] += ref[3];
-    const double big = std::fabs(area) / 6;
-    for (int k = 0; k < 3; ++k) worst = std::max(worst, std::fabs(out[k] - ref[k]) / big);
-    if (worst > 1e-4) { ADD_FAILURE() << n << " P " << P[0][0] << "," << P[0][1] << " " << P[1][0] << "," << P[1][1] << " " << P[2][0] << "," << P[2][1] << " rect " << q.sl << " " << q.sr << " " << q.tl << " " << q.tr << " | " << out[0] << " " << ref[0] << " " << out[1] << " " << ref[1] << " " << out[2] << " " << ref[2]; break; }
-  }
-  std::printf("worst %g\n", worst);
-}
-}

@@ -14,6 +14,8 @@
 
 #include "cpprout/loads/loadareas.h"
 #include "cpprout/loads/polyload.h"
+#include "support/platemodels.h"
+#include "support/property.h"
 
 namespace {
 
@@ -235,6 +237,89 @@ TEST(PolyLoad, ArcEdgesBulgeOnlyOutwards) {
     EXPECT_NEAR(r.shares[2], r.shares[3], 1e-3);
     EXPECT_GT(r.shares[2], 0.27);
   }
+}
+
+// One element over a load rectangle with a pressure of the rectangle's eight-node function:
+// the element's corner functions times the pressure, integrated over its part inside the
+// rectangle, by the slices of the test (platemodels.h) and by the program's fan of triangles
+// or Gauss points over the element's own shape.
+struct ShapedFace {
+  int32_t corners = 4;
+  std::array<std::array<double, 2>, 4> P{};
+  plates::Pressure q;
+  int32_t distribution = 0;
+  bool parallelogram = false;
+};
+property::Generator<ShapedFace> shapedfaces() {
+  using property::between;
+  auto unit = [] { return *between(0, 1000) / 1000.0; };
+  const rc::Gen<ShapedFace> gen = rc::gen::exec([unit] {
+    ShapedFace f;
+    f.corners = *rc::gen::element(3, 4);
+    f.parallelogram = f.corners == 4 && *rc::gen::element(false, false, true);
+    // Corners about a square turned by a, moved by up to 0.3 of its side (convex).
+    const double a = unit() * 6.283, side = 0.2 + unit(), cx = unit(), cy = unit();
+    const double base[4][2] = {{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}};
+    for (int k = 0; k < 4; ++k) {
+      const double x = base[k][0] + 0.3 * (unit() - 0.5), y = base[k][1] + 0.3 * (unit() - 0.5);
+      f.P[static_cast<size_t>(k)] = {side * (x * std::cos(a) - y * std::sin(a)), side * (x * std::sin(a) + y * std::cos(a))};
+    }
+    if (f.parallelogram) f.P[2] = {f.P[1][0] + f.P[3][0] - f.P[0][0], f.P[1][1] + f.P[3][1] - f.P[0][1]};
+    for (auto& c : f.P) c = {c[0] + cx, c[1] + cy};
+    if (f.corners == 3) f.P[3] = f.P[2];
+    f.q.sl = unit() * 1.5 - 0.5;
+    f.q.sr = f.q.sl + 0.05 + 1.5 * unit();
+    f.q.tl = unit() * 1.5 - 0.5;
+    f.q.tr = f.q.tl + 0.05 + 1.5 * unit();
+    f.distribution = *between(0, 2);
+    f.q.p.fill(1);
+    const int given = f.distribution == 0 ? 1 : f.distribution == 1 ? 4 : 8;
+    for (int k = 0; k < given; ++k) f.q.p[static_cast<size_t>(k)] = 0.5 + 4 * unit();
+    if (f.distribution == 0) f.q.p.fill(f.q.p[0]);
+    if (f.distribution == 1)
+      for (int k = 0; k < 4; ++k) f.q.p[static_cast<size_t>(4 + k)] = (f.q.p[static_cast<size_t>(k)] + f.q.p[static_cast<size_t>((k + 1) % 4)]) / 2;
+    return f;
+  });
+  auto inside = [](const ShapedFace& f, const std::array<double, 2>& p) {
+    return p[0] > f.q.sl && p[0] < f.q.sr && p[1] > f.q.tl && p[1] < f.q.tr;
+  };
+  auto allinside = [inside](const ShapedFace& f) {
+    return std::all_of(f.P.begin(), f.P.end(), [&](const auto& p) { return inside(f, p); });
+  };
+  auto someinside = [inside](const ShapedFace& f) {
+    return std::any_of(f.P.begin(), f.P.end(), [&](const auto& p) { return inside(f, p); });
+  };
+  return property::edged(
+      gen, {{"a triangle", [](const ShapedFace& f) { return f.corners == 3; }},
+            {"a parallelogram", [](const ShapedFace& f) { return f.parallelogram; }},
+            {"a quadrilateral that is no parallelogram", [](const ShapedFace& f) { return f.corners == 4 && !f.parallelogram; }},
+            {"an element wholly inside the rectangle", allinside},
+            {"an element cut by the rectangle", [=](const ShapedFace& f) { return someinside(f) && !allinside(f); }},
+            {"a corner of the rectangle within a quadrilateral", [](const ShapedFace& f) {
+               Poly element(f.P.begin(), f.P.end());
+               const Poly corner = {{f.q.sl - 9, f.q.tl - 9}, {f.q.sl, f.q.tl - 9}, {f.q.sl, f.q.tl}, {f.q.sl - 9, f.q.tl}};
+               const double part = moments(clip(element, corner))[0];
+               return f.corners == 4 && part > 0.01 * moments(element)[0] && part < 0.99 * moments(element)[0];
+             }},
+            {"a quadratic pressure", [](const ShapedFace& f) { return f.distribution == 2; }}});
+}
+
+VORNIKA_PROPERTY(ShapedFaces, AreTheSlicesOfTheTest, 300, shapedfaces(), (const ShapedFace& f)) {
+  double corners[8];
+  for (int k = 0; k < f.corners; ++k) {
+    corners[2 * k] = f.P[static_cast<size_t>(k)][0];
+    corners[2 * k + 1] = f.P[static_cast<size_t>(k)][1];
+  }
+  const std::vector<double> rectangle = {f.q.sl, f.q.tl, f.q.sr, f.q.tl, f.q.sr, f.q.tr, f.q.sl, f.q.tr, f.q.sl, f.q.tl};
+  double got[4] = {}, expected[4];
+  elementpolygonloads(corners, f.corners, rectangle, [&f](const double* x) { return f.q.at(x[0], x[1]); }, got);
+  plates::elementloads(f.P, f.q, expected);
+  if (f.corners == 3) expected[2] += expected[3];
+  // Beside the whole element's load; the seven-point rule has its weights to six digits.
+  double whole = 0, largest = 0;
+  for (double v : f.q.p) largest = std::max(largest, std::fabs(v));
+  whole = std::fabs(moments(Poly(f.P.begin(), f.P.begin() + f.corners))[0]) * largest;
+  for (int k = 0; k < f.corners; ++k) RC_ASSERT(std::fabs(got[k] - expected[k]) <= 1e-5 * whole);
 }
 
 TEST(LoadPolygons, TypedAndPickedPolygonsAreMadeConvexCounterClockwise) {

@@ -53,17 +53,39 @@ TEST(LoadRoundOff, EveryShareOfAFineMeshIsKept) {
   EXPECT_TRUE(LoadScale(none.begin(), none.end()).roundoff(0.0));
 }
 
-// Shares of a coarse model: each above a thousandth of their sum (of one sign, or mixed
-// with the sum at least a thousandth of the largest).
-VORNIKA_PROPERTY(LoadRoundOff, SharesAboveTheRuleOfBeforeKeepTheirBits, 400, ()) {
-  const auto n = *rc::gen::inRange<size_t>(1, 60);
-  std::vector<double> values(n + 1, 0.0);
-  const bool mixed = *rc::gen::arbitrary<bool>();
-  const double unit = std::ldexp(1.0, *rc::gen::inRange(-60, 30));
-  for (size_t i = 1; i <= n; ++i) {
-    const double v = unit * *rc::gen::inRange(1000, 10000) / 7.0;
-    values[i] = mixed && *rc::gen::arbitrary<bool>() ? -v : v;
-  }
+// Shares of a coarse model: each above a thousandth of their sum (of one sign, or of both
+// with the sum at least a thousandth of the largest), from 2^-60 to 2^30 in size.
+struct Shares {
+  std::vector<double> values;  // 1-based
+  bool mixed = false;
+  int exponent = 0;
+};
+property::Generator<Shares> coarseshares() {
+  using property::between;
+  const rc::Gen<Shares> gen = rc::gen::exec([] {
+    Shares s;
+    const auto n = *between<size_t>(1, 60);
+    s.values.assign(n + 1, 0.0);
+    s.mixed = *rc::gen::arbitrary<bool>();
+    s.exponent = *between(-60, 30);
+    for (size_t i = 1; i <= n; ++i) {
+      const double v = std::ldexp(*between(1000, 10000) / 7.0, s.exponent);
+      s.values[i] = s.mixed && *rc::gen::arbitrary<bool>() ? -v : v;
+    }
+    return s;
+  });
+  return property::edged(gen, {{"one share", [](const Shares& s) { return s.values.size() == 2; }},
+                               {"sixty shares", [](const Shares& s) { return s.values.size() == 61; }},
+                               {"shares of both signs", [](const Shares& s) {
+                                  return std::any_of(s.values.begin(), s.values.end(), [](double v) { return v < 0; });
+                                }},
+                               {"shares near 2^-60", [](const Shares& s) { return s.exponent < -55; }},
+                               {"shares near 2^30", [](const Shares& s) { return s.exponent > 25; }}});
+}
+
+VORNIKA_PROPERTY(LoadRoundOff, SharesAboveTheRuleOfBeforeKeepTheirBits, 400, coarseshares(), (const Shares& s)) {
+  const std::vector<double>& values = s.values;
+  const size_t n = values.size() - 1;
   double S = 0, largest = 0;
   for (size_t i = 1; i <= n; ++i) {
     S += values[i];
@@ -165,23 +187,43 @@ class CoarseModels : public ::testing::Test {
 
 // Coarse models whose shares all lie above the rule of before, and whose force components
 // are 0 or above its limit: the same forces, bit for bit.
+// Coarse plates of 1 to 36 faces, along the global axes or turned and tilted, constant,
+// bilinear and quadratic loads of one sign, with and without a total, directions along and
+// across the plate.
+property::Generator<Coarse> coarseplates() {
+  using property::between;
+  const rc::Gen<Coarse> gen = rc::gen::exec([] {
+    Coarse c;
+    c.nx = *between(1, 6);
+    c.ny = *between(1, 6);
+    c.w = *rc::gen::element(1.0, 4.0, 250.0);
+    c.h = c.w * *rc::gen::element(0.5, 1.0, 3.0);
+    c.tilt = *rc::gen::element(0.0, 0.0, 30.0, 90.0);
+    c.turn = *rc::gen::element(0.0, 0.0, 45.0, 120.0);
+    c.distribution = *between(0, 2);
+    const int32_t given = c.distribution == 0 ? 1 : c.distribution == 1 ? 4 : 8;
+    for (int32_t k = 0; k < given; ++k) c.p[static_cast<size_t>(k)] = static_cast<float>(*between(1, 100)) / 10;
+    c.total = *rc::gen::element(0.0f, 0.0f, 10.0f, 1234.5f);
+    c.direction = *rc::gen::element(std::array<float, 3>{0, 0, 1}, std::array<float, 3>{1, 0, 0},
+                                    std::array<float, 3>{0, -2, 1}, std::array<float, 3>{1, 1, 1});
+    c.build();
+    return c;
+  });
+  return property::edged(
+      gen, {{"one face", [](const Coarse& c) { return c.nx * c.ny == 1; }},
+            {"36 faces", [](const Coarse& c) { return c.nx * c.ny == 36; }},
+            {"a plate turned and tilted", [](const Coarse& c) { return c.tilt != 0 && c.turn != 0; }},
+            {"a quadratic load", [](const Coarse& c) { return c.distribution == 2; }},
+            {"a typed total", [](const Coarse& c) { return c.total != 0; }},
+            {"a direction in the plate", [](const Coarse& c) { return c.direction[2] == 0; }}});
+}
+
+// Coarse models whose shares all lie above the rule of before, and whose force components
+// are 0 or above its limit: the same forces, bit for bit.
 TEST_F(CoarseModels, KeepTheirForcesBitForBit) {
   property::check(
-      [] {
-        Coarse c;
-        c.nx = *rc::gen::inRange(1, 7);
-        c.ny = *rc::gen::inRange(1, 7);
-        c.w = *rc::gen::element(1.0, 4.0, 250.0);
-        c.h = c.w * *rc::gen::element(0.5, 1.0, 3.0);
-        c.tilt = *rc::gen::element(0.0, 0.0, 30.0, 90.0);
-        c.turn = *rc::gen::element(0.0, 0.0, 45.0, 120.0);
-        c.distribution = *rc::gen::inRange(0, 3);
-        const int32_t given = c.distribution == 0 ? 1 : c.distribution == 1 ? 4 : 8;
-        for (int32_t k = 0; k < given; ++k) c.p[static_cast<size_t>(k)] = static_cast<float>(*rc::gen::inRange(1, 100)) / 10;
-        c.total = *rc::gen::element(0.0f, 0.0f, 10.0f, 1234.5f);
-        c.direction = *rc::gen::element(std::array<float, 3>{0, 0, 1}, std::array<float, 3>{1, 0, 0},
-                                        std::array<float, 3>{0, -2, 1}, std::array<float, 3>{1, 1, 1});
-        c.build();
+      coarseplates(),
+      [](const Coarse& c) {
         // The integrated values, untouched (no total, nothing dropped).
         const SurfLoadResult raw = c.load(0);
         RC_ASSERT(raw.status == SurfLoadStatus::done);
@@ -189,7 +231,6 @@ TEST_F(CoarseModels, KeepTheirForcesBitForBit) {
         for (double v : raw.values) S += v;
         for (double v : raw.values) RC_PRE(v == 0 || std::fabs(v) > std::fabs(S) / 1000.0);
         const SurfLoadResult now = c.load(c.total);
-        RC_TAG(c.nx * c.ny <= 4 ? "up to 4 faces" : "more faces", c.total > 0 ? "total" : "no total");
         const std::vector<SurfLoadEntry> before = forcesbefore(raw.values, c);
         // Components neither 0 nor above the limit of before are what the rule of before got
         // wrong: those models are not of this property.

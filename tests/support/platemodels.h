@@ -104,6 +104,27 @@ inline void elementloads(const std::array<std::array<double, 2>, 4>& P, const Pr
   auto A = [&](double xi, int d) { return P[0][d] * (1 - xi) + P[1][d] * xi; };
   auto B = [&](double xi, int d) { return P[3][d] * (1 - xi) + P[2][d] * xi - A(xi, d); };
   const double lo[2] = {q.sl, q.tl}, hi[2] = {q.sr, q.tr};
+  // An element with all its corners in the rectangle lies in it (it is convex): Gauss points
+  // of its parameters, exact for its bilinear map and the pressure's degrees.
+  bool inside = true;
+  for (const auto& c : P)
+    for (int d = 0; d < 2; ++d) inside = inside && c[static_cast<size_t>(d)] >= lo[d] && c[static_cast<size_t>(d)] <= hi[d];
+  if (inside) {
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) {
+        const double xi = ge.x[i], eta = ge.x[j];
+        const double N[4] = {(1 - xi) * (1 - eta), xi * (1 - eta), xi * eta, (1 - xi) * eta};
+        double x[2], dxi[2], deta[2];
+        for (int d = 0; d < 2; ++d) {
+          x[d] = N[0] * P[0][d] + N[1] * P[1][d] + N[2] * P[2][d] + N[3] * P[3][d];
+          dxi[d] = -(1 - eta) * P[0][d] + (1 - eta) * P[1][d] + eta * P[2][d] - eta * P[3][d];
+          deta[d] = -(1 - xi) * P[0][d] - xi * P[1][d] + xi * P[2][d] + (1 - xi) * P[3][d];
+        }
+        const double w = ge.w[i] * ge.w[j] * (dxi[0] * deta[1] - dxi[1] * deta[0]) * q.at(x[0], x[1]);
+        for (int k = 0; k < 4; ++k) out[k] += w * N[k];
+      }
+    return;
+  }
   // The pieces along xi.
   std::vector<double> cuts = {0, 1};
   auto root = [&](double f0, double f1) {  // of the linear f over [0, 1]
