@@ -258,6 +258,31 @@ TEST_F(HolePlate, LinearPressureOnTheEndRegionReachesItsCorners) {
     }
 }
 
+// The example of the help page: with no total the forces add up to the rectangle's 20,000,
+// with the loaded area's total typed they are the pressure's own (a Surface pressure of 1
+// on the plate adds up to the same).
+TEST_F(HolePlate, ExampleTakesTheRectanglesTotalOrTheOneTyped) {
+  for (const char* f : {"holeplate.dem", "holeplate.fes"}) fs::copy_file(kExamples + f, path(f));
+  clearrunfailures();
+  play(path("holeplate.dem"));
+  EXPECT_EQ(runfailures(), 0);
+  ASSERT_EQ(elemloadtab.count, 2);
+  EXPECT_EQ(elemloadtab.forcelists[1].size(), 1300u);
+  EXPECT_NEAR(sums(1).force[2], 20000, 0.05);
+  EXPECT_NEAR(sums(2).force[2], 18745.43, 0.05);
+  play(writedemo("pressure.dem", "#demovers 60\n#ewahldlg $a \n#fdruck $s _1 3 3 1 0 _2 2 1 0 0 _3  \n"));
+  EXPECT_NEAR(std::fabs(sums(3).force[2]), 18745.43, 0.05);
+  const auto near = [](const NodeForce& a, const NodeForce& b) {
+    return a.nodeid == b.nodeid && std::fabs(std::fabs(a.force[2]) - std::fabs(b.force[2])) <= 1e-4f * std::fabs(b.force[2]);
+  };
+  ASSERT_EQ(elemloadtab.forcelists[3].size(), 1300u);
+  std::vector<NodeForce> pressure = elemloadtab.forcelists[3], own = elemloadtab.forcelists[2];
+  auto byid = [](const NodeForce& a, const NodeForce& b) { return a.nodeid < b.nodeid; };
+  std::sort(pressure.begin(), pressure.end(), byid);
+  std::sort(own.begin(), own.end(), byid);
+  for (size_t k = 0; k < own.size(); ++k) EXPECT_TRUE(near(pressure[k], own[k])) << own[k].nodeid;
+}
+
 // Interactive use of the three dialogs while recording; the journal replayed on a fresh
 // program gives the same load file, byte for byte.
 TEST_F(SurfaceLoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {

@@ -12,12 +12,12 @@
 //   integrated over it with 3 x 3 Gauss points. An area load covers the part as it is,
 //   however thin; a line or point load acts on a strip 0.03 wide in face parameters; a line
 //   on the common edge of two faces, and a point, are applied once, to the face met first.
-// - An area load on the plane loads every face: a face whose corners lie off the axes by
-//   more than a hundred-thousandth of its diagonal, or that the caller marked off the axes,
-//   is integrated over its own shape (its corner functions times the load over its part
-//   inside the load rectangle, polyload.h). A line or point load, and the curved surfaces,
-//   need faces along the axes (within 1/20 of their diagonal) and leave faces marked off
-//   the axes alone.
+// - An area load loads every face: a triangle, a face whose sides leave the axes by more
+//   than a hundred-thousandth of its width or height, or one the caller marked off the
+//   axes, is integrated over its own shape (its corner functions times the load over its
+//   part inside the load rectangle, polyload.h; on the ring section weighed by the radius).
+//   A line or point load needs faces along the axes (within 1/20 of their diagonal) and
+//   leaves the faces marked off the axes alone.
 // - The values are added into values[node] (1-based, the caller's node numbering) for the
 //   four corners, or the eight nodes of a face of type 42 when option 6 is not 1.
 // - The plane multiplies by the shear factor; the circular section weighs by the radius

@@ -22,6 +22,11 @@
 //   boundaries; where a polygon point lies on the element's outline or an outline point on
 //   the polygon, or where the walk cannot close its part (or would need more than 100
 //   points), the element is clipped by the polygon's half-planes instead.
+// - The functions are integrated over the common part by the seven-point rule on a fan of
+//   triangles, at the element parameters of each point (a straight triangle's solved at
+//   once). A quadrilateral that is no parallelogram has functions that are no polynomials
+//   of the point: its fan triangles are cut into 16 each, and a whole one is integrated by
+//   3 x 3 Gauss points of its own parameters.
 // - An element lying within the polygon up to a ten-thousandth of its size counts whole.
 // - Status 0, or -1 for a polygon of fewer than three corners (no shares).
 // - Tolerances scale with each element's size, so the result does not depend on the unit

@@ -15,7 +15,10 @@
 // The preparations read the definition (not a record), work on copies of the FE structure
 // (whatever structure is current) and give node forces whose nodes are FE node indices held
 // as floats; none when the conversion yields nothing (the area searches inform through the
-// message window first).
+// message window first). Every triangle and quadrilateral of the load area carries an area
+// load, whatever the direction of its edges; a line or point load needs elements along the
+// local axes. The plane p = const integrates the elements where they are, over the
+// rectangle within the reference rectangle (up to its edges) or the polygon.
 #pragma once
 #include <array>
 #include <cstdint>
