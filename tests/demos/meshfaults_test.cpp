@@ -304,6 +304,29 @@ TEST_F(MeshFaults, NotchedPlateIsMeshedOrNamedWithItsReason) {
   }
 }
 
+// Quadrilaterals of slanted sides defined as polygons, meshed edge by edge or continued
+// regularly at every l-max: the polygon the mesher makes of such a face fills the face's row
+// to its end (no room for an entry that closes it) and is closed by its end.
+TEST_F(MeshFaults, SlantedQuadrilateralsAreMeshedAtEveryLmax) {
+  // A trapezoid, a kite and a quadrilateral of no two sides parallel, side by side.
+  const std::vector<std::vector<std::array<float, 2>>> shapes = {{{0, 0}, {50, 0}, {35, 20}, {15, 20}},
+                                                                 {{100, 0}, {120, -10}, {150, 0}, {120, 10}},
+                                                                 {{200, 0}, {237, 3}, {241, 29}, {197, 17}}};
+  const double area = 700 + 500 + 867;
+  for (const int pattern : {1, 2})
+    for (const float lmax : {10.0f, 3.0f, 1.0f}) {
+      SCOPED_TRACE(std::string(pattern == 1 ? "continue regularly" : "each edge on its own") + ", l-max " +
+                   std::to_string(lmax));
+      const HeadlessRun r = runheadless(polygonsdemo(shapes, pattern, lmax));
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      ASSERT_TRUE(readmesh());
+      const elementcheck::PlaneMesh m = planecheck();
+      EXPECT_EQ(m.fault, "");
+      EXPECT_NEAR(m.area, area, 1e-3 * area);
+    }
+}
+
 // Subdivision files whose counts no editor writes are refused when the demo loads them,
 // naming the element and the edge: the run fails.
 TEST_F(MeshFaults, SubdivisionFileWithImpossibleCountsIsRefused) {

@@ -42,6 +42,14 @@ TEST(Settle, OutlinesThatCrossOrTouchThemselves) {
       {"a square with a corner given twice", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}, {0, 1, 0}}, false},
       {"a triangle closed on its first point", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}, false},
       {"a bow-tie with a corner given twice", {{0, 0, 0}, {1, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, true},
+      {"a bow-tie a unit above z = 0", {{0, 0, 1}, {1, 1, 1}, {1, 0, 1}, {0, 1, 1}}, true},
+      {"a bow-tie ten wide, a hundred above", {{0, 0, 100}, {10, 10, 100}, {10, 0, 100}, {0, 10, 100}}, true},
+      {"a bow-tie tilted in space", {{0, 0, 0}, {1, 1, 1}, {1, 0, 1}, {0, 1, 0}}, true},
+      {"a quadrilateral 1 x 1e-5", {{0, 0, 0}, {1, 0, 0}, {1, 1e-5, 0}, {0, 1e-5, 0}}, false},
+      {"a trapezoid with points along its slanted sides",
+       {{0, 0, 0}, {50, 0, 0}, {45, 20.0f / 3, 0}, {40, 40.0f / 3, 0}, {35, 20, 0}, {15, 20, 0}, {10, 40.0f / 3, 0},
+        {5, 20.0f / 3, 0}},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -53,9 +61,10 @@ TEST(Settle, OutlinesThatCrossOrTouchThemselves) {
 // in its family with its first case.
 TEST(Settle, EachRowByItsFamily) {
   // Nodes: a unit square 1-4, node 5 where node 1 is, node 6 on the line of 1 and 2, node 7
-  // below it (an arc's node), 8, 9 and 10 a unit above nodes 1, 2 and 3.
+  // below it (an arc's node), 8, 9 and 10 a unit above nodes 1, 2 and 3, 11 a millionth
+  // beside node 1.
   const std::vector<float> nodes = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 1, -0.5f, 0,
-                                    0, 0, 1, 1, 0, 1, 1, 1, 1};
+                                    0, 0, 1, 1, 0, 1, 1, 1, 1, 1e-6f, 0, 0};
   constexpr int32_t kStride = 14;
   enum Verdict { keep, nonode, flat, crossing };
   const struct {
@@ -67,7 +76,7 @@ TEST(Settle, EachRowByItsFamily) {
       {"a square", {40, 11, 0, 1, 2, 3, 4}, keep},
       {"a square with a flagged node", {40, 11, 0, 1, -2, 3, 4}, keep},
       {"a blank corner", {30, 11, 0, 1, 2, 0}, nonode},
-      {"a node beyond the nodes", {30, 11, 0, 1, 2, 11}, nonode},
+      {"a node beyond the nodes", {30, 11, 0, 1, 2, 12}, nonode},
       {"the blank centre of a nine-node quadrilateral", {46, 13, 0, 1, 2, 3, 4, 6, 3, 3, 4, 0}, nonode},
       {"a blank mid-side node", {42, 11, 0, 1, 2, 3, 4, 0, 0, 0, 0}, keep},
       {"a rod of two nodes at one point", {20, 102, 0, 1, 5}, flat},
@@ -75,6 +84,8 @@ TEST(Settle, EachRowByItsFamily) {
       {"a gap of two nodes at one point", {20, 130, 0, 1, 5}, keep},
       {"a spring from a node to itself", {20, 103, 0, 1, 1}, flat},
       {"a line of some length", {20, 1, 0, 1, 2}, keep},
+      {"a rod a millionth long beside the unit square", {20, 102, 0, 1, 11}, keep},
+      {"a three-node line a millionth long", {22, 102, 0, 1, 11, 5}, keep},
       {"a triangle on one line", {30, 11, 0, 1, 2, 6}, flat},
       {"a triangle of corners on one line with an arc", {35, 1, 0, 1, 2, 6, 0, 0, -7}, keep},
       {"the same with its arc node on the line", {35, 1, 0, 1, 2, 6, 0, 0, -2}, flat},
@@ -107,7 +118,7 @@ TEST(Settle, EachRowByItsFamily) {
   }
   SettleReport report;
   const SettleRows in{.rows = rows.data(), .count = static_cast<int32_t>(std::size(cases)), .stride = kStride,
-                      .node1 = nodes.data(), .nodecount = 10, .walls = &walls};
+                      .node1 = nodes.data(), .nodecount = 11, .walls = &walls};
   const std::vector<char> drop = settlerows(in, report);
   int32_t counts[4] = {};
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -123,7 +134,7 @@ TEST(Settle, EachRowByItsFamily) {
   EXPECT_EQ(report.nonodenode, 0);
   EXPECT_EQ(report.firstflat[0], 7);
   EXPECT_EQ(report.firstflat[2], 102);
-  EXPECT_EQ(report.firstcrossing[0], 17);
+  EXPECT_EQ(report.firstcrossing[0], 19);
   EXPECT_EQ(report.renumbered, 0);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cpprout/model/elemtypes.h"
+#include "cpprout/model/outlinecross.h"
 
 namespace {
 
@@ -41,31 +42,15 @@ bool repeated(const int32_t* row, int32_t corners, const std::vector<Point>& p, 
   return false;
 }
 
-// Whether the closed outline (in the plane across normal n) has two edges that are not
-// neighbours and cross or touch.
+// Whether the closed outline, seen along the axis nearest its plane's normal n, has two
+// edges that are not neighbours and cross each other, decided exactly (model/outlinecross.h).
 bool crossesitself(const std::vector<Point>& loop, const Point& n) {
-  // Two axes of the plane.
-  Point u = std::fabs(n[0]) < 0.9 * norm(n) ? cross(n, Point{1, 0, 0}) : cross(n, Point{0, 1, 0});
-  u = {u[0] / norm(u), u[1] / norm(u), u[2] / norm(u)};
-  Point v = cross(n, u);
-  v = {v[0] / norm(v), v[1] / norm(v), v[2] / norm(v)};
-  const size_t k = loop.size();
-  std::vector<std::array<double, 2>> q(k);
-  for (size_t i = 0; i < k; ++i) q[i] = {dot(loop[i], u), dot(loop[i], v)};
-  auto orient = [](const std::array<double, 2>& a, const std::array<double, 2>& b,
-                   const std::array<double, 2>& c) {
-    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
-  };
-  for (size_t i = 0; i < k; ++i)
-    for (size_t j = i + 2; j < k; ++j) {
-      if (i == 0 && j == k - 1) continue;  // neighbours across the closing corner
-      const auto &a = q[i], &b = q[(i + 1) % k], &c = q[j], &d = q[(j + 1) % k];
-      const double o1 = orient(a, b, c), o2 = orient(a, b, d);
-      const double o3 = orient(c, d, a), o4 = orient(c, d, b);
-      if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0)))
-        return true;
-    }
-  return false;
+  int32_t axis = 0;
+  for (int32_t d = 1; d < 3; ++d)
+    if (std::fabs(n[static_cast<size_t>(d)]) > std::fabs(n[static_cast<size_t>(axis)])) axis = d;
+  std::vector<PlanePoint> q;
+  for (const Point& p : loop) q.push_back({p[static_cast<size_t>((axis + 1) % 3)], p[static_cast<size_t>((axis + 2) % 3)]});
+  return outlinemeet(q) == Meet::cross;
 }
 
 MacroFault planefault(const int32_t* row, int32_t rowwidth, const float* coords,
@@ -216,24 +201,4 @@ bool flatelement(int32_t type, const float* const corners[]) {
     if (h * h > tol2 * normal2) return false;
   }
   return true;
-}
-
-bool loopcrossesitself(const std::vector<Point>& loop) {
-  const size_t k = loop.size();
-  if (k < 4) return false;
-  const double l = extent(loop);
-  if (!(l > 0)) return false;
-  Point plane{0, 0, 0};
-  for (size_t i = 0; i < k; ++i) {
-    const Point c = cross(loop[i], loop[(i + 1) % k]);
-    for (int d = 0; d < 3; ++d) plane[d] += c[d] / 2;
-  }
-  if (norm(plane) <= 1e-6 * l * l)
-    for (size_t a = 0; a < k; ++a)
-      for (size_t b = a + 1; b < k; ++b)
-        for (size_t c = b + 1; c < k; ++c) {
-          const Point t3 = cross(sub(loop[b], loop[a]), sub(loop[c], loop[a]));
-          if (norm(t3) > norm(plane)) plane = t3;
-        }
-  return norm(plane) > 1e-6 * l * l && crossesitself(loop, plane);
 }

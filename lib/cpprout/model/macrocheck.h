@@ -43,9 +43,3 @@ int32_t flatcornercount(int32_t type);
 // than 1e-6 L lie on it, L here the diagonal of the corners' bounding box.
 bool flatelement(int32_t type, const float* const corners[]);
 
-// Whether the closed loop of points (in order, the last joined to the first) crosses itself:
-// two edges that are not neighbours cross, each through the inside of the other, in the
-// plane that best holds the loop (across its vector area; for a loop whose halves cancel,
-// such as a symmetric bow-tie, across the largest triangle of its points). A loop without
-// such a plane (its points on a line) does not cross.
-bool loopcrossesitself(const std::vector<std::array<double, 3>>& loop);

@@ -1,6 +1,7 @@
 #include "cpprout/model/settle.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/macrocheck.h"
 #include "cpprout/model/maintenance.h"
+#include "cpprout/model/outlinecross.h"
 #include "cpprout/model/structure.h"
 
 namespace {
@@ -84,44 +86,15 @@ bool enclosesnoarea(const double (*p)[3], int32_t k) {
   return dot(n, n) <= 1e-12 * l2 * l2;
 }
 
-double orient(const double* a, const double* b, const double* c) {
-  return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
-}
-
-// The distance of c from the segment a-b, squared (2D).
+// The distance of c from the segment a-b, squared.
 double segmentdistance2(const double* a, const double* b, const double* c) {
-  const double ab[2] = {b[0] - a[0], b[1] - a[1]}, ac[2] = {c[0] - a[0], c[1] - a[1]};
-  const double l2 = ab[0] * ab[0] + ab[1] * ab[1];
-  const double t = l2 > 0 ? std::clamp((ab[0] * ac[0] + ab[1] * ac[1]) / l2, 0.0, 1.0) : 0.0;
-  const double d[2] = {ac[0] - t * ab[0], ac[1] - t * ab[1]};
-  return d[0] * d[0] + d[1] * d[1];
-}
-
-bool neighbours(int32_t i, int32_t j, int32_t k) { return j == i + 1 || (i == 0 && j == k - 1); }
-
-// Whether the 2D outline q of k points crosses or touches itself (tolerance tol): it turns
-// back at a point, or two edges that are not neighbours cross, or one's end lies on the other.
-bool planeoutlinefault(const double (*q)[2], int32_t k, double tol) {
-  const double tol2 = tol * tol;
-  for (int32_t i = 0; i < k; ++i) {
-    const double* a = q[(i + k - 1) % k];
-    const double* b = q[i];
-    const double* c = q[(i + 1) % k];
-    const double ab[2] = {b[0] - a[0], b[1] - a[1]}, bc[2] = {c[0] - b[0], c[1] - b[1]};
-    const double lab = std::sqrt(ab[0] * ab[0] + ab[1] * ab[1]);
-    if (lab > 0 && std::fabs(orient(a, b, c)) <= tol * lab && ab[0] * bc[0] + ab[1] * bc[1] < 0) return true;
-  }
-  for (int32_t i = 0; i < k; ++i)
-    for (int32_t j = i + 2; j < k; ++j) {
-      if (neighbours(i, j, k)) continue;
-      const double *a = q[i], *b = q[(i + 1) % k], *c = q[j], *d = q[(j + 1) % k];
-      const double o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
-      if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0))) return true;
-      if (segmentdistance2(a, b, c) <= tol2 || segmentdistance2(a, b, d) <= tol2 ||
-          segmentdistance2(c, d, a) <= tol2 || segmentdistance2(c, d, b) <= tol2)
-        return true;
-    }
-  return false;
+  double ab[3], ac[3];
+  sub(b, a, ab);
+  sub(c, a, ac);
+  const double l2 = dot(ab, ab);
+  const double t = l2 > 0 ? std::clamp(dot(ab, ac) / l2, 0.0, 1.0) : 0.0;
+  const double d[3] = {ac[0] - t * ab[0], ac[1] - t * ab[1], ac[2] - t * ab[2]};
+  return dot(d, d);
 }
 
 // Whether the quadrilateral a b c d is plainly convex: its diagonals cross each other, each
@@ -192,32 +165,17 @@ struct ElementRule::Outline {
 };
 
 
-double ElementRule::linetolerance2() {
-  if (linetol2_ >= 0) return linetol2_;
-  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-  for (int32_t v = 1; v <= nodecount_; ++v)
-    for (int d = 0; d < 3; ++d) {
-      const double x = at(v)[d];
-      lo[d] = v == 1 ? x : std::min(lo[d], x);
-      hi[d] = v == 1 ? x : std::max(hi[d], x);
-    }
-  const double box[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
-  linetol2_ = 1e-12 * dot(box, box);
-  return linetol2_;
-}
-
-bool ElementRule::linewithoutlength(const int32_t* row, int32_t slots) {
+bool ElementRule::linewithoutlength(const int32_t* row, int32_t slots) const {
   const int32_t first = std::abs(row[4]);
   if (first == std::abs(row[5])) return true;  // from a node to itself
   if (mayhavenolength(row[2])) return false;
-  const double tol2 = linetolerance2();
+  // Judged by its own size as a face or a solid is: its nodes are one point only where they
+  // lie on one point, a line of any length has length.
   const float* a = at(first);
   for (int32_t w = 5; w < 4 + slots; ++w) {
     if (row[w] == 0) continue;
     const float* b = at(row[w]);
-    const double d[3] = {static_cast<double>(b[0]) - a[0], static_cast<double>(b[1]) - a[1],
-                         static_cast<double>(b[2]) - a[2]};
-    if (dot(d, d) > tol2) return false;
+    if (b[0] != a[0] || b[1] != a[1] || b[2] != a[2]) return false;
   }
   return true;
 }
@@ -335,34 +293,28 @@ bool outlinecrossesitself(const double (*p)[3], int32_t k) {
     while (m > 1 && near(kept[m - 1], kept[0])) --m;
     return m >= 3 && outlinecrossesitself(kept.get(), m);
   }
-  for (int32_t i = 0; i < k; ++i)
-    for (int32_t j = i + 2; j < k; ++j) {
-      if (neighbours(i, j, k)) continue;
-      double d[3];
-      sub(p[i], p[j], d);
-      if (dot(d, d) <= tol2) return true;  // the outline passes one point twice
-    }
   double n[3];
   vectorarea(p, k, n);
   if (dot(n, n) <= 4e-12 * l2 * l2) spreadnormal(p, k, n);
   const double n2 = dot(n, n);
   if (!(n2 > 1e-24 * l2 * l2)) return false;  // on one line: no plane to cross in
-  // Two axes of the plane across n.
-  const double ex[3] = {1, 0, 0}, ey[3] = {0, 1, 0};
-  double u[3], v[3];
-  cross(n, std::fabs(n[0]) < 0.9 * std::sqrt(n2) ? ex : ey, u);
-  const double lu = std::sqrt(dot(u, u));
-  for (double& x : u) x /= lu;
-  cross(n, u, v);
-  const double lv = std::sqrt(dot(v, v));
-  for (double& x : v) x /= lv;
-  double q[kMaxOutline][2];
-  const int32_t m = std::min(k, kMaxOutline);
-  for (int32_t i = 0; i < m; ++i) {
-    q[i][0] = dot(p[i], u);
-    q[i][1] = dot(p[i], v);
-  }
-  return planeoutlinefault(q, m, std::sqrt(tol2));
+  // In its plane, seen along the axis nearest its normal: the coordinates are taken as they
+  // are, so that no rounding moves a point across an edge, and the crossing is decided exactly.
+  int32_t axis = 0;
+  for (int32_t d = 1; d < 3; ++d)
+    if (std::fabs(n[d]) > std::fabs(n[axis])) axis = d;
+  std::vector<PlanePoint> q(static_cast<size_t>(k));
+  for (int32_t i = 0; i < k; ++i) q[static_cast<size_t>(i)] = {p[i][(axis + 1) % 3], p[i][(axis + 2) % 3]};
+  if (outlinemeet(q) != Meet::apart) return true;
+  // Within the tolerance: a point closer to an edge it is no end of than 1e-6 L touches it
+  // (a point passed twice, a spike whose point comes back that close to its foot).
+  for (int32_t i = 0; i < k; ++i)
+    for (int32_t j = 0; j < k; ++j) {
+      const int32_t next = (j + 1) % k;
+      if (i == j || i == next) continue;
+      if (segmentdistance2(p[j], p[next], p[i]) <= tol2) return true;
+    }
+  return false;
 }
 
 std::vector<char> settlerows(const SettleRows& in, SettleReport& report) {

@@ -20,8 +20,11 @@
 //   edges by its whole outline, any other by its corners (the mid-side nodes of a finite
 //   element bend its edges, they draw no outline). Two edges that are not neighbours cross
 //   or touch, two points of the outline that are not neighbours coincide, or the outline
-//   turns back on itself at a point (a spike that doubles back); an outline in space is
-//   judged in the plane that best holds it. Two neighbouring points of an outline on one
+//   turns back on itself at a point (a spike that doubles back); a straight run of points
+//   along one edge is none of these. An outline in space is judged in the plane that best
+//   holds it, seen along the axis nearest that plane's normal; whether edges cross or touch
+//   is decided exactly there (model/outlinecross.h), and a point within the tolerance of an
+//   edge it is no end of touches it. Two neighbouring points of an outline on one
 //   point make no edge: a quadrilateral whose corners 3 and 4 are one node is held as the
 //   triangle it is, a hexahedron whose corners 3 and 4, 7 and 8 are one node as the wedge.
 //   A row the reader marks as a wall (the face made by extruding an open line) is no
@@ -33,8 +36,9 @@
 //   of an earlier record of its file, is left out (the first record of an ID stands).
 //
 // Tolerances are relative: two points closer than 1e-6 L are one point, L being the
-// element's own size (the diagonal of the box of its corners, or of its outline), and for
-// lines the diagonal of the box of all nodes read. What was left out is said in one message
+// element's own size (the diagonal of the box of its corners, or of its outline). A line is
+// judged by its own size too: its nodes are one point only where they lie on one point, so
+// a line of any length, however short beside the rest of the model, has length. What was left out is said in one message
 // (saysettled); a reading that keeps nothing is a failure that changes nothing
 // (refuseemptyread).
 #pragma once
@@ -79,8 +83,7 @@ enum class ElementFault : int32_t { none = 0, nonode, flat, crossing };
 // The one rule for an element the model can hold: every reader's settling and the element
 // definition judge a row by it (see the top). Rows of stride words (ID, type, mechanical
 // type, group, node entries as 1-based node positions, a negative entry the node with a
-// flag); node k at node1[3(k - 1)], nodecount of them. The tolerance of lines is taken
-// from the box of all nodes, once.
+// flag); node k at node1[3(k - 1)], nodecount of them.
 class ElementRule {
  public:
   ElementRule(const float* node1, int32_t nodecount, int32_t stride)
@@ -92,18 +95,16 @@ class ElementRule {
  private:
   struct Outline;
   const float* at(int32_t entry) const;
-  bool linewithoutlength(const int32_t* row, int32_t slots);
+  bool linewithoutlength(const int32_t* row, int32_t slots) const;
   bool flatface(const int32_t* row, int32_t slots, int32_t type) const;
   bool polygonoutline(const int32_t* row, int32_t slots, Outline& o) const;
   void faceoutline(const int32_t* row, int32_t slots, int32_t type, int32_t from, int32_t to, Outline& o) const;
   bool crosses(const int32_t* row, int32_t slots, int32_t type) const;
-  double linetolerance2();
   const ElementTypeRecord* record(int32_t type);
 
   const float* node1_;
   int32_t nodecount_;
   int32_t stride_;
-  double linetol2_ = -1;
   const ElementTypeRecord* last_ = nullptr;  // the type of the row before
 };
 // The message that refuses one element for the fault (its value the element's ID; for

@@ -2,6 +2,7 @@
 #include "cpprout/subdivision/freeform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/geometry.h"
+#include "cpprout/model/outlinecross.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/model/subdivrecord.h"
@@ -30,22 +32,13 @@ float* at(float* c, int32_t n) { return c + 3 * static_cast<size_t>(n); }
 const float* at(const float* c, int32_t n) { return c + 3 * static_cast<size_t>(n); }
 
 // Whether the closed loop of local points (x, y) has two edges that cross each other, each
-// passing through the inside of the other. Edges that meet at a point of the loop, or run
-// along each other (the two banks of a slit), do not cross.
+// passing through the inside of the other, decided exactly (model/outlinecross.h). Edges that
+// meet at a point of the loop, or run along each other (the two banks of a slit), do not
+// cross: the mesher opens a slit and closes it again.
 bool loopcrossesitself(const float* points, const std::vector<int32_t>& loop) {
-  const size_t k = loop.size();
-  auto orient = [points](int32_t a, int32_t b, int32_t c) {
-    const float *p = at(points, a), *q = at(points, b), *r = at(points, c);
-    const double v = (double(q[0]) - p[0]) * (double(r[1]) - p[1]) - (double(q[1]) - p[1]) * (double(r[0]) - p[0]);
-    return v > 0 ? 1 : v < 0 ? -1 : 0;
-  };
-  for (size_t i = 0; i < k; ++i)
-    for (size_t j = i + 2; j < k; ++j) {
-      if (i == 0 && j == k - 1) continue;  // neighbours across the closing corner
-      const int32_t a = loop[i], b = loop[(i + 1) % k], c = loop[j], d = loop[(j + 1) % k];
-      if (orient(a, b, c) * orient(a, b, d) < 0 && orient(c, d, a) * orient(c, d, b) < 0) return true;
-    }
-  return false;
+  std::vector<PlanePoint> q;
+  for (const int32_t k : loop) q.push_back({at(points, k)[0], at(points, k)[1]});
+  return outlinemeet(q) == Meet::cross;
 }
 
 }  // namespace
@@ -86,6 +79,12 @@ int32_t localizepolygon(LocalizedPolygon& polygon) {
       k = static_cast<int32_t>(nodes.size());
     }
     localrow[w] = v < 0 ? -k : k;
+  }
+  // A row filled with its loop to its very end is closed by its end (a face of four corners
+  // rewritten as a polygon in a row of eight words has no room for the closing entry).
+  if (closing < 0 && words == rowwidth && nodes.size() >= 3) {
+    closing = words;
+    localrow[closing] = 1;
   }
   if (closing < 0 || nodes.size() < 3) return 0;
   const int32_t loopcount = static_cast<int32_t>(nodes.size());

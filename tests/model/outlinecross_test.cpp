@@ -1,0 +1,179 @@
+// The one exact test of whether an outline crosses or touches itself: orientation, two
+// segments, a closed outline, each judged here again in integers (every double of the cases
+// is an integer times a power of two, so 128-bit integers hold every product exactly).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cpprout/model/outlinecross.h"
+#include "support/property.h"
+
+namespace {
+
+using Int = __int128;
+
+// The points as integers: each coordinate times 2^shift, the shift that makes every one of
+// them whole (false when they span too many powers of two for 128-bit products).
+bool asintegers(const std::vector<PlanePoint>& p, std::vector<std::array<Int, 2>>& out) {
+  int shift = -2000, top = -2000;
+  for (const PlanePoint& q : p)
+    for (const double v : q) {
+      if (v == 0) continue;
+      int e = 0;
+      const auto mantissa = static_cast<uint64_t>(std::fabs(std::ldexp(std::frexp(v, &e), 53)));
+      shift = std::max(shift, 53 - e - std::countr_zero(mantissa));  // its lowest bit made 2^0
+      top = std::max(top, e);
+    }
+  if (shift == -2000) shift = top = 0;
+  if (top + shift > 60) return false;
+  out.clear();
+  for (const PlanePoint& q : p)
+    out.push_back({static_cast<Int>(std::ldexp(q[0], shift)), static_cast<Int>(std::ldexp(q[1], shift))});
+  return true;
+}
+
+int isign(Int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+int iorient(const std::array<Int, 2>& a, const std::array<Int, 2>& b, const std::array<Int, 2>& c) {
+  return isign((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
+}
+bool ibetween(Int a, Int b, Int c) { return (a <= c && c <= b) || (b <= c && c <= a); }
+bool ionsegment(const std::array<Int, 2>& a, const std::array<Int, 2>& b, const std::array<Int, 2>& c) {
+  return iorient(a, b, c) == 0 && ibetween(a[0], b[0], c[0]) && ibetween(a[1], b[1], c[1]);
+}
+
+// The outline judged in integers: the points that make edges, then every corner and every
+// pair of edges that are not neighbours.
+Meet judged(const std::vector<std::array<Int, 2>>& all) {
+  std::vector<std::array<Int, 2>> p;
+  for (const auto& q : all)
+    if (p.empty() || p.back() != q) p.push_back(q);
+  while (p.size() > 1 && p.back() == p.front()) p.pop_back();
+  const size_t n = p.size();
+  if (n < 3) return Meet::apart;
+  Meet found = Meet::apart;
+  for (size_t i = 0; i < n; ++i) {
+    const auto &a = p[(i + n - 1) % n], &b = p[i], &c = p[(i + 1) % n];
+    // Back along the edge it came by: c lies on the segment a-b, or a on b-c.
+    if (ionsegment(a, b, c) || ionsegment(b, c, a)) found = Meet::touch;
+  }
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      const auto &a = p[i], &b = p[(i + 1) % n], &c = p[j], &d = p[(j + 1) % n];
+      if (iorient(a, b, c) * iorient(a, b, d) < 0 && iorient(c, d, a) * iorient(c, d, b) < 0) return Meet::cross;
+      if (ionsegment(a, b, c) || ionsegment(a, b, d) || ionsegment(c, d, a) || ionsegment(c, d, b)) found = Meet::touch;
+    }
+  return found;
+}
+
+const char* name(Meet m) { return m == Meet::cross ? "cross" : m == Meet::touch ? "touch" : "apart"; }
+
+}  // namespace
+
+TEST(OutlineCrossing, SegmentsAndOutlinesByCase) {
+  const double a[2] = {0, 0}, b[2] = {2, 0}, mid[2] = {1, 0}, up[2] = {1, 1}, down[2] = {1, -1}, far[2] = {3, 0},
+               farther[2] = {4, 0};
+  EXPECT_EQ(segmentsmeet(a, b, up, down), Meet::cross);
+  EXPECT_EQ(segmentsmeet(a, b, mid, up), Meet::touch);        // an end on the other
+  EXPECT_EQ(segmentsmeet(a, b, up, far), Meet::apart);
+  EXPECT_EQ(segmentsmeet(a, far, mid, farther), Meet::touch);  // a run along each other
+  EXPECT_EQ(segmentsmeet(a, b, far, farther), Meet::apart);    // on one line, apart
+  EXPECT_EQ(segmentsmeet(mid, mid, a, b), Meet::touch);        // no length, on the other
+  const struct {
+    const char* what;
+    std::vector<PlanePoint> outline;
+    Meet meet;
+  } cases[] = {
+      {"a square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, Meet::apart},
+      {"a bow-tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, Meet::cross},
+      {"a straight run along an edge", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {0, 1}}, Meet::apart},
+      {"a corner given twice", {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}}, Meet::apart},
+      {"a spike turning back", {{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 3}, {1, 2.5}, {0, 2}}, Meet::touch},
+      {"a slit, run along twice", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {2, 1}, {2, 2}, {0, 2}}, Meet::touch},
+      {"two loops meeting at a point", {{0, 0}, {1, 1}, {2, 0}, {2, 2}, {1, 1}, {0, 2}}, Meet::touch},
+      {"a trapezoid", {{0, 0}, {50, 0}, {35, 20}, {15, 20}}, Meet::apart},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(name(outlinemeet(c.outline)), name(c.meet));
+  }
+}
+
+// Orientation of three points: c a unit beside the line of a and b or on it, far along it,
+// where the products of doubles lose many more bits than the answer has.
+VORNIKA_PROPERTY(OutlineCrossing, OrientationIsExact, 400, ()) {
+  const auto big = [](int bits) { return *rc::gen::inRange<int64_t>(-(int64_t{1} << bits), int64_t{1} << bits); };
+  const int64_t ax = big(40), ay = big(40), dx = big(26), dy = big(26);
+  const int64_t s = *rc::gen::oneOf(rc::gen::element<int64_t>(1, -1, 2, -3), rc::gen::inRange<int64_t>(-1000, 1000));
+  const int64_t t = big(30);
+  const int64_t ex = *rc::gen::inRange<int64_t>(-1, 2), ey = *rc::gen::inRange<int64_t>(-1, 2);
+  const int scale = *rc::gen::inRange(-60, 61);
+  const auto point = [scale](int64_t x, int64_t y) {
+    return PlanePoint{std::ldexp(static_cast<double>(x), scale), std::ldexp(static_cast<double>(y), scale)};
+  };
+  const std::vector<PlanePoint> p = {point(ax, ay), point(ax + s * dx, ay + s * dy), point(ax + t * dx + ex, ay + t * dy + ey)};
+  std::vector<std::array<Int, 2>> in;
+  RC_ASSERT(asintegers(p, in));
+  const int want = iorient(in[0], in[1], in[2]);
+  RC_TAG(want == 0 ? "on the line" : "beside it");
+  RC_ASSERT(orientation(p[0].data(), p[1].data(), p[2].data()) == want);
+}
+
+namespace {
+
+struct Outline {
+  std::vector<PlanePoint> points;
+};
+void showValue(const Outline& o, std::ostream& os) {
+  for (const PlanePoint& p : o.points) os << " (" << p[0] << ", " << p[1] << ")";
+}
+
+// Outlines as models hold them: corners of floats, slanted edges with points along them
+// rounded to floats (a straight edge's pieces), points repeated, corners on other corners;
+// at a scale from thousandths to thousands.
+rc::Gen<Outline> outlines() {
+  return rc::gen::exec([] {
+    const int corners = *rc::gen::inRange(3, 7);
+    const double scale = std::ldexp(1.0, *rc::gen::inRange(-10, 11));
+    std::vector<PlanePoint> c;
+    for (int k = 0; k < corners; ++k) {
+      if (k > 0 && *rc::gen::inRange(0, 8) == 0) {
+        c.push_back(c[static_cast<size_t>(*rc::gen::inRange(0, k))]);  // on an earlier corner
+        continue;
+      }
+      c.push_back({*rc::gen::inRange(-50, 51) * scale, *rc::gen::inRange(-50, 51) * scale});
+    }
+    Outline o;
+    for (int k = 0; k < corners; ++k) {
+      const PlanePoint& a = c[static_cast<size_t>(k)];
+      const PlanePoint& b = c[static_cast<size_t>((k + 1) % corners)];
+      o.points.push_back(a);
+      const int along = *rc::gen::inRange(0, 4);
+      for (int i = 1; i <= along; ++i) {
+        const double f = static_cast<double>(i) / (along + 1);
+        o.points.push_back({static_cast<float>(a[0] + f * (b[0] - a[0])), static_cast<float>(a[1] + f * (b[1] - a[1]))});
+        if (*rc::gen::inRange(0, 10) == 0) o.points.push_back(o.points.back());
+      }
+    }
+    return o;
+  });
+}
+
+}  // namespace
+
+// Every outline gets the verdict its points give in integers: pieces of one straight edge,
+// whose points the floats hold a little off the edge, neither cross nor touch.
+VORNIKA_PROPERTY(OutlineCrossing, OutlinesAsTheIntegersJudgeThem, 300, ()) {
+  const Outline o = *outlines();
+  std::vector<std::array<Int, 2>> in;
+  RC_ASSERT(asintegers(o.points, in));
+  const Meet want = judged(in);
+  RC_TAG(name(want));
+  RC_ASSERT(name(outlinemeet(o.points)) == std::string(name(want)));
+}
