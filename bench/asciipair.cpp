@@ -86,9 +86,11 @@ void Read(benchmark::State& state) {
   currentstructtype = kFeStruct;
   for (auto _ : state) {
     AsciiReadReport report;
-    if (readfilepair(name, report) != FileResult::ok) state.SkipWithError("not read");
-    settleisolatednodes(3, true);
-    appendasciiscratch(AsciiAppend{.target = 2, .replace = true});
+    ReadMesh mesh;
+    if (readfilepair(name, mesh, report) != FileResult::ok) state.SkipWithError("not read");
+    settleisolatednodes(mesh, true);
+    SettleReport settled;
+    appendasciimesh(std::move(mesh), AsciiAppend{.target = 2, .replace = true}, settled);
   }
   state.counters["elements"] = festruct.elemcount;
   benchsupport::megabytespersecond(state, pairbytes(name));

@@ -34,15 +34,22 @@ inline bool asciipair(const uint8_t* data, size_t size) {
   const std::string base = efe.substr(0, efe.size() - 4);
   bool ok = true;
   AsciiReadReport report;
-  if (readfilepair(base, report) == FileResult::ok) {
-    ok = rowsobeytherule(scratchstruct) && settledstructure(scratchstruct) && report.isolated >= 0 &&
-         report.isolated <= scratchstruct.nodecount;
-    settleisolatednodes(3, (size & 1) != 0);
+  ReadMesh mesh;
+  if (readfilepair(base, mesh, report) == FileResult::ok) {
+    ok = report.isolated >= 0 && report.isolated <= mesh.nodecount() &&
+         mesh.rows.size() == static_cast<size_t>(mesh.elemcount()) * static_cast<size_t>(mesh.stride) &&
+         mesh.coords.size() == 3 * static_cast<size_t>(mesh.nodecount());
+    settleisolatednodes(mesh, (size & 1) != 0);
     const AsciiIdRange ranges[kAsciiRanges] = {{size % 7 == 0 ? 1 : 0, 1000}};
-    keepidranges(3, ranges);
-    ok = ok && rowsobeytherule(scratchstruct);
-    appendasciiscratch(AsciiAppend{.target = 2});
-    ok = ok && rowsobeytherule(festruct) && scratchstruct.elemcount == 0;
+    keepidranges(mesh, ranges);
+    SettleReport settled;
+    // Appended with its nodes merged, twice (the second time to the first): what is stored
+    // has passed the rule after its merge.
+    for (int k = 0; k < 2 && ok; ++k) {
+      ReadMesh again = mesh;
+      appendasciimesh(std::move(again), AsciiAppend{.target = 2}, settled);
+      ok = rowsobeytherule(festruct) && settledstructure(festruct);
+    }
     const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
     for (int32_t e = 1; e <= elems; ++e) festruct.elemselect[e] = 1;
     std::string written, failed;
@@ -53,13 +60,13 @@ inline bool asciipair(const uint8_t* data, size_t size) {
       resetmodelstate();
       // A polygon whose nodes merged so that an early entry repeats its first is written
       // up to that entry: it reads back with fewer nodes, never more.
-      ok = readfilepair(again, report) == FileResult::ok && scratchstruct.elemcount == elems &&
-           scratchstruct.nodecount <= nodes;
+      ReadMesh back;
+      ok = readfilepair(again, back, report) == FileResult::ok && back.elemcount() == elems && back.nodecount() <= nodes;
     }
     std::remove((again + ".efe").c_str());
     std::remove((again + ".efp").c_str());
   } else {
-    ok = scratchstruct.elemcount == 0 && festruct.elemcount == 0;
+    ok = mesh.elemcount() == 0 && festruct.elemcount == 0;
   }
   resetmodelstate();
   resetmessages();
@@ -95,9 +102,9 @@ inline bool yukfile(const uint8_t* data, size_t size) {
     ok = mesh.stride == 8 && mesh.rows.size() == 8 * static_cast<size_t>(mesh.elemcount()) &&
          mesh.coords.size() == 3 * static_cast<size_t>(mesh.nodecount());
     // As the command stores it: settled, and nothing stored when no element is left.
-    const SettledMesh read = settlereadmesh(std::move(mesh), settled);
+    SettledMesh read = settlereadmesh(std::move(mesh), settled, {.type = surface ? 1 : 2});
     if (read.elemcount() > 0) {
-      storereadmesh(read, 8, surface ? 1 : 2);
+      storereadmesh(std::move(read), 8);
       ok = ok && rowsobeytherule(structbytype(surface ? 1 : 2)) && settledstructure(structbytype(surface ? 1 : 2));
     }
   }

@@ -31,11 +31,12 @@ class AsciiPair : public ExchangeTest {
   // Reads the pair into an empty FE structure as the command does (isolated nodes removed).
   FileResult load(const std::string& name) {
     AsciiReadReport r;
-    const FileResult result = readfilepair(name, r);
+    ReadMesh mesh;
+    const FileResult result = readfilepair(name, mesh, r);
     report = r;
     if (result != FileResult::ok) return result;
-    settleisolatednodes(3, true);
-    appendasciiscratch(AsciiAppend{.target = 2});
+    settleisolatednodes(mesh, true);
+    appendasciimesh(std::move(mesh), AsciiAppend{.target = 2}, settled);
     return result;
   }
   // Element e of the FE structure as ID, type, mech, group and node IDs (sign kept).
@@ -47,6 +48,7 @@ class AsciiPair : public ExchangeTest {
     return v;
   }
   AsciiReadReport report;
+  SettleReport settled;
 };
 
 const std::string kNodes = "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n";
@@ -153,8 +155,8 @@ TEST_F(AsciiPair, NodeFileDecimalsFollowTheLargestCoordinate) {
   }
 }
 
-// Every refusal names its cause and leaves the FE structure as it was; the scratch
-// structure holds nothing afterwards.
+// Every refusal names its cause and leaves the FE structure as it was; the mesh holds
+// nothing afterwards.
 TEST_F(AsciiPair, DamagedPairsChangeNothing) {
   struct Case {
     const char* what;
@@ -194,19 +196,22 @@ TEST_F(AsciiPair, DamagedPairsChangeNothing) {
     addrow(festruct, 77, 1, {1});
     const StructureContainer kept = festruct;
     AsciiReadReport r;
-    EXPECT_EQ(readfilepair(pair("bad", c.efe, c.efp), r), c.result);
+    ReadMesh mesh;
+    EXPECT_EQ(readfilepair(pair("bad", c.efe, c.efp), mesh, r), c.result);
     EXPECT_EQ(r.fault, c.fault);
     EXPECT_EQ(r.value, c.value);
     EXPECT_EQ(r.element, c.element);
     EXPECT_EQ(r.node, c.node);
     EXPECT_EQ(r.line, c.line);
     EXPECT_EQ(r.word, c.word);
-    EXPECT_EQ(scratchstruct.elemcount, 0);
+    EXPECT_EQ(mesh.elemcount(), 0);
+    EXPECT_EQ(mesh.nodecount(), 0);
     EXPECT_TRUE(festruct == kept);
   }
   AsciiReadReport r;
+  ReadMesh mesh;
   std::filesystem::remove(path("bad.efp"));
-  EXPECT_EQ(readfilepair(path("bad.efe"), r), FileResult::cannotopen);
+  EXPECT_EQ(readfilepair(path("bad.efe"), mesh, r), FileResult::cannotopen);
   EXPECT_EQ(r.file, path("bad.efp"));
 }
 
@@ -219,25 +224,27 @@ TEST_F(AsciiPair, IsolatedNodes) {
     SCOPED_TRACE(remove);
     resetmodelstate();
     AsciiReadReport r;
-    ASSERT_EQ(readfilepair(pair("iso", efe, nodes), r), FileResult::ok);
+    ReadMesh mesh;
+    ASSERT_EQ(readfilepair(pair("iso", efe, nodes), mesh, r), FileResult::ok);
     EXPECT_EQ(r.isolated, 1);
-    EXPECT_EQ(settleisolatednodes(3, remove), 1);
-    const StructureContainer& s = scratchstruct;
+    EXPECT_EQ(settleisolatednodes(mesh, remove), 1);
     if (remove) {
-      EXPECT_EQ(s.nodecount, 4);
-      EXPECT_EQ(s.elemcount, 1);
+      EXPECT_EQ(mesh.nodecount(), 4);
+      EXPECT_EQ(mesh.elemcount(), 1);
       EXPECT_EQ(capture.count("1 nodes deleted"), 1);
     } else {
-      ASSERT_EQ(s.elemcount, 2);
-      EXPECT_EQ(std::vector<int32_t>(s.row(2), s.row(2) + 5), (std::vector<int32_t>{6, 1, 3, 8, 5}));
+      ASSERT_EQ(mesh.elemcount(), 2);
+      EXPECT_EQ(std::vector<int32_t>(mesh.rows.begin() + mesh.stride, mesh.rows.begin() + mesh.stride + 5),
+                (std::vector<int32_t>{6, 1, 3, 8, 5}));
     }
   }
   resetmodelstate();
   AsciiReadReport r;
-  ASSERT_EQ(readfilepair(pair("iso", "5 40 2 7 11 12 13 14\n", "11 0 0 0\n12 1 0 0\n15 5 5 5\n13 1 1 0\n14 0 1 0\n"), r),
+  ReadMesh mesh;
+  ASSERT_EQ(readfilepair(pair("iso", "5 40 2 7 11 12 13 14\n", "11 0 0 0\n12 1 0 0\n15 5 5 5\n13 1 1 0\n14 0 1 0\n"), mesh, r),
             FileResult::ok);
   EXPECT_EQ(r.isolated, 0);
-  EXPECT_EQ(scratchstruct.nodecount, 4);
+  EXPECT_EQ(mesh.nodecount(), 4);
 }
 
 // The four ranges select by element ID, type code, group ID and mechanical type ID; an
@@ -267,15 +274,15 @@ TEST_F(AsciiPair, IdRangesKeepMatchingElements) {
     SCOPED_TRACE(c.what);
     resetmodelstate();
     AsciiReadReport r;
-    ASSERT_EQ(readfilepair(pair("r", efe, nodes), r), FileResult::ok);
-    EXPECT_EQ(keepidranges(3, c.ranges), static_cast<int32_t>(c.ids.size()));
-    const StructureContainer& s = scratchstruct;
+    ReadMesh mesh;
+    ASSERT_EQ(readfilepair(pair("r", efe, nodes), mesh, r), FileResult::ok);
+    EXPECT_EQ(keepidranges(mesh, c.ranges), static_cast<int32_t>(c.ids.size()));
     std::vector<int32_t> ids;
-    for (int32_t e = 1; e <= s.elemcount; ++e) ids.push_back(s.row(e)[0]);
+    for (int32_t e = 0; e < mesh.elemcount(); ++e) ids.push_back(mesh.rows[static_cast<size_t>(e * mesh.stride)]);
     EXPECT_EQ(ids, c.ids);
-    EXPECT_EQ(s.nodecount, c.nodes);
-    for (int32_t e = 1; e <= s.elemcount; ++e)
-      for (int32_t w = 4; w < s.rowwidth; ++w) EXPECT_LE(s.row(e)[w], s.nodecount);
+    EXPECT_EQ(mesh.nodecount(), c.nodes);
+    for (size_t w = 0; w < mesh.rows.size(); ++w)
+      if (w % static_cast<size_t>(mesh.stride) >= 4) EXPECT_LE(mesh.rows[w], mesh.nodecount());
   }
 }
 
@@ -285,18 +292,18 @@ TEST_F(AsciiPair, AppendRenumbersMergesAndGroups) {
   const std::string name = pair("a", "1 40 21 7 1 2 3 4\n", kNodes);
   ASSERT_EQ(load(name), FileResult::ok);
   AsciiReadReport r;
-  ASSERT_EQ(readfilepair(name, r), FileResult::ok);
-  appendasciiscratch(AsciiAppend{.target = 2, .newgroup = true, .group = 12});
+  ReadMesh mesh;
+  ASSERT_EQ(readfilepair(name, mesh, r), FileResult::ok);
+  EXPECT_EQ(appendasciimesh(std::move(mesh), AsciiAppend{.target = 2, .newgroup = true, .group = 12}, settled), 2);
   ASSERT_EQ(festruct.elemcount, 2);
   EXPECT_EQ(festruct.row(2)[0], 2);
   EXPECT_EQ(festruct.row(2)[3], 12);
   EXPECT_EQ(festruct.row(1)[3], 7);
   EXPECT_EQ(festruct.nodecount, 4);
-  ASSERT_EQ(readfilepair(name, r), FileResult::ok);
-  appendasciiscratch(AsciiAppend{.target = 2, .replace = true});
+  ASSERT_EQ(readfilepair(name, mesh, r), FileResult::ok);
+  EXPECT_EQ(appendasciimesh(std::move(mesh), AsciiAppend{.target = 2, .replace = true}, settled), 1);
   EXPECT_EQ(festruct.elemcount, 1);
   EXPECT_EQ(festruct.row(1)[0], 1);
-  EXPECT_EQ(scratchstruct.elemcount, 0);
 }
 
 // Only the selected elements and the nodes they use are written; with none selected

@@ -239,6 +239,38 @@ TEST_F(DxfConvertTest, ValuesThatDoNotReadLeaveTheirEntityOut) {
   }
 }
 
+// A group code line that is no integer, in place of the code of a vertex's x: the closed
+// square holding it is not read (it lost no vertex in silence), the line after it is, and the
+// code is said with its line. An empty code line counts as code 0 and ends the square.
+TEST_F(DxfConvertTest, ACodeThatIsNoIntegerLeavesItsEntityOut) {
+  const std::string head = "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0.0\n20\n0.0\n";
+  const std::string rest = "\n1.0\n20\n0.0\n10\n1.0\n20\n1.0\n10\n0.0\n20\n1.0\n";
+  const std::string codes[] = {std::string("1\0" "0", 3), std::string("10\0", 3), "10.0", "1\xff" "0", "\v", "1\v0", "x10",
+                               "10 20"};
+  for (const std::string& code : codes) {
+    SCOPED_TRACE(code);
+    capture.clear();
+    const std::string text = drawing(head + code + rest + line(100, 100, 110, 100));
+    ASSERT_EQ(readall(write("code.dxf", text)), 1);
+    EXPECT_EQ(row(1)[1], 20);
+    EXPECT_EQ(last.stats.badcodes, 1);
+    EXPECT_EQ(last.stats.badcodeentities, 1);
+    EXPECT_EQ(last.stats.badnumbers, 0);
+    // The line of the code: the tables take 20 lines, the section's head 4, the square's 12.
+    EXPECT_EQ(last.stats.firstbadcodeline, 37);
+    EXPECT_EQ(capture.count("DXF file: 1 group codes are no integer (the first on line 37): the 1 entities holding one "
+                            "were not read"),
+              1)
+        << capture.text();
+  }
+  // White space around a code is no part of it.
+  capture.clear();
+  ASSERT_EQ(readall(write("code.dxf", drawing(head + " 10\t" + rest + line(100, 100, 110, 100)))), 2);
+  EXPECT_EQ(row(1)[1], 40);
+  EXPECT_EQ(last.stats.badcodes, 0);
+  EXPECT_EQ(capture.count("group codes"), 0) << capture.text();
+}
+
 TEST_F(DxfConvertTest, ColoursLayersAndTypesFilter) {
   const std::string tables = layertable(pairs({{0, "LAYER"}, {2, "Red"}, {62, "5"}, {0, "LAYER"}, {2, "Blue"}, {62, "6"}}));
   const std::string body =
@@ -586,9 +618,12 @@ TEST_F(DxfConvertTest, OutlinesAreJudgedByAllTheirPoints) {
       {"a vertex of the top side on the bottom side", {{0, 0}, {10, 0}, {10, 1}, {5, 0}, {0, 1}}, false},
       {"a point passed twice", {{0, 0}, {5, 0}, {10, 0}, {10, 1}, {5, 0}, {0, 1}}, false},
       {"a bow tie through its crossing point", {{0, 0}, {5, 0.5}, {10, 1}, {10, 0}, {5, 0.5}, {0, 1}}, false},
+      {"a bow tie of four corners", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, false},
+      {"a bow tie of four corners, ten wide", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, false},
+      {"a square of four corners", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
   };
   for (const Case& c : cases)
-    for (const char* elevation : {"0", "1"})
+    for (const char* elevation : {"0", "1", "0.5", "-1", "100"})
       for (const bool light : {true, false}) {
         SCOPED_TRACE(std::string(c.what) + (light ? ", LWPOLYLINE" : ", POLYLINE") + " at z = " + elevation);
         capture.clear();
@@ -599,7 +634,16 @@ TEST_F(DxfConvertTest, OutlinesAreJudgedByAllTheirPoints) {
         EXPECT_EQ(last.stats.settled.crossing, c.kept ? 0 : 1);
         EXPECT_EQ(capture.count("1 have an outline that crosses or touches itself"), c.kept ? 0 : 1) << capture.text();
         if (c.kept) {
-          EXPECT_EQ(row(1)[1], 42);
+          EXPECT_EQ(row(1)[1], c.points.size() == 4 ? 40 : 42);
         }
       }
+  // A bow tie tilted in space, as a 3D POLYLINE.
+  capture.clear();
+  std::string tilted = pairs({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "9"}});
+  for (const auto& p : std::vector<std::array<const char*, 3>>{{"0", "0", "0"}, {"1", "1", "1"}, {"1", "0", "1"}, {"0", "1", "0"}})
+    tilted += pairs({{0, "VERTEX"}, {8, "0"}, {10, p[0]}, {20, p[1]}, {30, p[2]}, {70, "32"}});
+  tilted += pairs({{0, "SEQEND"}, {8, "0"}});
+  EXPECT_EQ(readall(write("t.dxf", drawing(tilted + line(20, 0, 30, 0)))), 1);
+  EXPECT_EQ(last.stats.settled.crossing, 1);
+  EXPECT_EQ(capture.count("1 have an outline that crosses or touches itself"), 1) << capture.text();
 }

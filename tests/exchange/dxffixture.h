@@ -74,7 +74,8 @@ class DxfTest : public ExchangeTest {
   }
   static std::string fixture(const std::string& name) { return std::string(VORNIKA_TEST_DATA) + "/" + name; }
 
-  // Reads every entity of the file into the scratch structure; its element count.
+  // Reads every entity of the file into the scratch structure (what was read stored there,
+  // settled); its element count.
   int32_t readall(const std::string& file, DxfReadOptions options = {}) {
     DxfReader reader;
     reader.reported = &names;
@@ -83,6 +84,7 @@ class DxfTest : public ExchangeTest {
     freestruct(3);
     last = options;
     const int32_t n = readentities(options);
+    if (options.read) EXPECT_TRUE(storereadmesh(std::move(*options.read)));
     last = options;
     last.reader = nullptr;
     return n;

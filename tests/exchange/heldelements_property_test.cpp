@@ -302,10 +302,11 @@ VORNIKA_PROPERTY(WrittenModels, AsciiPairReadsBack, 40,
     if (ascii_write(t.file("pair.efe"), 2, written, failed) != FileResult::ok) return false;
     resetmodelstate();
     AsciiReadReport r;
-    if (readfilepair(t.file("pair"), r) != FileResult::ok) return false;
-    settleisolatednodes(3, true);
-    appendasciiscratch(AsciiAppend{.target = 2});
-    return true;
+    ReadMesh mesh;
+    if (readfilepair(t.file("pair"), mesh, r) != FileResult::ok) return false;
+    settleisolatednodes(mesh, true);
+    SettleReport settled;
+    return appendasciimesh(std::move(mesh), AsciiAppend{.target = 2}, settled) > 0;
   });
 }
 
@@ -429,8 +430,10 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictro
   writetextfile(t.file("p.efe"), efe);
   writetextfile(t.file("p.efp"), efp);
   AsciiReadReport report;
-  const FileResult ascii = readfilepair(t.file("p"), report);
-  const bool asciikept = ascii == FileResult::ok && scratchstruct.elemcount == 1;
+  ReadMesh pairmesh;
+  SettleReport pairsettled;
+  const bool asciikept = readfilepair(t.file("p"), pairmesh, report) == FileResult::ok &&
+                         appendasciimesh(std::move(pairmesh), AsciiAppend{.target = 2}, pairsettled) == 1;
   // Triangles as a YUK mesh and a Vertices/Faces text, quadrilaterals as a YUK surface.
   bool yukkept = defined, vertfaceskept = defined;
   if (r.type == 30 || r.type == 40) {

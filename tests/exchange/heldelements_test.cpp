@@ -96,10 +96,12 @@ TEST_F(HeldElements, EveryWriterAndItsReaderKeepThem) {
     resetmodelstate();
     resetmessages();
     AsciiReadReport r;
-    ASSERT_EQ(readfilepair(path("pair"), r), FileResult::ok);
-    EXPECT_EQ(r.settled.elementsleftout(), 0);
-    settleisolatednodes(3, true);
-    appendasciiscratch(AsciiAppend{.target = 2});
+    ReadMesh mesh;
+    ASSERT_EQ(readfilepair(path("pair"), mesh, r), FileResult::ok);
+    settleisolatednodes(mesh, true);
+    SettleReport settled;
+    appendasciimesh(std::move(mesh), AsciiAppend{.target = 2}, settled);
+    EXPECT_EQ(settled.elementsleftout(), 0);
     check("ASCII pair");
   }
   {

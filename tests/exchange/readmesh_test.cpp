@@ -25,7 +25,7 @@ static_assert(!std::is_constructible_v<SettledMesh, const ReadMesh&>);
 static_assert(!std::is_default_constructible_v<SettledMesh>);
 static_assert(!std::is_convertible_v<ReadMesh, SettledMesh>);
 template <typename Mesh>
-concept storable = requires(Mesh&& m) { storereadmesh(std::forward<Mesh>(m), 8, 2); };
+concept storable = requires(Mesh&& m) { storereadmesh(std::forward<Mesh>(m), 8); };
 static_assert(!storable<ReadMesh>);
 static_assert(!storable<ReadMesh&>);
 static_assert(storable<SettledMesh>);
@@ -71,12 +71,12 @@ TEST_F(StoreReadMesh, TakingTheArraysGivesTheCopiedContainer) {
     SettleReport report;
     const SettledMesh m = settlereadmesh(mesh(c.elems, c.stride, c.typenodes), report);
     ASSERT_EQ(m.elemcount(), c.elems);
-    storereadmesh(m, c.width, 2);
+    storereadmesh(m, c.width);
     const StructureContainer copied = festruct;
     ReadMesh raw = mesh(c.elems, c.stride, c.typenodes);
     raw.rows.reserve(raw.rows.size() + 64);  // as a reader leaves it
     SettledMesh taken = settlereadmesh(std::move(raw), report);
-    storereadmesh(std::move(taken), c.width, 2);
+    storereadmesh(std::move(taken), c.width);
     const StructureContainer& s = festruct;
     EXPECT_EQ(s.rowwidth, copied.rowwidth);
     EXPECT_EQ(s.elemcount, c.elems);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cpprout/exchange/readmesh.h"
 #include "cpprout/exchange/textscan.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t kScratch = 3;
 // Words of one element record as the reader collects it.
 constexpr int32_t kRecordWords = 45;
 constexpr int32_t kMinWidth = 5;
@@ -195,70 +195,63 @@ FileResult readnodes(std::FILE* f, NodeRecords& out, AsciiReadReport& report) {
   return FileResult::ok;
 }
 
-// The node entries of a row that name nodes: the type's entries within the row.
-int32_t entrycount(const StructureContainer& s, const int32_t* row) {
-  return std::min(elemtypenodes(row[1]), s.rowwidth - 4);
-}
-
-// The number of different node IDs the rows name that no node has.
-int32_t missingnodeids(const StructureContainer& s) {
-  std::vector<int32_t> ids(s.nodeids.begin() + 1, s.nodeids.begin() + 1 + s.nodecount);
+// The node IDs the rows name that no node has, each counted once.
+int32_t missingnodeids(const ReadMesh& mesh) {
+  std::vector<int32_t> ids(mesh.nodeids);
   std::sort(ids.begin(), ids.end());
   std::vector<int32_t> missing;
-  for (int32_t e = 1; e <= s.elemcount; ++e) {
-    const int32_t* row = s.row(e);
-    const int32_t k = entrycount(s, row);
-    for (int32_t q = 4; q < 4 + k; ++q) {
-      if (row[q] == 0) continue;
-      // The magnitude of INT32_MIN is no ID of a node either.
-      const int64_t h = std::llabs(int64_t{row[q]});
-      if (h > INT32_MAX || !std::binary_search(ids.begin(), ids.end(), static_cast<int32_t>(h)))
-        missing.push_back(static_cast<int32_t>(std::min<int64_t>(h, INT32_MAX)));
-    }
+  const size_t stride = static_cast<size_t>(mesh.stride);
+  for (size_t w = 0; w < mesh.rows.size(); ++w) {
+    const int32_t v = mesh.rows[w];
+    if (w % stride < 4 || v == 0) continue;
+    // The magnitude of INT32_MIN is no ID of a node either.
+    const int64_t h = std::llabs(int64_t{v});
+    if (h > INT32_MAX || !std::binary_search(ids.begin(), ids.end(), static_cast<int32_t>(h)))
+      missing.push_back(static_cast<int32_t>(std::min<int64_t>(h, INT32_MAX)));
   }
   std::sort(missing.begin(), missing.end());
   return static_cast<int32_t>(std::unique(missing.begin(), missing.end()) - missing.begin());
 }
 
-// Which nodes the rows refer to (words 4 up to the row width, sign ignored).
-std::vector<char> nodesused(const StructureContainer& s) {
-  std::vector<char> used(static_cast<size_t>(std::max(s.nodecount, 0)) + 1, 0);
-  for (int32_t e = 1; e <= s.elemcount; ++e) {
-    const int32_t* row = s.row(e);
-    for (int32_t w = 4; w < s.rowwidth; ++w) {
-      const int64_t n = std::llabs(int64_t{row[w]});
-      if (n >= 1 && n <= s.nodecount) used[static_cast<size_t>(n)] = 1;
-    }
+// Which nodes (1-based) the rows name.
+std::vector<char> nodesused(const ReadMesh& mesh) {
+  const int32_t n = mesh.nodecount();
+  std::vector<char> used(static_cast<size_t>(n) + 1, 0);
+  const size_t stride = static_cast<size_t>(mesh.stride);
+  for (size_t w = 0; w < mesh.rows.size(); ++w) {
+    if (w % stride < 4) continue;
+    const int64_t v = std::llabs(int64_t{mesh.rows[w]});
+    if (v >= 1 && v <= n) used[static_cast<size_t>(v)] = 1;
   }
   return used;
 }
 
 // Keeps the used nodes in their order, closing the gaps, and renumbers every node entry.
 // Returns the number of nodes removed.
-int32_t dropnodes(StructureContainer& s, const std::vector<char>& used) {
-  std::vector<int32_t> newindex(static_cast<size_t>(s.nodecount) + 1, 0);
+int32_t dropnodes(ReadMesh& mesh, const std::vector<char>& used) {
+  const int32_t count = mesh.nodecount();
+  std::vector<int32_t> newindex(static_cast<size_t>(count) + 1, 0);
   int32_t n = 0;
-  for (int32_t i = 1; i <= s.nodecount; ++i) {
+  for (int32_t i = 1; i <= count; ++i) {
     if (!used[static_cast<size_t>(i)]) continue;
     newindex[static_cast<size_t>(i)] = ++n;
     if (n == i) continue;
-    std::copy(s.coord(i), s.coord(i) + 3, s.editcoord(n));
-    s.nodeids[static_cast<size_t>(n)] = s.nodeids[static_cast<size_t>(i)];
+    std::copy_n(mesh.coords.begin() + 3 * static_cast<ptrdiff_t>(i - 1), 3,
+                mesh.coords.begin() + 3 * static_cast<ptrdiff_t>(n - 1));
+    mesh.nodeids[static_cast<size_t>(n - 1)] = mesh.nodeids[static_cast<size_t>(i - 1)];
   }
-  const int32_t removed = s.nodecount - n;
+  const int32_t removed = count - n;
   if (removed == 0) return 0;
-  for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* row = s.editrow(e);
-    for (int32_t w = 4; w < s.rowwidth; ++w) {
-      const int32_t v = row[w];
-      if (v == 0) continue;
-      const int64_t old = std::llabs(int64_t{v});
-      const int32_t now = old <= s.nodecount ? newindex[static_cast<size_t>(old)] : 0;
-      row[w] = v < 0 ? -now : now;
-    }
+  mesh.nodeids.resize(static_cast<size_t>(n));
+  mesh.coords.resize(3 * static_cast<size_t>(n));
+  const size_t stride = static_cast<size_t>(mesh.stride);
+  for (size_t w = 0; w < mesh.rows.size(); ++w) {
+    const int32_t v = mesh.rows[w];
+    if (w % stride < 4 || v == 0) continue;
+    const int64_t old = std::llabs(int64_t{v});
+    const int32_t now = old <= count ? newindex[static_cast<size_t>(old)] : 0;
+    mesh.rows[w] = v < 0 ? -now : now;
   }
-  s.nodecount = n;
-  std::fill(s.nodeselect.begin(), s.nodeselect.end(), 0);
   return removed;
 }
 
@@ -300,9 +293,9 @@ void recordvalues(const StructureContainer& s, const int32_t* row, std::vector<i
 
 }  // namespace
 
-FileResult readfilepair(const std::string& name, AsciiReadReport& report) {
+FileResult readfilepair(const std::string& name, ReadMesh& mesh, AsciiReadReport& report) {
   report = AsciiReadReport{};
-  freestruct(kScratch);
+  mesh = ReadMesh();
   const std::string efe = withextension(name, ".efe");
   const std::string efp = withextension(name, ".efp");
   FileResult why;
@@ -355,82 +348,71 @@ FileResult readfilepair(const std::string& name, AsciiReadReport& report) {
     return FileResult::empty;
   }
 
-  // The scratch structure, made large enough at once.
+  // The rows as the types have them (their node entries still node IDs), each as wide as
+  // the widest.
   const int32_t n = elements.count();
-  createstruct(n + 10, elements.width, nodecount + 10, kScratch);
-  std::vector<const int32_t*> rows(static_cast<size_t>(n) + 1, nullptr);
-  for (int32_t e = 1; e <= n; ++e) rows[static_cast<size_t>(e)] = elements.words.data() + elements.starts[static_cast<size_t>(e - 1)];
-  const std::vector<int32_t> layers(static_cast<size_t>(n) + 1, 0), colours(static_cast<size_t>(n) + 1, 1);
-  appendelementrows(kScratch, rows.data(), kRecordWords, n, layers.data(), colours.data());
-  StructureContainer& s = scratchstruct;
-  std::copy(nodes.ids.begin(), nodes.ids.end(), s.nodeids.begin() + 1);
-  std::copy(nodes.coords.begin(), nodes.coords.end(), s.coords.edit().begin() + 3);
-  s.nodecount = nodecount;
+  mesh.stride = elements.width;
+  mesh.rows.reserve(static_cast<size_t>(n) * static_cast<size_t>(mesh.stride));  // records read, not announced
+  for (int32_t e = 0; e < n; ++e) {
+    const size_t start = elements.starts[static_cast<size_t>(e)];
+    const size_t end = e + 1 < n ? elements.starts[static_cast<size_t>(e) + 1] : elements.words.size();
+    const int32_t* row = elements.words.data() + start;
+    const size_t words = std::min<size_t>({static_cast<size_t>(elemtypenodes(row[1]) + 4), end - start,
+                                           static_cast<size_t>(mesh.stride)});
+    mesh.rows.insert(mesh.rows.end(), row, row + words);
+    mesh.rows.resize(mesh.rows.size() + static_cast<size_t>(mesh.stride) - words, 0);
+  }
+  mesh.nodeids = std::move(nodes.ids);
+  mesh.coords = std::move(nodes.coords);
 
   // Every node ID the rows name must be in the node file; the rows are then given node
-  // indices (and, unless the IDs are 1..N in order, the nodes no element uses go).
-  report.value = missingnodeids(s);
+  // positions (and, unless the IDs are 1..N in order, the nodes no element uses go).
+  report.value = missingnodeids(mesh);
   if (report.value > 0) {
     report.fault = AsciiFault::missingnodes;
-    freestruct(kScratch);
+    mesh = ReadMesh();
     return FileResult::damaged;
   }
-  resolvenoderefs(kScratch);
-  compactstruct(kScratch);
-  // The settling of every reading: what it leaves out goes with the nodes only it used.
-  settlestructure(kScratch, 1, report.settled);
-  if (s.elemcount == 0) {
-    report.fault = AsciiFault::nothingleft;
-    report.file = efe;
-    freestruct(kScratch);
-    return FileResult::empty;
-  }
-  const std::vector<char> used = nodesused(s);
+  resolvenodeids(mesh, report.resolved, true);
+  const std::vector<char> used = nodesused(mesh);
   report.isolated = static_cast<int32_t>(std::count(used.begin() + 1, used.end(), 0));
   return FileResult::ok;
 }
 
-int32_t settleisolatednodes(int32_t type, bool remove) {
-  StructureContainer& s = structbytype(type);
-  if (!s.hasrows() || s.nodecount <= 0) return 0;
-  const std::vector<char> used = nodesused(s);
+int32_t settleisolatednodes(ReadMesh& mesh, bool remove) {
+  const std::vector<char> used = nodesused(mesh);
   const int32_t isolated = static_cast<int32_t>(std::count(used.begin() + 1, used.end(), 0));
   if (isolated == 0) return 0;
   if (remove) {
-    dropnodes(s, used);
+    dropnodes(mesh, used);
     msgidf(63659, isolated);
     return isolated;
   }
   int32_t largestid = 0, largestgroup = 0, largestmech = 0;
-  for (int32_t e = 1; e <= s.elemcount; ++e) {
-    const int32_t* row = s.row(e);
-    largestid = std::max(largestid, row[0]);
-    largestmech = std::max(largestmech, row[2]);
-    largestgroup = std::max(largestgroup, row[3]);
+  const size_t stride = static_cast<size_t>(mesh.stride);
+  for (size_t at = 0; at + stride <= mesh.rows.size(); at += stride) {
+    largestid = std::max(largestid, mesh.rows[at]);
+    largestmech = std::max(largestmech, mesh.rows[at + 2]);
+    largestgroup = std::max(largestgroup, mesh.rows[at + 3]);
   }
   // IDs at the top of the range are not counted past it (the append renumbers clashes).
   largestid = std::min(largestid, INT32_MAX - isolated);
   largestmech = std::min(largestmech, INT32_MAX - 1);
   largestgroup = std::min(largestgroup, INT32_MAX - 1);
-  if (s.elemcount + isolated > s.elemcapacity) reservestruct(type, s.elemcount + isolated - s.elemcapacity, 0, 0);
-  for (int32_t i = 1; i <= s.nodecount; ++i) {
+  for (int32_t i = 1; i <= mesh.nodecount(); ++i) {
     if (used[static_cast<size_t>(i)]) continue;
-    const int32_t e = ++s.elemcount;
-    int32_t* row = s.editrow(e);
-    std::fill(row, row + s.rowwidth, 0);
-    row[0] = ++largestid;
-    row[1] = 1;
-    row[2] = largestmech + 1;
-    row[3] = largestgroup + 1;
-    row[4] = i;
-    s.elemselect[static_cast<size_t>(e)] = 1;
-    s.elemlayer[static_cast<size_t>(e)] = 0;
-    s.elemcolor[static_cast<size_t>(e)] = 1;
+    const size_t at = mesh.rows.size();
+    mesh.rows.resize(at + stride, 0);
+    mesh.rows[at] = ++largestid;
+    mesh.rows[at + 1] = 1;
+    mesh.rows[at + 2] = largestmech + 1;
+    mesh.rows[at + 3] = largestgroup + 1;
+    mesh.rows[at + 4] = i;
   }
   return isolated;
 }
 
-int32_t keepidranges(int32_t type, const AsciiIdRange ranges[kAsciiRanges]) {
+int32_t keepidranges(ReadMesh& mesh, const AsciiIdRange ranges[kAsciiRanges]) {
   AsciiIdRange r[kAsciiRanges];
   bool active = false;
   for (int32_t k = 0; k < kAsciiRanges; ++k) {
@@ -438,57 +420,37 @@ int32_t keepidranges(int32_t type, const AsciiIdRange ranges[kAsciiRanges]) {
     if (r[k].to < r[k].from) r[k].to = r[k].from;
     active = active || r[k].from != 0;
   }
-  StructureContainer& s = structbytype(type);
-  if (!active || !s.hasrows()) return s.elemcount;
+  if (!active) return mesh.elemcount();
   // Element ID, type code, group ID, mechanical type ID: row words 0, 1, 3, 2.
   static constexpr int32_t kWord[kAsciiRanges] = {0, 1, 3, 2};
-  const int32_t before = s.elemcount;
-  int32_t kept = 0;
-  for (int32_t e = 1; e <= before; ++e) {
-    const int32_t* row = s.row(e);
+  const int32_t before = mesh.elemcount();
+  std::vector<char> drop(static_cast<size_t>(before), 0);
+  for (int32_t e = 0; e < before; ++e) {
+    const int32_t* row = mesh.rows.data() + static_cast<size_t>(e) * mesh.stride;
     bool match = false;
     for (int32_t k = 0; k < kAsciiRanges && !match; ++k) match = r[k].from != 0 && inrange(row[kWord[k]], r[k]);
-    if (!match) continue;
-    ++kept;
-    if (kept == e) continue;
-    std::copy(row, row + s.rowwidth, s.editrow(kept));
-    const auto move = [kept, e](std::vector<int32_t>& v) {
-      if (static_cast<size_t>(e) < v.size()) v[static_cast<size_t>(kept)] = v[static_cast<size_t>(e)];
-    };
-    move(s.elemselect);
-    move(s.elemcolor);
-    move(s.elemlayer);
-    if (!s.subdivrecords.empty())
-      std::copy(s.subdivrecord(e), s.subdivrecord(e) + kSubdivRecordWords, s.subdivrecord(kept));
+    drop[static_cast<size_t>(e)] = match ? 0 : 1;
   }
-  s.elemwork.clear();
+  const int32_t kept = keepunmarked(mesh.rows.data(), before, mesh.stride, drop);
+  mesh.rows.resize(static_cast<size_t>(kept) * static_cast<size_t>(mesh.stride));
   msgidf(63274, before, kept);
-  if (kept == 0) {
-    freestruct(type);
-    return 0;
-  }
-  s.elemcount = kept;
-  dropnodes(s, nodesused(s));
+  dropnodes(mesh, nodesused(mesh));
   return kept;
 }
 
-int32_t appendasciiscratch(const AsciiAppend& a) {
+int32_t appendasciimesh(ReadMesh&& mesh, const AsciiAppend& a, SettleReport& settled) {
   const int32_t target = a.target == 1 ? 1 : 2;
+  // As appendstructure takes a pair: merged within the tolerance its edges give, clashing
+  // IDs renumbered, the file's node IDs kept; judged once merged.
+  const MeshPlace place{.type = target, .append = !a.replace, .merge = true, .renumber = true, .keepnodeids = true};
+  SettledMesh read = settlereadmesh(std::move(mesh), settled, place);
+  if (read.elemcount() == 0) return -1;
   if (a.replace) freestruct(target);
-  clearpostdata();
-  StructureContainer& src = scratchstruct;
   StructureContainer& t = structbytype(target);
-  const int32_t first = t.elemcount + 1;
-  if (src.hasrows() && src.elemcount > 0) {
-    std::vector<int32_t*> rows = rowpointers(src);
-    AppendStructure append{.type = target, .rows = rows.data(), .inwidth = src.rowwidth,
-                           .count = src.elemcount, .coords = src.coords.data(),
-                           .nodecount = src.nodecount, .merge = 1, .tolerance = 0,
-                           .renumber = 1, .nodeids = src.nodeids.data(), .keepnodeids = 1};
-    appendstructure(append);
-    compactstruct(target);
-  }
-  freestruct(kScratch);
+  const int32_t first = t.hasrows() ? t.elemcount + 1 : 1;
+  if (!storereadmesh(std::move(read))) return -1;
+  clearpostdata();
+  compactstruct(target);
   if (a.newgroup)
     for (int32_t e = first; e <= t.elemcount; ++e) t.editrow(e)[3] = a.group;
   msgidf(63531, t.elemcount);

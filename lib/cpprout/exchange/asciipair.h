@@ -16,14 +16,16 @@
 // 7 - floor(log10(largest)), at least 0.
 //
 // Reading is split so that the command can ask about isolated nodes in between:
-// readfilepair reads the whole pair into the scratch structure (nothing else changes);
-// settleisolatednodes, keepidranges and appendasciiscratch then take it into a structure.
+// readfilepair reads the whole pair into a read mesh (nothing else changes);
+// settleisolatednodes and keepidranges work on it, and appendasciimesh settles it for its
+// place in a structure (its nodes merged there first) and stores it.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "cpprout/framework/numberscan.h"
 
+#include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/fileresult.h"
 #include "cpprout/model/settle.h"
 
@@ -50,7 +52,6 @@ enum class AsciiFault {
   missingnodes, // value: the number of node IDs the rows name but the node file lacks
   nonumber,     // file, line, word: a word that is no integer (no real) where one stands,
                 // or one beyond its range (why)
-  nothingleft,  // file: the element file; the settling left no element
   aborted,      // the abort flag was set
 };
 struct AsciiReadReport {
@@ -61,50 +62,48 @@ struct AsciiReadReport {
   int32_t node = 0;
   int32_t elements = 0;  // records read
   int32_t nodes = 0;
-  int32_t isolated = 0;  // nodes of the scratch structure no element refers to
+  int32_t isolated = 0;  // nodes of the mesh no element refers to
   int32_t line = 0;      // nonumber: the line of the word, the word and why it is none
   std::string word;
   NumberScan why = NumberScan::ok;
-  SettleReport settled;  // what the settling left out or renumbered
+  ReadMeshReport resolved;  // the node IDs defined twice (the first definition is kept)
 };
 
 // The names of the pair come from withextension (framework/blockio.h): a last "." with at
 // most three characters behind it is cut and ".efe" or ".efp" appended.
 
-// Reads the pair named by name (either file's name or the base) into the scratch structure,
-// which is freed first: node references become node indices (ID order kept), nodes that no
-// element uses go when the node IDs are not 1..N in file order, and the container is
-// compacted; then the elements pass the settling of every reading (model/settle.h: a blank
-// corner, a flat or self-crossing element left out with the nodes only it used, repeated
-// element IDs renumbered; counted in report.settled, which the caller says). ok, with the
-// isolated nodes counted; otherwise the scratch structure is empty and the report says why
-// (cannotopen, notregular, damaged, toolarge for a sparse file, empty (also when the
-// settling leaves no element), refused for an abort).
-// Shows the progress messages 63272 and 63273 every 5000 records.
-FileResult readfilepair(const std::string& name, AsciiReadReport& report);
+// Reads the pair named by name (either file's name or the base) into mesh: its rows'
+// node entries become node positions (a node ID defined twice keeps its first definition,
+// counted in report.resolved), and the nodes that no element uses go when the node IDs are
+// not 1..N in file order. ok, with the isolated nodes counted; otherwise mesh is empty and
+// the report says why (cannotopen, notregular, damaged, toolarge for a sparse file, empty,
+// refused for an abort). Shows the progress messages 63272 and 63273 every 5000 records.
+FileResult readfilepair(const std::string& name, ReadMesh& mesh, AsciiReadReport& report);
 
-// The isolated nodes of a container (no row refers to them in words 4 up to the row
-// width): removed (message 63659) or, with remove false, each given a single-point element
-// with the next free element ID and one new group and mechanical type ID for all of them.
-// Returns their number.
-int32_t settleisolatednodes(int32_t type, bool remove);
+// The isolated nodes of the mesh (no row refers to them): removed (message 63659) or, with
+// remove false, each given a single-point element with the next free element ID and one
+// new group and mechanical type ID for all of them. Returns their number.
+int32_t settleisolatednodes(ReadMesh& mesh, bool remove);
 
-// Deletes the elements of a container that match none of the active ranges (and the nodes
-// no element uses any more); message 63274 with the counts before and after. Returns the
+// Drops the elements of the mesh that match none of the active ranges (and the nodes no
+// element uses any more); message 63274 with the counts before and after. Returns the
 // element count left. Nothing happens without an active range.
-int32_t keepidranges(int32_t type, const AsciiIdRange ranges[kAsciiRanges]);
+int32_t keepidranges(ReadMesh& mesh, const AsciiIdRange ranges[kAsciiRanges]);
 
-// What appendasciiscratch does with the scratch structure.
+// Where appendasciimesh puts the mesh.
 struct AsciiAppend {
   int32_t target = 2;       // 1 macro, 2 FE structure
-  bool replace = false;     // free the target first
+  bool replace = false;     // in place of the target's elements
   bool newgroup = false;    // the appended elements get group
   int32_t group = 0;
 };
-// Appends the scratch structure to the target with merged nodes, renumbered clashing
-// element IDs and the node IDs of the file, compacts the target, frees the scratch
-// structure and shows 63531 with the target's element count. Returns that count.
-int32_t appendasciiscratch(const AsciiAppend& append);
+// The mesh settled for its place in the target (model/settle.h, counted in settled, which
+// the caller says) once its nodes are merged there, as appendstructure merges them: within
+// the tolerance its edges give, never joining two nodes of one element; clashing element IDs
+// renumbered, the node IDs of the file kept. Then it is stored, the target compacted, and
+// 63531 shows the target's element count, which is returned. -1 when the settling keeps no
+// element: nothing changes.
+int32_t appendasciimesh(ReadMesh&& mesh, const AsciiAppend& append, SettleReport& settled);
 
 // Writes the selected elements of the structure of type (1 macro, 2 FE) and the nodes
 // they use as the pair named by name; with every element selected, every node is written

@@ -367,16 +367,20 @@ void CmdGetautocad::readdxffile() {
   o.eps = eps;
   o.source = filename;
   o.drain = [] { drainmessages(); };
+  const int32_t type = currenttype();
+  // Into the current structure as copying the scratch structure took it: nodes merged
+  // within Eps, clashing IDs renumbered, every node ID its index.
+  o.place = MeshPlace{.type = type, .append = !deleteold, .merge = true, .tolerance = eps, .renumber = true,
+                      .keepnodeids = false};
   readentities(o);
   reader.closedxf();
-  const int32_t type = currenttype();
-  if (o.aborted || scratchstruct.elemcount <= 0 || !scratchstruct.hasrows()) {
+  freestruct(3);
+  if (o.aborted || !o.read || o.read->elemcount() <= 0) {
     hidecancel();
     return;
   }
   // What the drawing replaces and no file holds may be saved first.
   if (deleteold && !savebeforereplacing(type == 1 ? std::vector<int32_t>{1, 3} : std::vector<int32_t>{2}, filename)) {
-    freestruct(3);
     hidecancel();
     msgid(63721);
     return;
@@ -393,8 +397,7 @@ void CmdGetautocad::readdxffile() {
   oldnodeids.assign(static_cast<size_t>(nodesbefore) + 1, 0);
   for (int32_t e = 1; e <= elemsbefore; ++e) oldelemids[static_cast<size_t>(e)] = s.row(e)[0];
   for (int32_t v = 1; v <= nodesbefore; ++v) oldnodeids[static_cast<size_t>(v)] = s.nodeids[static_cast<size_t>(v)];
-  copystruct(type, 3, eps);
-  freestruct(3);
+  storereadmesh(std::move(*o.read));
   clearpostdata();
   StructureContainer& t = current();
   for (int32_t e = 1; e <= t.elemcount; ++e) t.editrow(e)[0] = e;

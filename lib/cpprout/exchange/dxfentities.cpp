@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "cpprout/editing/compressnodes.h"
 #include "cpprout/exchange/dxfpolyline.h"
+#include "cpprout/exchange/readmesh.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -298,22 +300,36 @@ void sayleftout(const DxfReadStats& st) {
     std::snprintf(text, sizeof text, loadtext(65052).c_str(), st.badnumbers, name, st.badcode);
     hintleftout(text);
   }
+  if (st.badcodes > 0) {
+    std::snprintf(text, sizeof text, loadtext(66150).c_str(), st.badcodes,
+                  static_cast<int>(std::min<int64_t>(st.firstbadcodeline, INT32_MAX)), st.badcodeentities);
+    hintleftout(text);
+  }
   if (st.droppedfaces > 0) hint(64880, st.droppedfaces);
   if (st.shortmeshes > 0) hint(64881, st.shortmeshes);
   if (st.longoutlines > 0) hint(64882, st.longoutlines, kDxfMaxEntries);
   if (st.unshaped > 0) hint(64884, st.unshaped);
 }
 
-// The settling of the elements the reading made (from element from on): the walls made by
-// extruding an open line are no outlines.
-void settleread(int32_t type, int32_t from, std::vector<int32_t>& wallids, SettleReport& report) {
-  const StructureContainer& s = structbytype(type);
-  if (!s.hasrows() || s.elemcount < from) return;
+// The elements the reading made (from element from on) with their nodes as a read mesh:
+// their layers and colours, the walls made by extruding an open line marked. The container
+// is left without them.
+ReadMesh takeread(int32_t type, int32_t from, std::vector<int32_t>& wallids) {
+  StructureContainer& s = structbytype(type);
+  ReadMesh mesh;
+  if (!s.hasrows() || s.elemcount < from) return mesh;
   std::sort(wallids.begin(), wallids.end());
-  std::vector<char> walls(static_cast<size_t>(s.elemcount - from + 1), 0);
-  for (int32_t e = from; e <= s.elemcount; ++e)
-    walls[static_cast<size_t>(e - from)] = std::binary_search(wallids.begin(), wallids.end(), s.row(e)[0]) ? 1 : 0;
-  settlestructure(type, from, report, &walls);
+  mesh.stride = s.rowwidth;
+  mesh.rows.assign(s.row(from), s.row(s.elemcount) + s.rowwidth);
+  for (int32_t e = from; e <= s.elemcount; ++e) {
+    mesh.layers.push_back(s.elemlayer[static_cast<size_t>(e)]);
+    mesh.colours.push_back(s.elemcolor[static_cast<size_t>(e)]);
+    mesh.walls.push_back(std::binary_search(wallids.begin(), wallids.end(), s.row(e)[0]) ? 1 : 0);
+  }
+  mesh.nodeids.assign(s.nodeids.begin() + 1, s.nodeids.begin() + 1 + s.nodecount);
+  mesh.coords.assign(s.coord(1), s.coord(1) + 3 * static_cast<size_t>(s.nodecount));
+  freestruct(type);
+  return mesh;
 }
 
 }  // namespace
@@ -535,7 +551,6 @@ int32_t readentities(DxfReadOptions& o) {
   ExactNodes nodes;
   std::vector<int32_t> map, wallids;
   const int32_t elemsbefore = t.hasrows() ? t.elemcount : 0;
-  const int32_t nodesbefore = t.hasrows() ? t.nodecount : 0;
   int32_t reportedcount = elemsbefore;
   for (int64_t i = 0;; ++i) {
     if (i > 1 && i % 250 == 1) {
@@ -551,7 +566,7 @@ int32_t readentities(DxfReadOptions& o) {
       o.aborted = 1;
       break;
     }
-    const int32_t badbefore = reader.badvalues;
+    const int32_t badbefore = reader.badvalues, codesbefore = reader.badcodesread;
     const DxfStep step = reader.nextdxfentity(false);
     if (step == DxfStep::none) continue;
     if (step == DxfStep::end) break;
@@ -593,6 +608,10 @@ int32_t readentities(DxfReadOptions& o) {
     }
     // An entity with a value that did not read is left out whole: no coordinate or size of
     // it is taken as 0 in silence.
+    if (converted && reader.badcodesread != codesbefore) {
+      ++o.stats.badcodeentities;
+      continue;
+    }
     if (converted && reader.badvalues != badbefore) {
       if (o.stats.badnumbers++ == 0) {
         o.stats.badkind = kind;
@@ -604,14 +623,18 @@ int32_t readentities(DxfReadOptions& o) {
       keepentity(ent, o.target, runningid, o, layerid, colour, nodes, map, wallids);
   }
   freeresbufpool();
+  o.stats.badcodes = reader.badcodes;
+  o.stats.firstbadcodeline = reader.firstbadcodeline;
   sayleftout(o.stats);
 
-  if (!t.hasrows() || t.elemcount == elemsbefore) return t.hasrows() ? t.elemcount : 0;
-  modelhooks.structurechanged(StructureEvent::contentchanged, currentstructtype);
+  if (!t.hasrows() || t.elemcount == elemsbefore) return 0;
   finishtarget(o.target, o.eps, o.stats.settled);
-  settleread(o.target, elemsbefore + 1, wallids, o.stats.settled);
+  o.walls = wallids;
+  // What the reading made, settled for its place: merged there first, then judged.
+  SettledMesh read = settlereadmesh(takeread(o.target, elemsbefore + 1, wallids), o.stats.settled, o.place);
   saysettled(o.stats.settled, o.source);
-  o.walls = std::move(wallids);
-  msgidf(63518, t.nodecount - nodesbefore, t.elemcount - elemsbefore);
-  return t.elemcount;
+  msgidf(63518, read.nodecount(), read.elemcount());
+  const int32_t count = read.elemcount();
+  o.read.emplace(std::move(read));
+  return count;
 }

@@ -18,11 +18,13 @@
 //
 // What a reading cannot use is said once at its end: entities holding a value that does
 // not read (a coordinate or other number that is no number, not finite or beyond 1e20 in
-// magnitude: nothing of the entity is read), faces of polyface meshes that name a vertex
+// magnitude: nothing of the entity is read), group code lines that hold no integer (with
+// the entities holding one, which are not read), faces of polyface meshes that name a vertex
 // the mesh does not have, polygon meshes with fewer vertices than M x N, outlines too long
 // for an element row and polylines no element shape fits are left out with a message each
 // (not element by element). The elements made then pass the settling of every reading
-// (model/settle.h), after the nodes are merged: elements whose corners came to lie on one
+// (model/settle.h) for the place they go to, after the nodes are merged (among themselves
+// and, appended, with the nodes of the structure): elements whose corners came to lie on one
 // node (a line of length 0, a point drawn twice), elements without length or area (a face
 // on collinear corners) and outlines that cross or touch themselves (of every entity that
 // makes one: closed polylines, faces, solids, meshes; the wall of an open line extruded by
@@ -32,10 +34,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cpprout/exchange/dxfreader.h"
+#include "cpprout/exchange/readmesh.h"
 #include "cpprout/model/settle.h"
 
 inline constexpr int32_t kDxfRowWidth = 45;
@@ -81,6 +85,9 @@ struct DxfReadStats {
   int32_t badnumbers = 0;     // entities holding a value that does not read (DxfReader::badvalues)
   int32_t badkind = -1;       // the first of them: its kind and the group code of the value
   int32_t badcode = 0;
+  int32_t badcodes = 0;       // group code lines that hold no integer (DxfReader::badcodes)
+  int64_t firstbadcodeline = 0;
+  int32_t badcodeentities = 0;  // entities holding one, not read
   SettleReport settled;       // what the settling left out (corners on one node among them)
 };
 
@@ -110,16 +117,22 @@ struct DxfReadOptions {
   // Called at every progress step (every 250 entities) to let window events through.
   std::function<void()> drain = nullptr;
   int32_t aborted = 0;          // out: 1 when the abort flag stopped the reading
+  // Where what is read goes (storereadmesh): the scratch structure as read, unless the
+  // caller places it (its container, in place of its elements or behind them with merged
+  // nodes).
+  MeshPlace place{.type = 3, .keepnodeids = false};
   DxfReadStats stats{};         // out
   std::vector<int32_t> walls{}; // out: the IDs of the elements that are walls, ascending
+  std::optional<SettledMesh> read{};  // out: what was read, settled for its place
 };
 
 // Reads every entity into the target structure (emptied by the caller; the entities' rows
 // and points are appended to it as they come, a point written twice with the very same
-// coordinates becoming one node at once). Result: its element count (0 when it holds none).
-// Messages: 63577 progress, 63300 interrupt, 63400 names not read, 63517 elements deleted,
-// 63518 the counts, the stats above (64880 .. 64884, 65052) and what the settling left out
-// (model/settle.h, one message).
+// coordinates becoming one node at once), which it works on and leaves empty: what it
+// made goes to read, settled for its place. Result: the elements read (0 when there are
+// none; read is then left as it was). Messages: 63577 progress, 63300 interrupt, 63400
+// names not read, 63517 elements deleted, 63518 the counts, the stats above (64880 ..
+// 64884, 65052, 66150) and what the settling left out (model/settle.h, one message).
 int32_t readentities(DxfReadOptions& options);
 
 // --- Pieces of the conversion, on one chain (for readentities and its tests) -------------

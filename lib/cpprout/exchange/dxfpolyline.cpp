@@ -542,7 +542,12 @@ int32_t polylinetomacro(const float* points, int32_t n, int32_t* row, const DxfP
   if (!up) up = kUp;
   Entries e;
   const float c = cityblock(pt(points, 1), pt(points, n)), d = cityblock(pt(points, 1), pt(points, 2));
-  if ((n == 4 || n == 5) && d / 30 > c) return classifybyangles(points, n, row, s, stats, up);
+  if ((n == 4 || n == 5) && d / 30 > c) {
+    // A closed outline of three or four corners is judged as every other before an element
+    // is made of its angles: a bow tie has angles that fit a triangle with its mid-side node.
+    if (drawnloopcrosses(points, 1, n)) return drawnloop(1, n, row, stats);
+    return classifybyangles(points, n, row, s, stats, up);
+  }
   if (s.polygonkind == 2) {
     const int32_t k = std::min(n, kDxfMaxEntries);
     if (k < 4) return -1;  // a polygon needs three corners before it closes

@@ -105,6 +105,8 @@ bool DxfReader::opendxf(const std::string& path) {
   pendingcode = false;
   layer[0] = '\0';
   badvalues = badcode = 0;
+  badcodes = badcodesread = 0;
+  firstbadcodeline = lines = 0;
   return true;
 }
 
@@ -136,12 +138,14 @@ bool DxfReader::readline() {
     if (q < e) {
       begin = static_cast<size_t>(q - b) + 1;
       setline(p, static_cast<size_t>(q - p));
+      ++lines;
       return true;
     }
     if (eof) {
       if (p == e) return false;
       begin = end;
       setline(p, static_cast<size_t>(e - p));
+      ++lines;
       return true;
     }
     const size_t rest = static_cast<size_t>(e - p);
@@ -163,6 +167,7 @@ bool DxfReader::readline() {
         }
       }
       setline(spill.data(), spill.size());
+      ++lines;
       return true;
     }
     std::memmove(b, p, rest);
@@ -176,14 +181,18 @@ bool DxfReader::readline() {
 
 bool DxfReader::readcode(int32_t& code) {
   if (pendingcode) {
+    // The code line a shorter point left: scanned (and counted) when it was read.
     pendingcode = false;
-  } else if (!readline()) {
-    return false;
+    code = pendingvalue;
+    return true;
   }
+  if (!readline()) return false;
   code = 0;  // an empty line counts as code 0
-  int32_t v = 0;
-  if (dxfint(line, v)) code = v;
-  else if (line.find_first_not_of(" \t") != std::string_view::npos) code = -1;  // no code: a pair to skip
+  if (line.empty() || dxfint(line, code)) return true;
+  // No integer (a NUL or another byte in it, a real, white space alone): the pair is passed
+  // over, and counted.
+  code = kDxfNoCode;
+  if (badcodes++ == 0) firstbadcodeline = lines;
   return true;
 }
 
@@ -211,6 +220,7 @@ int32_t DxfReader::readdxfpoint(int32_t xcode, float* point) {
     // group, not the vertex's z).
     if (code != xcode + 10 * axis) {
       pendingcode = true;  // a shorter point: the code line is the next group's
+      pendingvalue = code;
       return unread;
     }
     if (!readline()) return unread;
@@ -246,6 +256,13 @@ void DxfReader::readrecord(int32_t kind, int32_t recordtype) {
       return;
     }
     if (code == 0) return;
+    if (code == kDxfNoCode) {
+      // A pair without a code within the entity: what it held is not known, the entity is
+      // not read.
+      ++badcodesread;
+      notebad(code);
+      continue;
+    }
     if (code == 8) {
       if (g.layer) {
         setlayer();

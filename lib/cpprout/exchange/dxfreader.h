@@ -19,11 +19,15 @@
 //
 // Lines: a line ends at its line feed; a carriage return ends its text; a value keeps at
 // most 255 characters (the rest of a longer line is dropped, so pairs never slip). Codes
-// are read as "%d" and values as "%f" (single precision) after leading blanks. A value of
-// a number group that does not read (no number, a real that is not finite or beyond 1e20
-// in magnitude, a 16-bit count or flag beyond the int16 range) keeps the value it had (0
-// for a fresh point) and is counted in badvalues: the conversion leaves its entity out.
-// Counts and flags are held as int16 (group 90, a 32-bit count, limited to that range).
+// are read as integers and values as reals (single precision) by the number scanner, white
+// space around them allowed; an empty code line counts as code 0. A code line that is no
+// integer (a NUL or another byte among its digits, a real, white space alone) is counted
+// (badcodes) and its pair passed over; an entity holding one is left out as one holding a
+// value that does not read. A value of a number group that does not read (no number, a
+// real that is not finite or beyond 1e20 in magnitude, a 16-bit count or flag beyond the
+// int16 range) keeps the value it had (0 for a fresh point) and is counted in badvalues:
+// the conversion leaves its entity out. Counts and flags are held as int16 (group 90, a
+// 32-bit count, limited to that range).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +39,8 @@
 
 #include "cpprout/exchange/resbufpool.h"
 
+// The code of a group pair whose code line holds no integer.
+inline constexpr int32_t kDxfNoCode = -1;
 // Characters of a layer name (with its terminating zero) and of a value line.
 inline constexpr int32_t kDxfNameSize = 40;
 inline constexpr int32_t kDxfLineSize = 256;
@@ -113,6 +119,13 @@ class DxfReader {
   // and the group code of the last of them.
   int32_t badvalues = 0;
   int32_t badcode = 0;
+  // Group code lines that hold no integer (a line that is empty counts as code 0): the pair
+  // is passed over. Counted since the file was opened, with the line of the first (from 1);
+  // badcodesread counts those within an entity read, whose value counts among badvalues
+  // (its code kDxfNoCode), so that the entity is left out.
+  int32_t badcodes = 0;
+  int64_t firstbadcodeline = 0;
+  int32_t badcodesread = 0;
 
  private:
   bool readcode(int32_t& code);
@@ -133,6 +146,8 @@ class DxfReader {
   std::string_view line;      // the current line, in the buffer (or in spill)
   std::string spill;          // the start of a line longer than the buffer
   bool pendingcode = false;   // readdxfpoint left a code line in line
+  int32_t pendingvalue = 0;   // its code
+  int64_t lines = 0;          // lines read
   char layer[kDxfNameSize] = {};
 };
 

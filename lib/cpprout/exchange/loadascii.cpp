@@ -51,10 +51,6 @@ void reportascii(const AsciiReadReport& r) {
     case AsciiFault::noelements:
     case AsciiFault::nonodes: reportfailure(65104, r.file); break;
     case AsciiFault::missingnodes: failmessage(63248, r.value); break;
-    case AsciiFault::nothingleft:
-      saysettled(r.settled, r.file);
-      refuseemptyread(r.file);
-      break;
     case AsciiFault::aborted: failmessage(63300); break;
     case AsciiFault::nonumber: refusefilenumber(r.file, r.line, r.word, r.why); break;
     case AsciiFault::none: break;
@@ -187,15 +183,24 @@ void CmdLoadascii::execute() {
     msgidf(63272, read.count);
   } else {
     AsciiReadReport report;
-    if (readfilepair(filename, report) != FileResult::ok) {
+    ReadMesh mesh;
+    if (readfilepair(filename, mesh, report) != FileResult::ok) {
       reportascii(report);
       return;
     }
-    saysettled(report.settled, withextension(filename, ".efe"));
-    if (report.isolated > 0) settleisolatednodes(3, confirmed(63660));
-    keepidranges(3, ranges);
-    appendasciiscratch(AsciiAppend{.target = type, .replace = replacemode == 0, .newgroup = groupmode == 1,
-                                   .group = groupvalue});
+    sayduplicatenodes(report.resolved);
+    if (report.isolated > 0) settleisolatednodes(mesh, confirmed(63660));
+    keepidranges(mesh, ranges);
+    const std::string efe = withextension(filename, ".efe");
+    SettleReport settled;
+    const int32_t count = appendasciimesh(std::move(mesh), AsciiAppend{.target = type, .replace = replacemode == 0,
+                                                                      .newgroup = groupmode == 1, .group = groupvalue},
+                                          settled);
+    saysettled(settled, efe);
+    if (count < 0) {
+      refuseemptyread(efe);
+      return;
+    }
     filename = withextension(filename, ".efp");
   }
   if (replacing) titleimportedmodel(filename, type);

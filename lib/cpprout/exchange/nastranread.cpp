@@ -553,10 +553,7 @@ void sayleftout(const ReadCounts& counts, const ReadMeshReport& report, int32_t 
     hintleftout(text);
   }
   saysettled(report.settled, file, namecardofrow);
-  if (report.duplicatenodes > 0) {
-    std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
-    hintleftout(text);
-  }
+  sayduplicatenodes(report);
   if (counts.blank > 0)
     msgidf(65645, counts.blank, counts.firstblankname.c_str(), counts.firstblankid.c_str());
   if (counts.localsystems > 0) msgidf(64934, counts.localsystems);
@@ -700,7 +697,7 @@ FileResult readnastran(const std::string& filename) {
 
   const int32_t grids = mesh.nodecount();
   ReadMeshReport report;
-  SettledMesh settled = resolvereadmesh(std::move(mesh), report);
+  SettledMesh settled = resolvereadmesh(std::move(mesh), report, {.type = currenttype()});
   const std::string shown = shortname(filename);
   sayleftout(counts, report, in.cutlines(), shown);
   // Grid points without an element make no model: the one in memory stays.
@@ -710,10 +707,7 @@ FileResult readnastran(const std::string& filename) {
     return FileResult::empty;
   }
 
-  int32_t width = 8;
-  for (int32_t i = 0; i < settled.elemcount(); ++i)
-    width = std::max(width, elemtypenodes(settled.mesh().rows[static_cast<size_t>(i) * settled.mesh().stride + 1]) + 4);
-  storereadmesh(std::move(settled), width, currenttype());
+  storereadmesh(std::move(settled));
   storesystems(systems, counts);
   if (counts.tablefull > 0) msgidf(64964, counts.tablefull);
   return FileResult::ok;

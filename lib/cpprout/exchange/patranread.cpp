@@ -455,20 +455,17 @@ int32_t patrantostructure(const TransferRecord& rec, SettleReport& settled, cons
   }
   ReadMeshReport report;
   report.settled = settled;
-  const SettledMesh read = resolvereadmesh(std::move(mesh), report);
+  SettledMesh read = resolvereadmesh(std::move(mesh), report, {.type = 2});
   char text[400];
   if (dropped > 0) {
     std::snprintf(text, sizeof text, loadtext(64926).c_str(), dropped, dropshape, dropcount, firstdropped);
     hintleftout(text);
   }
-  if (report.duplicatenodes > 0) {
-    std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
-    hintleftout(text);
-  }
+  sayduplicatenodes(report);
   saysettled(report.settled, source);
   // A file that keeps no element makes no model: the one in memory stays.
   if (read.elemcount() == 0) return -1;
-  storereadmesh(read, widestkept + 6, 2);
+  storereadmesh(std::move(read), widestkept + 6);
 
   // Coordinate frames: the k-th record into slot k.
   clearcoorsystab();

@@ -1,102 +1,183 @@
 #include "cpprout/exchange/readmesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
 
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/appendstruct.h"
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/nodegrid.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 
 namespace {
 
-void settlerowsof(ReadMesh& mesh, SettleReport& report) {
-  const SettleRows in{.rows = mesh.rows.data(), .count = mesh.elemcount(), .stride = mesh.stride,
-                      .node1 = mesh.coords.data(), .nodecount = mesh.nodecount()};
-  const std::vector<char> drop = settlerows(in, report);
-  if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return;
-  const int32_t kept = keepunmarked(mesh.rows.data(), mesh.elemcount(), mesh.stride, drop);
-  mesh.rows.resize(static_cast<size_t>(kept) * static_cast<size_t>(mesh.stride));
+// An entry that names no node of the mesh: beyond every node, so that the settling leaves
+// its element out as one naming no node.
+constexpr int32_t kNoNode = std::numeric_limits<int32_t>::max();
+
+size_t strideof(const ReadMesh& mesh) { return static_cast<size_t>(std::max(mesh.stride, 0)); }
+
+// The per-row arrays of the mesh that are filled, one entry per row.
+template <typename T>
+bool perrow(const std::vector<T>& v, const ReadMesh& mesh) {
+  return !v.empty() && v.size() == static_cast<size_t>(mesh.elemcount());
 }
 
-void resolveids(ReadMesh& mesh, ReadMeshReport& report) {
-  const int32_t n = mesh.nodecount();
-  bool identity = true;
-  for (int32_t k = 0; k < n && identity; ++k) identity = mesh.nodeids[static_cast<size_t>(k)] == k + 1;
-
-  // Node ID -> position of its first definition. Nodes numbered 1..N in file order are all
-  // kept and their IDs are their positions: nothing below is needed for them but the check
-  // of the rows' entries.
-  std::vector<std::pair<int32_t, int32_t>> pairs;
-  std::vector<char> keep, used;
-  if (!identity) {
-    keep.assign(static_cast<size_t>(n), 1);
-    used.assign(static_cast<size_t>(n), 0);
-    pairs.reserve(static_cast<size_t>(n));
-    for (int32_t k = 0; k < n; ++k) pairs.emplace_back(mesh.nodeids[static_cast<size_t>(k)], k);
-    std::sort(pairs.begin(), pairs.end());
-    size_t out = 0;
-    for (size_t q = 0; q < pairs.size(); ++q) {
-      if (out > 0 && pairs[out - 1].first == pairs[q].first) {
-        keep[static_cast<size_t>(pairs[q].second)] = 0;
-        if (report.duplicatenodes++ == 0) report.firstduplicate = pairs[q].first;
-        continue;
-      }
-      pairs[out++] = pairs[q];
-    }
-    pairs.resize(out);
-  }
-  auto position = [&](int32_t id) -> int32_t {
-    if (identity) return (id >= 1 && id <= n) ? id - 1 : -1;
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(id, INT32_MIN));
-    return (it != pairs.end() && it->first == id) ? it->second : -1;
+// The rows (and their per-row entries) not marked in drop, moved up in order.
+void keeprows(ReadMesh& mesh, const std::vector<char>& drop) {
+  if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return;
+  const int32_t count = mesh.elemcount();
+  const auto thin = [&drop, count](auto& v) {
+    if (v.size() != static_cast<size_t>(count)) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+      if (!drop[i]) v[kept++] = v[i];
+    v.resize(kept);
   };
+  thin(mesh.layers);
+  thin(mesh.colours);
+  thin(mesh.walls);
+  const int32_t kept = keepunmarked(mesh.rows.data(), count, mesh.stride, drop);
+  mesh.rows.resize(static_cast<size_t>(kept) * strideof(mesh));
+}
 
-  // Rows: IDs to positions + 1. An entry naming no node of the mesh becomes one beyond its
-  // nodes, so that the settling leaves its element out with the others that name no node
-  // (and counts them in file order); the first such ID is put back into the report.
-  const size_t stride = static_cast<size_t>(std::max(mesh.stride, 0));
-  const int32_t e = mesh.elemcount();
-  constexpr int32_t kNoNode = std::numeric_limits<int32_t>::max();
-  int32_t firstunknown = 0;
-  for (int32_t i = 0; i < e; ++i) {
-    int32_t* row = mesh.rows.data() + static_cast<size_t>(i) * stride;
-    for (size_t w = 4; w < stride; ++w) {
-      if (row[w] == 0) continue;
-      const int32_t p = position(row[w]);
-      if (p < 0 && firstunknown == 0) firstunknown = row[w];
-      row[w] = p < 0 ? kNoNode : p + 1;
-    }
+// The position of a node entry (sign dropped), or 0 for an empty one or one naming no node.
+int32_t positionof(int32_t v, int32_t limit) {
+  if (v == 0 || v == kNoNode || v == std::numeric_limits<int32_t>::min()) return 0;
+  const int32_t p = std::abs(v);
+  return p <= limit ? p : 0;
+}
+
+// The nearest two nodes of one row that lie apart: their distance (infinite when no row has
+// two such nodes). A merge within a third of it joins no two nodes of one row.
+double nearestinrow(const ReadMesh& mesh) {
+  const size_t stride = strideof(mesh);
+  const int32_t n = mesh.nodecount();
+  double nearest2 = std::numeric_limits<double>::infinity();
+  std::vector<int32_t> nodes;
+  for (size_t at = 0; at + stride <= mesh.rows.size() && stride > 4; at += stride) {
+    nodes.clear();
+    for (size_t w = 4; w < stride; ++w)
+      if (const int32_t p = positionof(mesh.rows[at + w], n); p > 0) nodes.push_back(p);
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    for (size_t a = 0; a < nodes.size(); ++a)
+      for (size_t b = a + 1; b < nodes.size(); ++b) {
+        const float* p = mesh.coords.data() + 3 * static_cast<size_t>(nodes[a] - 1);
+        const float* q = mesh.coords.data() + 3 * static_cast<size_t>(nodes[b] - 1);
+        double d2 = 0;
+        for (int k = 0; k < 3; ++k) d2 += (double{p[k]} - q[k]) * (double{p[k]} - q[k]);
+        if (d2 > 0) nearest2 = std::min(nearest2, d2);
+      }
   }
-  settlerowsof(mesh, report.settled);
-  if (report.settled.nonodenode == kNoNode) report.settled.nonodenode = firstunknown;
-  if (identity) return;
-  for (size_t w = 0; w < mesh.rows.size(); ++w)
-    if (w % stride >= 4 && mesh.rows[w] != 0) used[static_cast<size_t>(mesh.rows[w] - 1)] = 1;
-  for (const int32_t id : mesh.keepids)
-    if (const int32_t p = position(id); p >= 0) used[static_cast<size_t>(p)] = 1;
+  return std::sqrt(nearest2);
+}
 
-  // Nodes: drop later duplicates, and without the plain 1..N numbering the unused nodes.
-  std::vector<int32_t> newindex(static_cast<size_t>(n), 0);
+// The nodes of the place the rows are judged among, once the mesh's are merged: the
+// container's (when appending) and then the mesh's own that did not merge, 1-based.
+struct MergedNodes {
+  std::vector<float> coords;  // node k at 3k
+  std::vector<int32_t> ids;   // node k at k
+  int32_t held = 0;           // the container's nodes among them
+  int32_t count = 0;
+};
+
+// Merges the mesh's nodes, as the place asks, into the container's (when appending) and
+// into one another; the rows' entries become positions among the merged nodes.
+MergedNodes mergenodes(ReadMesh& mesh, const MeshPlace& place) {
+  static const StructureContainer kNone;
+  const StructureContainer& target = place.append ? structbytype(place.type) : kNone;
+  const bool held = target.hasrows() && target.nodecount > 0;
+  MergedNodes out;
+  out.held = held ? target.nodecount : 0;
+  const int32_t n = mesh.nodecount();
+  const size_t stride = strideof(mesh);
+  const int32_t count = mesh.elemcount();
+  // The mesh's arrays 1-based, as the merge takes them.
+  std::vector<float> coords(3, 0.0f);
+  coords.insert(coords.end(), mesh.coords.begin(), mesh.coords.end());
+  std::vector<int32_t> ids(1, 0);
+  ids.insert(ids.end(), mesh.nodeids.begin(), mesh.nodeids.end());
+  std::vector<int32_t*> rows(static_cast<size_t>(count) + 1, nullptr);
+  for (int32_t i = 1; i <= count; ++i) rows[static_cast<size_t>(i)] = mesh.rows.data() + (i - 1) * stride;
+  float tolerance = mergetolerance(target, rows.data(), mesh.stride, count, coords.data(), n, place.tolerance);
+  if (place.tolerance <= 0) tolerance = static_cast<float>(std::min<double>(tolerance, nearestinrow(mesh) / 3));
+  out.coords.assign(3 * (static_cast<size_t>(out.held) + n + 1), 0.0f);
+  out.ids.assign(static_cast<size_t>(out.held) + n + 1, 0);
+  if (held) {
+    std::copy_n(target.coords.data() + 3, 3 * static_cast<size_t>(out.held), out.coords.data() + 3);
+    std::copy_n(target.nodeids.data() + 1, static_cast<size_t>(out.held), out.ids.data() + 1);
+  }
+  std::vector<int32_t> map(static_cast<size_t>(n) + 1, 0);
+  AppendNodesRecord r;
+  r.coords = out.coords.data();
+  r.nodecount = out.held;
+  r.newcoords = coords.data();
+  r.map = map.data();
+  r.newcount = n;
+  r.tolerance = tolerance;
+  r.merge = 1;
+  r.nodeids = out.ids.data();
+  r.newids = ids.data();
+  r.idflag = 1;
+  out.count = n > 0 ? appendnodes(r) : out.held;
+  for (size_t w = 0; w < mesh.rows.size(); ++w) {
+    if (w % stride < 4) continue;
+    const int32_t v = mesh.rows[w];
+    const int32_t p = positionof(v, n);
+    if (p > 0) mesh.rows[w] = v < 0 ? -map[static_cast<size_t>(p)] : map[static_cast<size_t>(p)];
+  }
+  return out;
+}
+
+// Marks (1-based, count + 1 entries) the nodes that the rows marked (or, with marked
+// false, not marked) in drop name.
+std::vector<char> nodesnamed(const ReadMesh& mesh, const std::vector<char>& drop, bool marked, int32_t count) {
+  const size_t stride = strideof(mesh);
+  std::vector<char> named(static_cast<size_t>(count) + 1, 0);
+  for (size_t i = 0; i < drop.size(); ++i) {
+    if ((drop[i] != 0) != marked) continue;
+    for (size_t w = 4; w < stride; ++w)
+      if (const int32_t p = positionof(mesh.rows[i * stride + w], count); p > 0) named[static_cast<size_t>(p)] = 1;
+  }
+  return named;
+}
+
+// The nodes from first on (1-based) that only the rows left out named, and that keepids
+// does not name, go; the entries of the nodes behind them move down. coords and ids hold the
+// nodes (node k at 3(k - 1) and k - 1), count of them.
+void dropleftoutnodes(ReadMesh& mesh, const std::vector<char>& leftout, int32_t first, std::vector<float>& coords,
+                      std::vector<int32_t>& ids, int32_t& count) {
+  const std::vector<char> kept(nodesnamed(mesh, std::vector<char>(static_cast<size_t>(mesh.elemcount()), 0), false, count));
+  std::vector<int32_t> keep(mesh.keepids);
+  std::sort(keep.begin(), keep.end());
+  std::vector<int32_t> newindex(static_cast<size_t>(count) + 1, 0);
   int32_t m = 0;
-  for (int32_t k = 0; k < n; ++k) {
+  for (int32_t k = 1; k <= count; ++k) {
     const size_t sk = static_cast<size_t>(k);
-    if (!keep[sk] || !used[sk]) continue;
+    if (k >= first && leftout[sk] && !kept[sk] && !std::binary_search(keep.begin(), keep.end(), ids[sk - 1])) continue;
     newindex[sk] = ++m;
-    if (m - 1 != k) {
-      mesh.nodeids[static_cast<size_t>(m - 1)] = mesh.nodeids[sk];
-      std::copy(mesh.coords.begin() + 3 * static_cast<ptrdiff_t>(k),
-                mesh.coords.begin() + 3 * static_cast<ptrdiff_t>(k) + 3,
-                mesh.coords.begin() + 3 * static_cast<ptrdiff_t>(m - 1));
-    }
+    if (m == k) continue;
+    std::copy_n(coords.data() + 3 * (sk - 1), 3, coords.data() + 3 * static_cast<size_t>(m - 1));
+    ids[static_cast<size_t>(m - 1)] = ids[sk - 1];
   }
-  if (m != n) {
-    mesh.nodeids.resize(static_cast<size_t>(m));
-    mesh.coords.resize(3 * static_cast<size_t>(m));
-    for (size_t w = 0; w < mesh.rows.size(); ++w)
-      if (w % stride >= 4 && mesh.rows[w] != 0) mesh.rows[w] = newindex[static_cast<size_t>(mesh.rows[w] - 1)];
+  if (m == count) return;
+  const size_t stride = strideof(mesh);
+  for (size_t w = 0; w < mesh.rows.size(); ++w) {
+    if (w % stride < 4) continue;
+    const int32_t v = mesh.rows[w];
+    if (const int32_t p = positionof(v, count); p > 0)
+      mesh.rows[w] = v < 0 ? -newindex[static_cast<size_t>(p)] : newindex[static_cast<size_t>(p)];
   }
+  count = m;
 }
 
 void storemesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type) {
@@ -174,18 +255,264 @@ void storemesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
   mesh = ReadMesh();
 }
 
+// The widest row the types of the mesh's rows need, at least 8.
+int32_t typewidth(const ReadMesh& mesh) {
+  const size_t stride = strideof(mesh);
+  int32_t width = 8;
+  for (size_t at = 0; at + stride <= mesh.rows.size() && stride > 1; at += stride)
+    width = std::max(width, std::min(elemtypenodes(mesh.rows[at + 1]) + 4, mesh.stride));
+  return width;
+}
+
+// The per-row layers and colours of the mesh into the container's elements from..
+void placeperrow(const ReadMesh& mesh, StructureContainer& s, int32_t from) {
+  const int32_t count = mesh.elemcount();
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t e = static_cast<size_t>(from + i), k = static_cast<size_t>(i);
+    if (perrow(mesh.layers, mesh) && e < s.elemlayer.size()) s.elemlayer[e] = mesh.layers[k];
+    if (perrow(mesh.colours, mesh) && e < s.elemcolor.size()) s.elemcolor[e] = mesh.colours[k];
+  }
+}
+
+void numbernodesbyindex(StructureContainer& s) {
+  for (int32_t k = 1; k <= s.nodecount; ++k) s.nodeids[static_cast<size_t>(k)] = k;
+}
+
 }  // namespace
 
-SettledMesh settlereadmesh(ReadMesh&& mesh, SettleReport& report) {
-  settlerowsof(mesh, report);
-  return SettledMesh(std::move(mesh));
+void resolvenodeids(ReadMesh& mesh, ReadMeshReport& report, bool flagged) {
+  const int32_t n = mesh.nodecount();
+  bool identity = true;
+  for (int32_t k = 0; k < n && identity; ++k) identity = mesh.nodeids[static_cast<size_t>(k)] == k + 1;
+
+  // Node ID -> position of its first definition. Nodes numbered 1..N in file order are all
+  // kept and their IDs are their positions: nothing below is needed for them but the check
+  // of the rows' entries.
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  std::vector<char> keep;
+  if (!identity) {
+    keep.assign(static_cast<size_t>(n), 1);
+    pairs.reserve(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) pairs.emplace_back(mesh.nodeids[static_cast<size_t>(k)], k);
+    std::sort(pairs.begin(), pairs.end());
+    size_t out = 0;
+    for (size_t q = 0; q < pairs.size(); ++q) {
+      if (out > 0 && pairs[out - 1].first == pairs[q].first) {
+        keep[static_cast<size_t>(pairs[q].second)] = 0;
+        if (report.duplicatenodes++ == 0) report.firstduplicate = pairs[q].first;
+        continue;
+      }
+      pairs[out++] = pairs[q];
+    }
+    pairs.resize(out);
+  }
+  auto position = [&](int32_t id) -> int32_t {
+    if (identity) return (id >= 1 && id <= n) ? id - 1 : -1;
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(id, INT32_MIN));
+    return (it != pairs.end() && it->first == id) ? it->second : -1;
+  };
+
+  // Rows: IDs to positions + 1 (a flagged entry keeps its sign). An entry naming no node
+  // of the mesh becomes one beyond its nodes; the first such ID goes into the report.
+  const size_t stride = strideof(mesh);
+  for (size_t w = 0; w < mesh.rows.size(); ++w) {
+    const int32_t v = mesh.rows[w];
+    if (w % stride < 4 || v == 0) continue;
+    const bool flag = flagged && v < 0 && v != std::numeric_limits<int32_t>::min();
+    const int32_t p = position(flag ? -v : v);
+    if (p < 0 && report.firstunknown == 0) report.firstunknown = v;
+    mesh.rows[w] = p < 0 ? kNoNode : flag ? -(p + 1) : p + 1;
+  }
+  if (identity) return;
+  std::vector<char> used(static_cast<size_t>(n) + 1, 0);
+  for (size_t w = 0; w < mesh.rows.size(); ++w)
+    if (w % stride >= 4)
+      if (const int32_t p = positionof(mesh.rows[w], n); p > 0) used[static_cast<size_t>(p)] = 1;
+  for (const int32_t id : mesh.keepids)
+    if (const int32_t p = position(id); p >= 0) used[static_cast<size_t>(p) + 1] = 1;
+
+  // Nodes: drop later duplicates, and without the plain 1..N numbering the unused nodes.
+  std::vector<int32_t> newindex(static_cast<size_t>(n) + 1, 0);
+  int32_t m = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const size_t sk = static_cast<size_t>(k);
+    if (!keep[sk] || !used[sk + 1]) continue;
+    newindex[sk + 1] = ++m;
+    if (m - 1 != k) {
+      mesh.nodeids[static_cast<size_t>(m - 1)] = mesh.nodeids[sk];
+      std::copy_n(mesh.coords.begin() + 3 * static_cast<ptrdiff_t>(k), 3,
+                  mesh.coords.begin() + 3 * static_cast<ptrdiff_t>(m - 1));
+    }
+  }
+  if (m == n) return;
+  mesh.nodeids.resize(static_cast<size_t>(m));
+  mesh.coords.resize(3 * static_cast<size_t>(m));
+  for (size_t w = 0; w < mesh.rows.size(); ++w) {
+    const int32_t v = mesh.rows[w];
+    if (w % stride >= 4)
+      if (const int32_t p = positionof(v, n); p > 0) mesh.rows[w] = v < 0 ? -newindex[static_cast<size_t>(p)] : newindex[static_cast<size_t>(p)];
+  }
 }
 
-SettledMesh resolvereadmesh(ReadMesh&& mesh, ReadMeshReport& report) {
-  resolveids(mesh, report);
-  return SettledMesh(std::move(mesh));
+SettledMesh settlereadmesh(ReadMesh&& mesh, SettleReport& report, const MeshPlace& place) {
+  SettledMesh out(place);
+  const size_t stride = strideof(mesh);
+  const int32_t n = mesh.nodecount();
+  // An entry that names no node of the mesh stays one through the merge.
+  for (size_t w = 0; w < mesh.rows.size(); ++w)
+    if (w % stride >= 4 && mesh.rows[w] != 0 && positionof(mesh.rows[w], n) == 0) mesh.rows[w] = kNoNode;
+  const StructureContainer& target = structbytype(place.type);
+  const bool append = place.append && target.hasrows();
+  // The nodes the rows are judged among (node k at 3(k - 1)), the first of the mesh's own.
+  std::vector<float> coords;
+  std::vector<int32_t> ids;
+  int32_t count = n, first = 1;
+  if (place.merge) {
+    MergedNodes merged = mergenodes(mesh, place);
+    coords.assign(merged.coords.begin() + 3, merged.coords.begin() + 3 * (static_cast<ptrdiff_t>(merged.count) + 1));
+    ids.assign(merged.ids.begin() + 1, merged.ids.begin() + merged.count + 1);
+    count = merged.count;
+    first = merged.held + 1;
+  } else {
+    coords = std::move(mesh.coords);
+    ids = std::move(mesh.nodeids);
+  }
+  const SettleRows in{.rows = mesh.rows.data(), .count = mesh.elemcount(), .stride = mesh.stride,
+                      .node1 = coords.data(), .nodecount = count, .walls = perrow(mesh.walls, mesh) ? &mesh.walls : nullptr};
+  const std::vector<char> drop = settlerows(in, report);
+  if (std::find(drop.begin(), drop.end(), 1) != drop.end()) {
+    const std::vector<char> leftout = nodesnamed(mesh, drop, true, count);
+    keeprows(mesh, drop);
+    dropleftoutnodes(mesh, leftout, first, coords, ids, count);
+  }
+  coords.resize(3 * static_cast<size_t>(count));
+  ids.resize(static_cast<size_t>(count));
+  if (place.append) {
+    out.revision_ = target.revision();
+    out.heldelems_ = target.elemcount;
+    out.heldnodes_ = target.nodecount;
+    out.heldwidth_ = target.rowwidth;
+  }
+  if (append) {
+    // The entries of the mesh's own nodes stand behind the container's.
+    if (!place.merge)
+      for (size_t w = 0; w < mesh.rows.size(); ++w)
+        if (w % stride >= 4 && mesh.rows[w] != 0) mesh.rows[w] += mesh.rows[w] > 0 ? target.nodecount : -target.nodecount;
+    if (place.renumber) {
+      std::vector<int32_t*> rows(static_cast<size_t>(mesh.elemcount()) + 1, nullptr);
+      for (int32_t i = 1; i <= mesh.elemcount(); ++i) rows[static_cast<size_t>(i)] = mesh.rows.data() + (i - 1) * stride;
+      renumberclashingids(target, rows.data(), mesh.elemcount());
+    }
+  }
+  if (place.merge) {
+    // The container's nodes that a node merged into take its ID.
+    const int32_t held = first - 1;
+    for (int32_t k = 1; k <= held; ++k)
+      if (ids[static_cast<size_t>(k - 1)] != target.nodeids[static_cast<size_t>(k)])
+        out.heldids_.emplace_back(k, ids[static_cast<size_t>(k - 1)]);
+    coords.erase(coords.begin(), coords.begin() + 3 * static_cast<ptrdiff_t>(held));
+    ids.erase(ids.begin(), ids.begin() + held);
+  }
+  mesh.coords = std::move(coords);
+  mesh.nodeids = std::move(ids);
+  out.mesh_ = std::move(mesh);
+  return out;
 }
 
-void storereadmesh(const SettledMesh& mesh, int32_t rowwidth, int32_t type) { storemesh(mesh.mesh(), rowwidth, type); }
+SettledMesh resolvereadmesh(ReadMesh&& mesh, ReadMeshReport& report, const MeshPlace& place) {
+  resolvenodeids(mesh, report);
+  SettledMesh settled = settlereadmesh(std::move(mesh), report.settled, place);
+  if (report.settled.nonodenode == kNoNode) report.settled.nonodenode = report.firstunknown;
+  return settled;
+}
 
-void storereadmesh(SettledMesh&& mesh, int32_t rowwidth, int32_t type) { storemesh(std::move(mesh.mesh_), rowwidth, type); }
+namespace {
+
+// Appends the settled rows and nodes behind the container's: false (nothing stored) when
+// the container changed since the settling.
+void appendmesh(const ReadMesh& mesh, const MeshPlace& place, const std::vector<std::pair<int32_t, int32_t>>& heldids,
+                int32_t rowwidth) {
+  // The faces' approximation points stand behind the nodes, where the mesh's go.
+  freesurfacedata();
+  StructureContainer& s = structbytype(place.type);
+  const int32_t count = mesh.elemcount(), n = mesh.nodecount();
+  const int32_t w = rowwidth > 0 ? std::max(rowwidth, 8) : typewidth(mesh);
+  int32_t moreelems = s.elemcount + count + 10 - s.elemcapacity;
+  moreelems = moreelems < 0 ? 0 : moreelems + 100;
+  int32_t morenodes = s.nodecount + n + 10 - s.nodecapacity;
+  morenodes = morenodes < 0 ? 0 : morenodes + 100;
+  reservestruct(place.type, moreelems, morenodes, std::max(w, s.rowwidth));
+  const size_t stride = strideof(mesh);
+  const size_t words = std::min(stride, static_cast<size_t>(s.rowwidth));
+  const int32_t from = s.elemcount + 1;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t* out = s.editrow(from + i);
+    const int32_t* in = mesh.rows.data() + static_cast<size_t>(i) * stride;
+    std::copy_n(in, words, out);
+    std::fill(out + words, out + s.rowwidth, 0);
+    const size_t e = static_cast<size_t>(from + i);
+    s.elemlayer[e] = 0;
+    s.elemcolor[e] = 0;
+    s.elemselect[e] = 0;
+  }
+  placeperrow(mesh, s, from);
+  if (n > 0) {
+    float* c = s.coords.edit().data();
+    std::copy_n(mesh.coords.data(), 3 * static_cast<size_t>(n), c + 3 * (static_cast<size_t>(s.nodecount) + 1));
+    std::copy_n(mesh.nodeids.data(), static_cast<size_t>(n), s.nodeids.data() + s.nodecount + 1);
+  }
+  for (const auto& [node, id] : heldids) s.nodeids[static_cast<size_t>(node)] = id;
+  s.elemcount += count;
+  s.nodecount += n;
+  if (!place.keepnodeids) numbernodesbyindex(s);
+  modelhooks.structurechanged(StructureEvent::contentchanged, place.type);
+}
+
+}  // namespace
+
+bool SettledMesh::placedasitwas() const {
+  if (!place_.append) return true;
+  const StructureContainer& s = structbytype(place_.type);
+  return s.revision() == revision_ && s.elemcount == heldelems_ && s.nodecount == heldnodes_ && s.rowwidth == heldwidth_;
+}
+
+bool storereadmesh(const SettledMesh& mesh, int32_t rowwidth) {
+  const MeshPlace& place = mesh.place_;
+  if (!mesh.placedasitwas()) return false;
+  if (place.append && structbytype(place.type).hasrows()) {
+    appendmesh(mesh.mesh_, place, mesh.heldids_, rowwidth);
+    return true;
+  }
+  storemesh(mesh.mesh_, rowwidth > 0 ? rowwidth : typewidth(mesh.mesh_), place.type);
+  StructureContainer& s = structbytype(place.type);
+  placeperrow(mesh.mesh_, s, 1);
+  if (!place.keepnodeids) numbernodesbyindex(s);
+  modelhooks.structurechanged(StructureEvent::contentchanged, place.type);
+  return true;
+}
+
+bool storereadmesh(SettledMesh&& mesh, int32_t rowwidth) {
+  const MeshPlace& place = mesh.place_;
+  if (!mesh.placedasitwas()) return false;
+  if (place.append && structbytype(place.type).hasrows()) {
+    const bool stored = storereadmesh(static_cast<const SettledMesh&>(mesh), rowwidth);
+    mesh.mesh_ = ReadMesh();
+    return stored;
+  }
+  const std::vector<int32_t> layers = std::move(mesh.mesh_.layers), colours = std::move(mesh.mesh_.colours);
+  const int32_t width = rowwidth > 0 ? rowwidth : typewidth(mesh.mesh_);
+  storemesh(std::move(mesh.mesh_), width, place.type);
+  StructureContainer& s = structbytype(place.type);
+  for (size_t i = 0; i < layers.size() && i + 1 < s.elemlayer.size(); ++i) s.elemlayer[i + 1] = layers[i];
+  for (size_t i = 0; i < colours.size() && i + 1 < s.elemcolor.size(); ++i) s.elemcolor[i + 1] = colours[i];
+  if (!place.keepnodeids) numbernodesbyindex(s);
+  modelhooks.structurechanged(StructureEvent::contentchanged, place.type);
+  return true;
+}
+
+void sayduplicatenodes(const ReadMeshReport& report) {
+  if (report.duplicatenodes <= 0) return;
+  char text[400];
+  std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
+  hintleftout(text);
+}

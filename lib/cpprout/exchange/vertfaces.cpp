@@ -141,8 +141,9 @@ FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport&
     const int32_t row[8] = {f, 30, v[0], v[1], v[2], v[3], v[4], 0};
     mesh.rows.insert(mesh.rows.end(), row, row + 8);
   }
-  const SettledMesh read = settlereadmesh(std::move(mesh), report.settled);
-  if (read.elemcount() == 0) return {fail(report, VertFacesFault::nofaces, text.number()), 0};
-  storereadmesh(read, 8, type);
-  return {FileResult::ok, read.elemcount()};
+  SettledMesh read = settlereadmesh(std::move(mesh), report.settled, {.type = type});
+  const int32_t count = read.elemcount();
+  if (count == 0) return {fail(report, VertFacesFault::nofaces, text.number()), 0};
+  storereadmesh(std::move(read), 8);
+  return {FileResult::ok, count};
 }

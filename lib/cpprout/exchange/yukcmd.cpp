@@ -108,16 +108,17 @@ void CmdYuk::read() {
     case FileResult::notregular: reportfilefailure(path, result, 0); return;
     default: reportfailure(63239, path); return;
   }
-  const SettledMesh read = settlereadmesh(std::move(mesh), settled);
+  SettledMesh read = settlereadmesh(std::move(mesh), settled, {.type = type});
   saysettled(settled, path);
   if (read.elemcount() == 0) {
     refuseemptyread(path);
     return;
   }
   clearpostdata();
-  storereadmesh(read, 8, type);
+  const int32_t count = read.elemcount();
+  storereadmesh(std::move(read), 8);
   titleimportedmodel(path, type);
-  msgidf(63272, read.elemcount());
+  msgidf(63272, count);
   forgetplotpreparation();
   showstructureread(type);
 }

@@ -52,6 +52,17 @@ void renumberappended(const StructureContainer& s, int32_t* const* rows, int32_t
 
 }  // namespace
 
+bool renumberclashingids(const StructureContainer& target, int32_t* const* rows, int32_t count) {
+  if (count < 1) return false;
+  int32_t smallest, largest;
+  getelemidrange(target, smallest, largest);
+  int32_t m = rows[1][0];
+  for (int32_t i = 2; i <= count; ++i) m = std::min(m, rows[i][0]);
+  if (m > largest) return false;
+  renumberappended(target, rows, count, largest);
+  return true;
+}
+
 float mergetolerance(const StructureContainer& target, const int32_t* const* rows,
                      int32_t inwidth, int32_t count, const float* coords, int32_t nodecount,
                      float given) {
@@ -101,13 +112,7 @@ void appendstructure(AppendStructure& append) {
   nodecount = std::max(nodecount, 0);
   StructureContainer& s = structbytype(type);
 
-  if (renumber && count >= 1) {
-    int32_t smallest, largest;
-    getelemidrange(s, smallest, largest);
-    int32_t m = rows[1][0];
-    for (int32_t i = 2; i <= count; ++i) m = std::min(m, rows[i][0]);
-    if (m <= largest) renumberappended(s, rows, count, largest);
-  }
+  if (renumber) renumberclashingids(s, rows, count);
 
   int32_t w = 8;
   for (int32_t i = 1; i <= count; ++i) w = std::max(w, elemtypenodes(rows[i][1]) + 4);

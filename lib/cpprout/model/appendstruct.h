@@ -35,6 +35,11 @@ void appendstructure(AppendStructure& append);
 // the target and returns its new element count.
 int32_t appendelementrows(int32_t type, const int32_t* const* rows, int32_t inwidth,
                           int32_t count, const int32_t* layers, const int32_t* colours);
+// The renumbering of an append (see appendstructure): when the smallest ID of the rows
+// 1..count (1-based row pointers) is not above the target's largest, every row takes a new
+// ID above it, in order (beyond kMaxElementId the smallest IDs the target does not hold).
+// Whether they were renumbered.
+bool renumberclashingids(const StructureContainer& target, int32_t* const* rows, int32_t count);
 // Merge tolerance of an append (see appendstructure): from the given one, the target's and
 // the incoming structure's edge lengths.
 float mergetolerance(const StructureContainer& target, const int32_t* const* rows,
