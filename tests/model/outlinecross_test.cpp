@@ -105,24 +105,48 @@ TEST(OutlineCrossing, SegmentsAndOutlinesByCase) {
   }
 }
 
-// Orientation of three points: c a unit beside the line of a and b or on it, far along it,
-// where the products of doubles lose many more bits than the answer has.
-VORNIKA_PROPERTY(OutlineCrossing, OrientationIsExact, 400, ()) {
-  const auto big = [](int bits) { return *rc::gen::inRange<int64_t>(-(int64_t{1} << bits), int64_t{1} << bits); };
-  const int64_t ax = big(40), ay = big(40), dx = big(26), dy = big(26);
-  const int64_t s = *rc::gen::oneOf(rc::gen::element<int64_t>(1, -1, 2, -3), rc::gen::inRange<int64_t>(-1000, 1000));
-  const int64_t t = big(30);
-  const int64_t ex = *rc::gen::inRange<int64_t>(-1, 2), ey = *rc::gen::inRange<int64_t>(-1, 2);
-  const int scale = *rc::gen::inRange(-60, 61);
-  const auto point = [scale](int64_t x, int64_t y) {
-    return PlanePoint{std::ldexp(static_cast<double>(x), scale), std::ldexp(static_cast<double>(y), scale)};
-  };
-  const std::vector<PlanePoint> p = {point(ax, ay), point(ax + s * dx, ay + s * dy), point(ax + t * dx + ex, ay + t * dy + ey)};
+namespace {
+
+// Three points: a, b = a + s d and c = a + t d + e, e a unit (or nothing) beside the line,
+// far along it, where the products of doubles lose many more bits than the answer has; all
+// scaled by 2^scale.
+struct Triple {
+  std::vector<PlanePoint> p;
+  int64_t ex = 0, ey = 0, s = 1;
+  int scale = 0;
+};
+void showValue(const Triple& t, std::ostream& os) {
+  for (const PlanePoint& q : t.p) os << " (" << q[0] << ", " << q[1] << ")";
+}
+
+property::Generator<Triple> triples() {
+  const auto big = [](int bits) { return property::between<int64_t>(-(int64_t{1} << bits), int64_t{1} << bits); };
+  return property::edged(
+      rc::gen::apply(
+          [](int64_t ax, int64_t ay, int64_t dx, int64_t dy, int64_t s, int64_t t, int64_t ex, int64_t ey, int scale) {
+            const auto point = [scale](int64_t x, int64_t y) {
+              return PlanePoint{std::ldexp(static_cast<double>(x), scale), std::ldexp(static_cast<double>(y), scale)};
+            };
+            return Triple{{point(ax, ay), point(ax + s * dx, ay + s * dy), point(ax + t * dx + ex, ay + t * dy + ey)},
+                          ex, ey, s, scale};
+          },
+          big(40), big(40), big(26), big(26), rc::gen::oneOf(rc::gen::element<int64_t>(1, -1, 2, -3), big(10)), big(30),
+          property::between<int64_t>(-1, 1), property::between<int64_t>(-1, 1), property::between(-60, 60)),
+      {{"c on the line of a and b", [](const Triple& t) { return t.ex == 0 && t.ey == 0; }},
+       {"c a unit beside it", [](const Triple& t) { return t.ex != 0 || t.ey != 0; }},
+       {"b next to a along the line", [](const Triple& t) { return t.s == 1 || t.s == -1; }},
+       {"scaled down to 2^-60", [](const Triple& t) { return t.scale == -60; }},
+       {"scaled up to 2^60", [](const Triple& t) { return t.scale == 60; }}});
+}
+
+}  // namespace
+
+VORNIKA_PROPERTY(OutlineCrossing, OrientationIsExact, 400, triples(), (const Triple& t)) {
   std::vector<std::array<Int, 2>> in;
-  RC_ASSERT(asintegers(p, in));
+  RC_ASSERT(asintegers(t.p, in));
   const int want = iorient(in[0], in[1], in[2]);
   RC_TAG(want == 0 ? "on the line" : "beside it");
-  RC_ASSERT(orientation(p[0].data(), p[1].data(), p[2].data()) == want);
+  RC_ASSERT(orientation(t.p[0].data(), t.p[1].data(), t.p[2].data()) == want);
 }
 
 namespace {
@@ -137,40 +161,68 @@ void showValue(const Outline& o, std::ostream& os) {
 // Outlines as models hold them: corners of floats, slanted edges with points along them
 // rounded to floats (a straight edge's pieces), points repeated, corners on other corners;
 // at a scale from thousandths to thousands.
-rc::Gen<Outline> outlines() {
+rc::Gen<Outline> outlinepoints() {
   return rc::gen::exec([] {
-    const int corners = *rc::gen::inRange(3, 7);
-    const double scale = std::ldexp(1.0, *rc::gen::inRange(-10, 11));
+    const int corners = *property::between(3, 6);
+    const double scale = std::ldexp(1.0, *property::between(-10, 10));
     std::vector<PlanePoint> c;
     for (int k = 0; k < corners; ++k) {
-      if (k > 0 && *rc::gen::inRange(0, 8) == 0) {
-        c.push_back(c[static_cast<size_t>(*rc::gen::inRange(0, k))]);  // on an earlier corner
+      if (k > 0 && *property::between(0, 7) == 0) {
+        c.push_back(c[static_cast<size_t>(*property::between(0, k - 1))]);  // on an earlier corner
         continue;
       }
-      c.push_back({*rc::gen::inRange(-50, 51) * scale, *rc::gen::inRange(-50, 51) * scale});
+      c.push_back({*property::between(-50, 50) * scale, *property::between(-50, 50) * scale});
     }
     Outline o;
     for (int k = 0; k < corners; ++k) {
       const PlanePoint& a = c[static_cast<size_t>(k)];
       const PlanePoint& b = c[static_cast<size_t>((k + 1) % corners)];
       o.points.push_back(a);
-      const int along = *rc::gen::inRange(0, 4);
+      const int along = *property::between(0, 3);
       for (int i = 1; i <= along; ++i) {
         const double f = static_cast<double>(i) / (along + 1);
         o.points.push_back({static_cast<float>(a[0] + f * (b[0] - a[0])), static_cast<float>(a[1] + f * (b[1] - a[1]))});
-        if (*rc::gen::inRange(0, 10) == 0) o.points.push_back(o.points.back());
+        if (*property::between(0, 9) == 0) o.points.push_back(o.points.back());
       }
     }
     return o;
   });
 }
 
+Meet judgedoutline(const Outline& o) {
+  std::vector<std::array<Int, 2>> in;
+  return asintegers(o.points, in) ? judged(in) : Meet::apart;
+}
+
+// A point along a slanted edge that the floats hold off its line.
+bool offitsedge(const Outline& o) {
+  std::vector<std::array<Int, 2>> in;
+  if (!asintegers(o.points, in)) return false;
+  for (size_t i = 0; i + 2 < in.size(); ++i)
+    if (in[i][0] != in[i + 2][0] && in[i][1] != in[i + 2][1] && iorient(in[i], in[i + 1], in[i + 2]) != 0 &&
+        judged(in) == Meet::apart)
+      return true;
+  return false;
+}
+
+property::Generator<Outline> outlines() {
+  return property::edged(outlinepoints(),
+                         {{"an outline that crosses itself", [](const Outline& o) { return judgedoutline(o) == Meet::cross; }},
+                          {"one that touches itself", [](const Outline& o) { return judgedoutline(o) == Meet::touch; }},
+                          {"one that neither crosses nor touches", [](const Outline& o) { return judgedoutline(o) == Meet::apart; }},
+                          {"a point of a slanted edge the floats hold off it", offitsedge},
+                          {"a point given twice in a row", [](const Outline& o) {
+                             for (size_t i = 1; i < o.points.size(); ++i)
+                               if (o.points[i] == o.points[i - 1]) return true;
+                             return false;
+                           }}});
+}
+
 }  // namespace
 
 // Every outline gets the verdict its points give in integers: pieces of one straight edge,
 // whose points the floats hold a little off the edge, neither cross nor touch.
-VORNIKA_PROPERTY(OutlineCrossing, OutlinesAsTheIntegersJudgeThem, 300, ()) {
-  const Outline o = *outlines();
+VORNIKA_PROPERTY(OutlineCrossing, OutlinesAsTheIntegersJudgeThem, 300, outlines(), (const Outline& o)) {
   std::vector<std::array<Int, 2>> in;
   RC_ASSERT(asintegers(o.points, in));
   const Meet want = judged(in);
