@@ -177,43 +177,51 @@ TEST_F(PostscriptTest, PrimitivesWriteNothingWithoutAFile) {
 }
 
 TEST_F(PostscriptTest, SheetLayout) {
-  const int32_t margins[4] = {15, 5, 10, 10};
-  PsRect r[6];
-  pslayout(4, 210, 297, margins, r);
+  auto sheet = [](int32_t count) {
+    const PageCheck c = checkpage({0, "", "1.5 0.5 1.0 1.0", count, false});
+    EXPECT_TRUE(c.page.has_value());
+    return c.page.value_or(checkpage({}).page.value());
+  };
+  const PageGeometry four = sheet(4);
   // w = 190, h = 277: quarters with 4 mm gaps, numbered from the bottom, left first.
-  EXPECT_EQ(r[0].x0, 15);
-  EXPECT_EQ(r[0].y0, 10);
-  EXPECT_EQ(r[0].x1, 108);
-  EXPECT_EQ(r[0].y1, 146);
-  EXPECT_EQ(r[1].x0, 112);
-  EXPECT_EQ(r[1].x1, 205);
-  EXPECT_EQ(r[2].y0, 150);
-  EXPECT_EQ(r[2].x1, 108);
-  EXPECT_EQ(r[3].x0, 112);
-  EXPECT_EQ(r[3].y0, 150);
-  EXPECT_EQ(r[3].y1, 287);
-  pslayout(5, 210, 297, margins, r);
-  EXPECT_EQ(r[2].y1, 10 + 2 * 277 / 3 - 2);
-  EXPECT_EQ(r[4].y0, r[2].y1 + 4);
-  EXPECT_EQ(r[4].x0, 15);
-  EXPECT_EQ(r[4].x1, 205);
-  pslayout(9, 210, 297, margins, r);  // counts are clamped to 1..6
-  EXPECT_EQ(r[5].x0, 112);
-  EXPECT_EQ(r[5].y1, 287);
+  EXPECT_EQ(four.image(1).x0, 15);
+  EXPECT_EQ(four.image(1).y0, 10);
+  EXPECT_EQ(four.image(1).x1, 108);
+  EXPECT_EQ(four.image(1).y1, 146);
+  EXPECT_EQ(four.image(2).x0, 112);
+  EXPECT_EQ(four.image(2).x1, 205);
+  EXPECT_EQ(four.image(3).y0, 150);
+  EXPECT_EQ(four.image(3).x1, 108);
+  EXPECT_EQ(four.image(4).x0, 112);
+  EXPECT_EQ(four.image(4).y0, 150);
+  EXPECT_EQ(four.image(4).y1, 287);
+  const PageGeometry five = sheet(5);
+  EXPECT_EQ(five.image(3).y1, 10 + 2 * 277 / 3 - 2);
+  EXPECT_EQ(five.image(5).y0, five.image(3).y1 + 4);
+  EXPECT_EQ(five.image(5).x0, 15);
+  EXPECT_EQ(five.image(5).x1, 205);
+  const PageGeometry nine = sheet(9);  // counts are taken as 1..6
+  EXPECT_EQ(nine.count(), 6);
+  EXPECT_EQ(nine.image(6).x0, 112);
+  EXPECT_EQ(nine.image(6).y1, 287);
+  EXPECT_EQ(nine.image(7).x0, 112);  // a number past the layout takes the last image
 }
 
 TEST_F(PostscriptTest, PageScaleAndTranslation) {
   capture();
   glwidth = 800;
   glheight = 600;
-  postscriptcmd->imagecount = 1;
-  postscriptcmd->images[0] = PsRect{10, 20, 190, 140};  // 180 x 120 mm
+  // A free sheet of 200 x 160 mm whose one image is 180 x 120 mm at (10, 20).
+  postscriptcmd->sheet = checkpage({2, "20 16", "1 1 2 2", 1, false}).page;
+  ASSERT_TRUE(postscriptcmd->sheet.has_value());
   postscriptcmd->pspage();
   const std::string t = taken();
-  // Wp 510, Hp 340: 510/800 would make the picture 382 high, so s = 340/600.
-  EXPECT_NE(t.find("0.57 0.57 scale \n"), std::string::npos) << t;
+  // The frame from (28, 56) to (538, 396) points, 510 x 340: 510/800 would make the picture
+  // 382 high, so s = 340/600, cut to millionths; the picture (800 x 600 pixels, 453.3 x 340
+  // points) centred in the frame.
+  EXPECT_NE(t.find("\n56 56 translate \n0.566666 0.566666 scale \n"), std::string::npos) << t;
   EXPECT_NE(t.find("grestore\ngsave\n"), std::string::npos);
-  EXPECT_NEAR(postscriptcmd->pagescale, 340.0f / 600.0f, 1e-6);
+  EXPECT_NEAR(postscriptcmd->pagescale, 0.566666f, 1e-6);
   EXPECT_EQ(postscriptmode, 1);
   // A landscape sheet is turned as a whole before its first image: an image is only scaled
   // and moved into its place, the same as on a portrait sheet.
@@ -221,11 +229,10 @@ TEST_F(PostscriptTest, PageScaleAndTranslation) {
   postscriptcmd->pspage();
   const std::string turned = taken();
   EXPECT_EQ(turned.find("rotate"), std::string::npos) << turned;
-  EXPECT_NE(turned.find("0.57 0.57 scale \n"), std::string::npos) << turned;
+  EXPECT_NE(turned.find("0.566666 0.566666 scale \n"), std::string::npos) << turned;
   // An image number past the layout takes the last image.
   postscriptcmd->pageformat = 0;
-  postscriptcmd->imagecount = 2;
-  postscriptcmd->images[1] = PsRect{10, 20, 100, 80};
+  postscriptcmd->sheet = checkpage({0, "", "1.5 0.5 1.0 1.0", 2, false}).page;
   postscriptcmd->imagenumber = 9;
   postscriptcmd->pspage();
   EXPECT_EQ(postscriptcmd->imagenumber, 2);
@@ -274,7 +281,7 @@ TEST_F(PostscriptTest, DialogWritesARenderableFile) {
   EXPECT_TRUE(renders(postscriptcmd->filepath));
 }
 
-TEST_F(PostscriptTest, ReopenEndsTheOldFileAndAFailedOpenLeavesOutput) {
+TEST_F(PostscriptTest, ReopenEndsTheOldFileAndARefusedOpenChangesNothing) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   postscript(nullptr, 0);
   platform::Dialog* d = postscriptcmd->dialog.get();
@@ -284,32 +291,40 @@ TEST_F(PostscriptTest, ReopenEndsTheOldFileAndAFailedOpenLeavesOutput) {
   d->control(1287)->setcheck(0);
   d->control(1000)->usertype("21 29.7");
   press(1);
-  EXPECT_EQ(postscriptcmd->pagewidth, 210);
-  EXPECT_EQ(postscriptcmd->pageheight, 297);
-  EXPECT_EQ(postscriptcmd->margins[0], 15);
-  EXPECT_EQ(postscriptcmd->margins[2], 10);
+  ASSERT_TRUE(postscriptcmd->sheet.has_value());
+  EXPECT_EQ(postscriptcmd->sheet->width(), 210);
+  EXPECT_EQ(postscriptcmd->sheet->height(), 297);
+  EXPECT_EQ(postscriptcmd->sheet->margin(0), 15);
+  EXPECT_EQ(postscriptcmd->sheet->margin(2), 10);
   press(1894);
   press(1894);  // on again: "Open file" is enabled
   postscriptcmd->filepath = path("second.ps");
   press(1);
   EXPECT_EQ(readfile(path("first.ps")).substr(readfile(path("first.ps")).size() - 17), "showpage\nrestore\n");
   EXPECT_TRUE(renders(path("first.ps")));
-  // A failed open (the page size is wrong) ends output mode; the old file is complete.
+  // A refused open (the page size is wrong) changes nothing: the page open stays open and
+  // takes the plots, its sheet as it was.
+  press(1894);
+  press(1894);
+  std::FILE* open = postscriptcmd->output;
   d->control(1000)->usertype("0 29.7");
+  clearrunfailures();
   press(1);
-  EXPECT_EQ(postscriptmode, 0);
-  EXPECT_EQ(postscriptcmd->output, nullptr);
-  EXPECT_TRUE(renders(path("second.ps")));
+  EXPECT_EQ(runfailures(), 1);
+  EXPECT_EQ(postscriptmode, 1);
+  EXPECT_EQ(postscriptcmd->output, open);
+  EXPECT_EQ(postscriptcmd->sheet->width(), 210);
+  EXPECT_FALSE(fs::exists(path("second.ps")));
   // Small margins become 3 mm; with title and date off the top margin stays.
   d->control(1000)->usertype("21 29.7");
   d->control(1240)->usertype("0 0.2 0.5 2");
   d->control(1193)->setcheck(0);
   d->control(1889)->setcheck(0);
   press(1);
-  EXPECT_EQ(postscriptcmd->margins[0], 3);
-  EXPECT_EQ(postscriptcmd->margins[1], 3);
-  EXPECT_EQ(postscriptcmd->margins[2], 5);
-  EXPECT_EQ(postscriptcmd->margins[3], 20);
+  EXPECT_EQ(postscriptcmd->sheet->margin(0), 3);
+  EXPECT_EQ(postscriptcmd->sheet->margin(1), 3);
+  EXPECT_EQ(postscriptcmd->sheet->margin(2), 5);
+  EXPECT_EQ(postscriptcmd->sheet->margin(3), 20);
   press(1892);
   EXPECT_TRUE(renders(path("second.ps")));
 }

@@ -39,8 +39,6 @@ enum : int32_t {
   kBorder = 25, kFileName = 26, kInsertName = 27, kShownNumber = 28, kSwitch = 12,
 };
 
-int32_t points(double mm) { return static_cast<int32_t>(mm * 72.0 / 25.4); }
-
 void showgraphicswindow(bool on) {
   if (glsurface == nullptr) return;
   if (on)
@@ -142,6 +140,31 @@ void endfile(CmdPostscript& c) {
 }
 
 }  // namespace
+
+// --- The page's file ------------------------------------------------------------------------
+
+std::string PageFile::choose() {
+  char path[256] = {};
+  if (filedialog(path, 1, 0, sizeof path) <= 0) return std::string();
+  const std::string name = pspath(path);
+  // The dialog asked about the name it gave, not about one with another extension.
+  asked_ = name == path ? name : std::string();
+  return name;
+}
+
+std::optional<PageLeave> PageFile::leave(const std::string& name) {
+  if (name == asked_ || !fileexists(name)) return PageLeave(name);
+  char question[600] = {};
+  std::snprintf(question, sizeof question, loadtext(66164).c_str(), name.c_str());
+  // A replay answers yes: the line was written only when the desktop opened the page.
+  if (confirmedtext(question)) return PageLeave(name);
+  return std::nullopt;
+}
+
+std::FILE* PageFile::open(const PageLeave& leave) {
+  asked_.clear();
+  return writer_.open(leave.name()) ? writer_.stream() : nullptr;
+}
 
 // --- The command ---------------------------------------------------------------------------
 
@@ -306,53 +329,34 @@ void CmdPostscript::psenable(int32_t state) {
 
 void CmdPostscript::psprologue() {
   psreadcontrols();
-  // A file still open is ended properly before the next one begins.
-  endfile(*this);
-  lastpscolour = -1;
-  // Every refusal below leaves output mode: nothing is open to draw into.
-  auto refuse = [this](int32_t message) {
-    toscreen();
-    psenable(0);
-    warnid(message);
-  };
-  const std::string date = datetext();
   // The count the page lays out is the one the field shows and the journal line carries.
   imagecount = std::clamp(imagecount, 1, 6);
   setctlint(controls[kCount], imagecount);
-  float b[4] = {};
-  parsefloats(border.c_str(), b, 4);
-  for (int k = 0; k < 4; ++k) margins[k] = static_cast<int32_t>(std::max(b[k], 0.3f) * 10.0f);
-  for (int k = 0; k < 4; ++k)
-    if (b[k] <= 0.3f) margins[k] = 3;
-  if (pageformat == 2) {
-    float s[2] = {};
-    parsefloats(pagesize.c_str(), s, 2);
-    pagewidth = static_cast<int32_t>(s[0] * 10.0f);
-    pageheight = static_cast<int32_t>(s[1] * 10.0f);
-    if (pagewidth < 1 || pageheight < 1) {
-      refuse(63651);
-      return;
-    }
-  } else if (pageformat == 1) {
-    // Landscape turns the whole sheet: margins, images, frames, title and date are laid
-    // out on a sheet 297 mm wide and 210 mm high, which the page's coordinates turn onto
-    // the paper.
-    pagewidth = 297;
-    pageheight = 210;
-  } else {
-    pagewidth = 210;
-    pageheight = 297;
+  // What can refuse the page comes before anything is written: its sheet, its name and the
+  // question before an older file is replaced. A refusal changes nothing (a page still open
+  // stays open, taking the plots as before) and writes no journal line.
+  PageCheck check = checkpage({pageformat, pagesize, border, imagecount, projecttitle != 0 || datetime != 0});
+  if (!check.page) {
+    refusesheet(check);
+    return;
   }
-  if ((projecttitle || datetime) && margins[2] < 7) margins[2] = 7;
-  pslayout(imagecount, pagewidth, pageheight, margins, images);
   if (filepath.empty() || filepath == ".ps") {
     // Which file, and why it can not be opened.
-    toscreen();
-    psenable(0);
     reportfailure(66121, filepath);
     return;
   }
-  output = outputfile.open(filepath) ? outputfile.stream() : nullptr;
+  const std::optional<PageLeave> leave = outputfile.leave(filepath);
+  if (!leave) {
+    msgidf(66165, filepath.c_str());
+    return;
+  }
+  // A file still open is ended properly before the next one begins.
+  endfile(*this);
+  lastpscolour = -1;
+  sheet = std::move(check.page);
+  const PageGeometry& g = *sheet;
+  const std::string date = datetext();
+  output = outputfile.open(*leave);
   if (output == nullptr) {
     // Which file and why, not only that it failed.
     toscreen();
@@ -390,28 +394,28 @@ void CmdPostscript::psprologue() {
   for (const char* d : kDefinitions) std::fprintf(output, "%s\n", d);
   // The turned sheet: its lower left corner at the paper's lower right, its x upwards along
   // the paper's long side. Everything after it, every image included, is drawn on it.
-  if (pageformat == 1) std::fprintf(output, "%d 0 translate 90 rotate\n", points(pageheight));
+  if (pageformat == 1) std::fprintf(output, "%d 0 translate 90 rotate\n", pagepoints(g.height()));
   std::fputs("gsave\n\n", output);
   if (projecttitle || datetime) {
     std::fputs("f 12 sf\n", output);
-    const int32_t y = points(pageheight - margins[2] + 2);
+    const int32_t y = pagepoints(g.height() - g.margin(2) + 2);
     if (projecttitle) {
       // The structure file's name without its folders (none for a bare name).
       const std::size_t sep = currentfile.find_last_of("/\\");
       if (sep != std::string::npos)
-        pstext(points(margins[0]), y, currentfile.c_str() + sep + 1, 0, 0);
+        pstext(pagepoints(g.margin(0)), y, currentfile.c_str() + sep + 1, 0, 0);
     }
     if (datetime) {
       std::string d = date;
       while (!d.empty() && (d.back() == '\n' || d.back() == '\r')) d.pop_back();
-      pstext(points(pagewidth - 5), y, d.c_str(), 2, 0);
+      pstext(pagepoints(g.width() - 5), y, d.c_str(), 2, 0);
     }
   }
   if (frame) {
-    for (int32_t k = 0; k < imagecount; ++k) {
-      const PsRect& r = images[k];
-      const int32_t corners[12] = {points(r.x0), points(r.y0), 0, points(r.x1), points(r.y0), 0,
-                                   points(r.x1), points(r.y1), 0, points(r.x0), points(r.y1), 0};
+    for (int32_t k = 1; k <= g.count(); ++k) {
+      const PsRect& r = g.image(k);
+      const int32_t corners[12] = {pagepoints(r.x0), pagepoints(r.y0), 0, pagepoints(r.x1), pagepoints(r.y0), 0,
+                                   pagepoints(r.x1), pagepoints(r.y1), 0, pagepoints(r.x0), pagepoints(r.y1), 0};
       pspolygon(corners, 4, 1, 0, 1, 1, 0);
     }
   }
@@ -431,8 +435,35 @@ void CmdPostscript::psprologue() {
   }
 }
 
+void CmdPostscript::refusesheet(const PageCheck& check) {
+  char text[900] = {};
+  switch (check.fault) {
+    case PageFault::sizeword:
+    case PageFault::borderword:
+      std::snprintf(text, sizeof text, loadtext(66163).c_str(),
+                    check.fault == PageFault::sizeword ? "Page size" : "Border",
+                    (check.fault == PageFault::sizeword ? pagesize : border).c_str(), check.word.c_str());
+      break;
+    case PageFault::size:
+      std::snprintf(text, sizeof text, loadtext(66160).c_str(), check.word.c_str());
+      break;
+    case PageFault::across:
+    case PageFault::up: {
+      const std::string room = check.room > 0 ? std::to_string(check.room) + " mm" : std::string("nothing");
+      std::snprintf(text, sizeof text, loadtext(check.fault == PageFault::across ? 66161 : 66162).c_str(),
+                    border.c_str(), room.c_str(), static_cast<int>(check.sheet), static_cast<int>(imagecount),
+                    static_cast<int>(check.need));
+      break;
+    }
+    case PageFault::none:
+      return;
+  }
+  appendmessage(text);
+  noterunfailure(text);
+}
+
 void CmdPostscript::pspage() {
-  if (output == nullptr) return;
+  if (output == nullptr || !sheet) return;
   sayleftout();
   // The layout of the sheet is the page set-up's: the count field is read only when a page
   // opens.
@@ -442,23 +473,14 @@ void CmdPostscript::pspage() {
   topage();
   std::fputs("grestore\ngsave\n", output);
   // An image number outside the layout takes the nearest image that exists.
-  imagenumber = std::clamp(imagenumber, 1, std::clamp(imagecount, 1, 6));
-  const PsRect& r = images[imagenumber - 1];
-  const int32_t wm = r.x1 - r.x0;
-  const int32_t hm = r.y1 - r.y0;
-  const double wp = points(wm);
-  const double hp = points(hm);
-  const double gw = std::max(glwidth, 1);
-  const double gh = std::max(glheight, 1);
+  imagenumber = std::clamp(imagenumber, 1, sheet->count());
   // The window's picture scaled uniformly into the image and centred in it (a landscape
   // sheet is turned as a whole in the prologue).
-  double s = wp / gw;
-  if (hp < gh * s) s = hp / gh;
-  const int32_t tx = points(r.x0 + wm / 2) - static_cast<int32_t>(gw * s / 2);
-  const int32_t ty = points(r.y0 + hm / 2) - static_cast<int32_t>(gh * s / 2);
-  std::fprintf(output, "%d %d translate \n", tx, ty);
-  std::fprintf(output, "%.2f %.2f scale \n", s, s);
-  pagescale = static_cast<float>(s);
+  const ImagePlacement place = placeimage(sheet->image(imagenumber), glwidth, glheight);
+  const std::string s = place.scaletext();
+  std::fprintf(output, "%d %d translate \n", place.x, place.y);
+  std::fprintf(output, "%s %s scale \n", s.c_str(), s.c_str());
+  pagescale = static_cast<float>(place.scale());
   lastpscolour = -1;
   pslinewidth(1);
   pscolor(1);
@@ -516,8 +538,7 @@ void CmdPostscript::psprint() {
 // A file dialog the user cancels changes nothing: the file named before stays, as the
 // dialog goes on showing it.
 void CmdPostscript::pschoosefile() {
-  char path[256] = {};
-  if (filedialog(path, 1, 0, sizeof path) > 0) filepath = pspath(path);
+  if (const std::string chosen = outputfile.choose(); !chosen.empty()) filepath = chosen;
   showfilename(filepath.c_str(), controls[kFileName], 25);
 }
 

@@ -10,15 +10,61 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
-#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/pagegeometry.h"
 #include "cpprout/graphics/psformat.h"
+#include "cpprout/graphics/state.h"
 
 enum class PictureFailure : int32_t;  // psprimitives.h
+
+class PageFile;
+// The user's leave to write a page under a name: no file has the name, the file dialog that
+// asked about it gave it, a replay wrote it (its questions answer yes) or the user answered
+// Yes. Made only by PageFile::leave, taken only by PageFile::open.
+class PageLeave {
+ public:
+  const std::string& name() const { return name_; }
+
+ private:
+  friend class PageFile;
+  explicit PageLeave(std::string name) : name_(std::move(name)) {}
+  std::string name_;
+};
+
+// The file a page is written into: the one way to it asks before an existing file is
+// replaced. The page goes into a temporary file beside its target and is put in place when
+// it ends (commit); the older file stays till then.
+class PageFile {
+ public:
+  // The file dialog for a page file, which asks before the name chosen replaces a file: the
+  // name chosen with the extension ".ps", or "" when the user cancelled. The name the dialog
+  // asked about is opened once without a second question; a name it did not ask about (the
+  // extension changed) is asked about when opened.
+  std::string choose();
+  // The leave to write a page under name, or nothing when the user declines to replace the
+  // file of that name ("... already exists. Do you want to replace it?"): it stays as it was.
+  std::optional<PageLeave> leave(const std::string& name);
+  // The temporary file of the page the leave is for; null when it cannot be made (error()
+  // says why).
+  std::FILE* open(const PageLeave& leave);
+  std::FILE* stream() const { return writer_.stream(); }
+  // Puts the page in place; false, the older file kept, when it cannot be written whole.
+  bool commit() { return writer_.commit(); }
+  // Drops the page: no file and no temporary file is left, an older file stays.
+  void abandon() { writer_.abandon(); }
+  const std::string& target() const { return writer_.target(); }
+  int error() const { return writer_.error(); }
+
+ private:
+  SafeFileWriter writer_;
+  std::string asked_;  // the name the file dialog asked about, till a page is opened
+};
 
 // Control ids of dialog 302 in the order of the command's control table.
 inline constexpr int32_t kPostscriptControlIds[29] = {
@@ -81,11 +127,10 @@ class CmdPostscript : public CommandObject {
   int32_t normals = 0;     // drop faces turned away from the viewer
   int32_t normalsign = 0;  // 0 keep positive faces, 1 keep negative faces
   int32_t axes = 0;
-  PsRect images[6];
-  int32_t pagewidth = 0, pageheight = 0;  // mm
-  int32_t margins[4] = {};                // left, right, top, bottom, mm
+  // The sheet of the page being written, as the page set-up laid it out (checkpage).
+  std::optional<PageGeometry> sheet;
   std::FILE* output = nullptr;  // the page being written (outputfile's stream)
-  SafeFileWriter outputfile;    // put in place when the page ends, the old file kept till then
+  PageFile outputfile;          // put in place when the page ends, the old file kept till then
   float pagescale = 0.0f;  // page points per window pixel of the current image
   // Faces, lines and labels the current image left out (psleftout), said when it ends.
   int32_t leftout[3] = {};
@@ -94,6 +139,8 @@ class CmdPostscript : public CommandObject {
  private:
   // Drops the page being written: no file and no temporary file is left, the output is off.
   void abandonpage();
+  // Says why the page set-up is refused (nothing is written, nothing changes).
+  void refusesheet(const PageCheck& check);
 };
 
 // The command object, the last colour written and the print command's interface
