@@ -98,7 +98,8 @@ class VectorfieldDemo : public PictureAppFixture {
   }
   static std::vector<float> factors() { return vectorstate.vectorfactors; }
   // Opens a page of images as the PostScript dialog does, without the date (a replay would
-  // differ in it): its dialog, null (a failed test) when it did not open.
+  // differ in it), the user answering Yes should it replace a file: its dialog, null (a
+  // failed test) when it did not open.
   platform::Dialog* openpage(const std::string& file, const char* images) {
     runcommand(73, 0, nullptr);
     if (postscriptcmd == nullptr || !postscriptcmd->dialog) {
@@ -109,6 +110,7 @@ class VectorfieldDemo : public PictureAppFixture {
     postscriptcmd->filepath = path(file);
     ps->control(1534)->usertype(images);
     ps->control(1889)->setcheck(0);
+    if (fs::exists(path(file))) platform::queueheadlessanswer(platform::answeryes);
     ps->control(1)->click();
     EXPECT_EQ(postscriptmode, 1);
     return ps;

@@ -157,6 +157,27 @@ TEST_F(PostscriptTest, LinePolygonTextDashFont) {
   EXPECT_EQ(taken(), "f 48 sf\n");
 }
 
+// Texts and segments at positions beyond any window (a text placed at 1e20 % of the window,
+// a position that is no number) are left out of the page and counted, and a font height
+// beyond any window is written as one: none is turned into an integer it does not fit.
+TEST_F(PostscriptTest, PositionsBeyondAnyWindowAreLeftOut) {
+  capture();
+  const std::string line = "far";
+  const float far[][2] = {{1e20f, 10}, {-1e20f, 10}, {10, 3e38f}, {NAN, 10}, {10, INFINITY}};
+  for (const auto& p : far) pstextlines(2, 1, p[0], p[1], 0, &line, 0);
+  const float segments[12] = {0, 0, 0, 0, 0, 0, 10, 10, 0, 1e20f, 10, 0};
+  pssegments(segments, 1, nullptr);
+  const std::string t = taken();
+  EXPECT_EQ(t.find("(far)"), std::string::npos) << t;
+  EXPECT_EQ(t.find(" l o"), std::string::npos) << t;
+  EXPECT_EQ(postscriptcmd->leftout[2], 5);
+  EXPECT_EQ(postscriptcmd->leftout[1], 1);
+  pstextlines(2, 1, 20, 20, 0, &line, 0);
+  EXPECT_NE(taken().find("(far)\n20 20 m\nshow\n"), std::string::npos);
+  psfont(1, 3e38f);
+  EXPECT_EQ(taken(), "f 1000000 sf\n");
+}
+
 // PostScript mode without an open file (it failed or was closed): the primitives write
 // nothing and change nothing; with the file the same calls write.
 TEST_F(PostscriptTest, PrimitivesWriteNothingWithoutAFile) {

@@ -39,6 +39,9 @@ enum : int32_t {
   kBorder = 25, kFileName = 26, kInsertName = 27, kShownNumber = 28, kSwitch = 12,
 };
 
+// The longest page-size and border texts, in characters: far more than their numbers need.
+constexpr std::size_t kListText = 200;
+
 void showgraphicswindow(bool on) {
   if (glsurface == nullptr) return;
   if (on)
@@ -207,8 +210,14 @@ void CmdPostscript::psreplay(const char* line) {
     // The settings of the session; a line without them (older files) keeps the run's own.
     int32_t v[8] = {frame, projecttitle, datetime, insert, faceorder, normals, normalsign, axes};
     const bool settings = journalvalues(line, 4, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]) == 8;
-    const std::string borders = journalgroup(line, 5) ? decodejournalword(journalfield(line, 5, 100)).substr(0, 29) : border;
-    const std::string size = journalgroup(line, 6) ? decodejournalword(journalfield(line, 6, 100)).substr(0, 19) : pagesize;
+    // The lists whole: a list cut within (or behind) one of its numbers would lay out
+    // another sheet.
+    const std::string borders = journalgroup(line, 5) ? decodejournalword(journalfield(line, 5, std::string::npos)) : border;
+    const std::string size = journalgroup(line, 6) ? decodejournalword(journalfield(line, 6, std::string::npos)) : pagesize;
+    if (borders.size() > kListText || size.size() > kListText) {
+      refusetoolong(line);
+      return;
+    }
     if (journalrefused(line) || !journalrange(line, format, 0, 2) || !journalrange(line, v[4], 0, 2)) return;
     // The page set-up lays out one to six images whatever count the field held, and the
     // desktop wrote the count it was given (0 and the like) before it wrote the one it
@@ -295,8 +304,8 @@ void CmdPostscript::psreadcontrols() {
   insert = getctlcheck(controls[kInsert]);
   normals = getctlcheck(controls[kNormals]);
   axes = getctlcheck(controls[kAxes]);
-  pagesize = getctlnumbers(RealListField(controls[kPageSize]), 20);
-  border = getctlnumbers(RealListField(controls[kBorder]), 30);
+  pagesize = getctlnumbers(RealListField(controls[kPageSize]), kListText + 1);
+  border = getctlnumbers(RealListField(controls[kBorder]), kListText + 1);
   imagecount = getctlint(IntField(controls[kCount]));
   imagenumber = getctlint(IntField(controls[kNumber]));
 }

@@ -114,8 +114,8 @@ class CmdPostscript : public CommandObject {
   int32_t runmode = 0;
   std::string filepath;    // at most 249 characters
   std::string insertpath;  // at most 249 characters
-  std::string pagesize;    // at most 19 characters: width and height in cm
-  std::string border;      // at most 29 characters: margins in cm
+  std::string pagesize;    // width and height in cm
+  std::string border;      // margins in cm: left, right, top, bottom
   int32_t imagecount = 0;
   int32_t pageformat = 0;  // 0 A4 upright, 1 A4 landscape, 2 from the page-size text
   int32_t frame = 0;

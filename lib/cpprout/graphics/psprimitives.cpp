@@ -36,6 +36,14 @@ std::FILE* psfile() {
 
 bool inside(const int32_t* p) { return p[0] > 0 && p[0] < glwidth && p[1] > 0 && p[1] < glheight; }
 
+// A window position given as a real, in the page's whole units (cut toward zero); false for
+// one that is no finite number or lies beyond any window: it is outside the picture.
+bool windowunit(float v, int32_t& unit) {
+  if (!(v > -1e9f && v < 1e9f)) return false;
+  unit = static_cast<int32_t>(v);
+  return true;
+}
+
 float pagescale() {
   const float s = postscriptcmd != nullptr ? postscriptcmd->pagescale : 1.0f;
   return s < 0.1f || s > 100.0f ? 1.0f : s;
@@ -268,8 +276,9 @@ void psfont(int32_t slot, float height) {
     psrgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
   else
     psrgb(255, 255, 255);
-  if (height <= 0.0f) height = static_cast<float>(fontheights[slot]) / pagescale();
-  std::fprintf(f, "f %d sf\n", static_cast<int32_t>(height));
+  if (!(height > 0.0f)) height = static_cast<float>(fontheights[slot]) / pagescale();
+  // Whole units of the image, at most far beyond any window.
+  std::fprintf(f, "f %d sf\n", static_cast<int32_t>(std::min(height, 1e6f)));
 }
 
 void pstextlines(int32_t slot, int32_t count, float x, float y, float z, const std::string* lines,
@@ -287,7 +296,11 @@ void pstextlines(int32_t slot, int32_t count, float x, float y, float z, const s
   const int32_t s = slot < 0 || slot > 2 ? 2 : slot;
   for (int32_t i = 0; i < count; ++i) {
     if (lines[i].empty()) continue;
-    pstext(static_cast<int32_t>(x), static_cast<int32_t>(y), lines[i].c_str(), 0, 1);
+    int32_t wx = 0, wy = 0;
+    if (windowunit(x, wx) && windowunit(y, wy))
+      pstext(wx, wy, lines[i].c_str(), 0, 1);
+    else
+      psleftout(0, 0, 1);
     y -= static_cast<float>(fontheights[s]);
   }
 }
@@ -668,8 +681,13 @@ void pssegments(const float* segments, int32_t count, const int32_t* colours) {
   // The scalar-field sheet's edge line width is not available here: width 1.
   for (int32_t k = 1; k <= count; ++k) {
     const float* p = segments + 6 * static_cast<std::ptrdiff_t>(k);
-    const int32_t a[3] = {static_cast<int32_t>(p[0]), static_cast<int32_t>(p[1]), static_cast<int32_t>(p[2])};
-    const int32_t b[3] = {static_cast<int32_t>(p[3]), static_cast<int32_t>(p[4]), static_cast<int32_t>(p[5])};
+    int32_t a[3], b[3];
+    bool whole = true;
+    for (int i = 0; i < 3; ++i) whole = windowunit(p[i], a[i]) && windowunit(p[3 + i], b[i]) && whole;
+    if (!whole) {
+      psleftout(0, 1, 0);
+      continue;
+    }
     psline(a, b, colours != nullptr ? colours[k] : 1);
   }
 }

@@ -1,0 +1,535 @@
+// The page's file and its sheet, driven through the PostScript dialog by control id as a
+// user would and replayed from the journal the session wrote: an older file of the page's
+// name is replaced only when the user agrees, and a sheet whose size or margins leave the
+// images no room is refused, typed or replayed, before anything is written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/graphics/pagegeometry.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/postscript.h"
+#include "cpprout/graphics/state.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
+#include "support/demohelpers.h"
+#include "support/dialoghelpers.h"
+#include "support/messagecapture.h"
+#include "support/pictureappfixture.h"
+#include "support/property.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The radio buttons of the page formats: A4 upright, A4 landscape, width and height.
+constexpr int32_t kFormats[3] = {1287, 1002, 1288};
+const std::string kOlder = "%!PS-Adobe-3.0\n% an older page\n";
+// The plate's faces, as the plot dialog's "Plot" journals them.
+const std::string kFaces = "#plotstruct _1 1 3 1.00 0 0 _2 0 0 0 0 0 0 _3 1 1 1 _4 m_elem \n";
+
+class PageFileDemo : public PictureAppFixture {
+ protected:
+  void SetUp() override {
+    PictureAppFixture::SetUp();
+    if (HasFatalFailure()) return;
+    fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes", path("plate.fes"));
+    play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n" + kFaces));
+  }
+  void TearDown() override {
+    platform::clearheadlessanswers();
+    platform::clearqueueddialoganswers();
+    PictureAppFixture::TearDown();
+  }
+  std::string path(const std::string& name) const { return scratch + "/" + name; }
+  // The PostScript dialog as the menu opens it, without the date (a replay would differ in
+  // it); null (a failed test) when it did not open.
+  platform::Dialog* opendialog() {
+    runcommand(73, 0, nullptr);
+    if (postscriptcmd == nullptr || !postscriptcmd->dialog) {
+      ADD_FAILURE() << "the PostScript dialog did not open";
+      return nullptr;
+    }
+    platform::Dialog* d = postscriptcmd->dialog.get();
+    d->control(1889)->setcheck(0);
+    return d;
+  }
+  // The plate's faces through the plot dialog's "Plot of surfaces".
+  static void plotfaces() {
+    runcommand(10, 0, nullptr);
+    ASSERT_TRUE(plotstructcmd != nullptr && plotstructcmd->dialog);
+    click(plotstructcmd->dialog.get(), 1042);
+    click(plotstructcmd->dialog.get(), 1);
+  }
+  void older(const std::string& name) { std::ofstream(path(name)) << kOlder; }
+  // The questions the boxes put up.
+  static int questions(const MessageCapture& c, const std::string& file) {
+    return countlines(c.boxes(), file + " already exists.\r\nDo you want to replace it?");
+  }
+};
+
+// "New file title", the user says No to the file dialog's question and leaves it (Escape),
+// then "Open file" under the name the dialog still shows (the project title's page): the
+// question comes, No writes nothing and says so, a plot goes to the window and "Close file"
+// closes nothing. Yes then writes the page. The journal holds only the open the user agreed
+// to: its replay (where questions answer yes) writes the same page over the older file, as
+// the desktop did, and a headless run of it ends with status 0.
+TEST_F(PageFileDemo, AFileTheUserDeclinedToReplaceIsNeverWritten) {
+  older("plate.ps");
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(postscriptcmd->filepath, path("plate.ps"));
+  startrecording(path("declined.dem"));
+  platform::DialogAnswer escape;
+  escape.accept = false;
+  platform::queuedialoganswer(escape);
+  d->control(1017)->click();  // "New file title": left without a name
+  {
+    MessageCapture capture;
+    clearrunfailures();
+    platform::queueheadlessanswer(platform::answerno);
+    d->control(1)->click();  // "Open file"
+    EXPECT_EQ(questions(capture, path("plate.ps")), 1) << capture.text();
+    EXPECT_EQ(capture.count(path("plate.ps") + " already exists and is kept: no page is written"), 1) << capture.text();
+    EXPECT_EQ(runfailures(), 0);
+  }
+  EXPECT_EQ(postscriptcmd->output, nullptr);
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_TRUE(d->control(1)->isenabled());
+  plotfaces();
+  d->callbacks().command(1892);  // "Close file", as the user pressed it
+  EXPECT_EQ(readfile(path("plate.ps")), kOlder);
+  // A second "Open file" asks again: Yes.
+  {
+    MessageCapture capture;
+    platform::queueheadlessanswer(platform::answeryes);
+    d->control(1)->click();
+    EXPECT_EQ(questions(capture, path("plate.ps")), 1) << capture.text();
+  }
+  ASSERT_EQ(postscriptmode, 1);
+  plotfaces();
+  d->control(1892)->click();
+  stoprecording();
+  const std::string page = undatedpostscript(readfile(path("plate.ps")));
+  ASSERT_NE(page.find("c fill\n"), std::string::npos) << page;
+  const std::string journal = readfile(path("declined.dem"));
+  EXPECT_EQ(countof(journal, "#postscript _1 1 "), 1) << journal;
+  EXPECT_EQ(countof(journal, "#postscript _1 0 \n"), 1) << journal;
+  // The replay, in process and headless, over the older file.
+  older("plate.ps");
+  resetpostscript();
+  clearrunfailures();
+  play(path("declined.dem"));
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ(undatedpostscript(readfile(path("plate.ps"))), page);
+  older("plate.ps");
+  writedemo("headless.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n" + kFaces +
+                                journal.substr(journal.find('\n') + 1));
+  EXPECT_EQ(playheadless(scratch, "headless.dem"), 0) << readfile(path("err.txt"));
+  EXPECT_EQ(undatedpostscript(readfile(path("plate.ps"))), page);
+}
+
+// The file dialog asks before the name chosen replaces a file: "Open file" writes that name
+// without a second question, once; a later page of the name is asked about again. A name
+// the dialog did not ask about (chosen as "other.eps", written as "other.ps") is asked about.
+TEST_F(PageFileDemo, TheNameTheFileDialogAskedAboutIsAskedOnce) {
+  older("chosen.ps");
+  older("other.ps");
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  queuepath(path("chosen.ps"));
+  d->control(1017)->click();
+  {
+    MessageCapture capture;
+    d->control(1)->click();
+    EXPECT_EQ(questions(capture, path("chosen.ps")), 0) << capture.text();
+  }
+  ASSERT_EQ(postscriptmode, 1);
+  d->control(1892)->click();
+  const std::string first = readfile(path("chosen.ps"));
+  EXPECT_NE(first, kOlder);
+  {
+    MessageCapture capture;
+    platform::queueheadlessanswer(platform::answerno);
+    d->control(1)->click();
+    EXPECT_EQ(questions(capture, path("chosen.ps")), 1) << capture.text();
+  }
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_EQ(readfile(path("chosen.ps")), first);
+  queuepath(path("other.eps"));
+  d->control(1017)->click();
+  ASSERT_EQ(postscriptcmd->filepath, path("other.ps"));
+  {
+    MessageCapture capture;
+    platform::queueheadlessanswer(platform::answerno);
+    d->control(1)->click();
+    EXPECT_EQ(questions(capture, path("other.ps")), 1) << capture.text();
+  }
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_EQ(readfile(path("other.ps")), kOlder);
+}
+
+// A journal line of the page set-up as the desktop writes it: count, format, the first
+// image, the file, frame and title on, the rest off, the border and the page size.
+std::string openline(int32_t count, int32_t format, const std::string& file, const std::string& border,
+                     const std::string& size, bool title = true) {
+  return "#postscript _1 1 _2 " + std::to_string(count) + " " + std::to_string(format) + " 1 _3 " + file + " _4 1 " +
+         (title ? "1" : "0") + " 0 0 0 0 0 0 _5 " + (border.empty() ? "" : encodejournalword(border) + " ") + "_6 " +
+         (size.empty() ? "" : encodejournalword(size) + " ") + "_7 \n";
+}
+
+// Sheets that leave the images no room, typed into the dialog and replayed: refused with a
+// message that names what is wrong, nothing written (an older file of the name stays),
+// nothing changed (a page already open stays open and takes the plots), no journal line; a
+// headless replay says it on standard error and ends with status 1. (The default sheet with
+// margins of 15 cm was written as a success, its frame from x 425 to 170 and the picture
+// mirrored; margins of 1e20 cm made every coordinate -2147483648.)
+TEST_F(PageFileDemo, SheetsWithoutRoomAreRefusedTypedAndReplayed) {
+  struct Case {
+    const char* border;
+    int32_t format;
+    const char* size;
+    int32_t count;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"15 15 15 15", 0, "", 1, "left and right margins leave nothing of the sheet's width of 210 mm"},
+      {"1e20 1e20 1e20 1e20", 0, "", 1, "left and right margins leave nothing"},
+      {"1.5 0.5 1e20 1", 1, "", 1, "top and bottom margins leave nothing of the sheet's height of 210 mm"},
+      // Three rows of images need 14 mm: 297 - 142 - 142 leaves 13.
+      {"1.5 0.5 14.2 14.2", 0, "", 6, "leave 13 mm of the sheet's height of 297 mm, and 6 images need at least 14 mm"},
+      // Two columns need 6 mm: 210 - 103 - 103 leaves 4.
+      {"10.3 10.3 1 1", 0, "", 4, "leave 4 mm of the sheet's width of 210 mm, and 4 images need at least 6 mm"},
+      {"", 2, "0 29.7", 1, "Page size \"0 29.7\" refused"},
+      {"", 2, "-21 29.7", 1, "Page size \"-21 29.7\" refused"},
+      {"", 2, "508.1 10", 1, "Page size \"508.1 10\" refused"},
+      {"", 2, "1e20 1e20", 1, "Page size \"1e20 1e20\" refused"},
+      {"", 2, "21", 1, "Page size \"21\" refused"},
+  };
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  // A page open beside: a refused set-up leaves it open, taking the plots.
+  postscriptcmd->filepath = path("open.ps");
+  d->control(1)->click();
+  ASSERT_EQ(postscriptmode, 1);
+  d->control(1894)->click();
+  d->control(1894)->click();  // on again: "Open file" is enabled
+  std::FILE* const open = postscriptcmd->output;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.border) + " / " + c.size);
+    older("bad.ps");
+    postscriptcmd->filepath = path("bad.ps");
+    for (int k = 0; k < 3; ++k) d->control(kFormats[k])->setcheck(k == c.format ? 1 : 0);
+    d->control(1000)->usertype(c.size);
+    d->control(1240)->usertype(c.border);
+    d->control(1534)->usertype(std::to_string(c.count));
+    startrecording(path("typed.dem"));
+    MessageCapture capture;
+    clearrunfailures();
+    d->control(1)->click();
+    stoprecording();
+    EXPECT_EQ(runfailures(), 1);
+    EXPECT_EQ(capture.count(c.said), 1) << capture.text();
+    EXPECT_EQ(capture.count("no page is written"), 1) << capture.text();
+    EXPECT_EQ(postscriptcmd->output, open);
+    EXPECT_EQ(postscriptmode, 1);
+    EXPECT_EQ(countof(readfile(path("typed.dem")), "#postscript"), 0) << readfile(path("typed.dem"));
+    EXPECT_EQ(readfile(path("bad.ps")), kOlder);
+    // Replayed headless.
+    writedemo("bad.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n" +
+                             openline(c.count, c.format, "./bad.ps", c.border, c.size) + kFaces + "#postscript _1 0 \n");
+    EXPECT_EQ(playheadless(scratch, "bad.dem"), 1);
+    const std::string err = readfile(path("err.txt"));
+    EXPECT_EQ(countof(err, c.said), 1) << err;
+    EXPECT_EQ(readfile(path("bad.ps")), kOlder);
+  }
+  d->control(1892)->click();
+  const std::string page = readfile(path("open.ps"));
+  EXPECT_EQ(countof(page, "grestore\ngsave\n"), 1) << page;
+}
+
+// Borders longer than the field once held (29 characters) are taken whole, typed and
+// replayed: the field cut them behind their third margin, which then counted as 0, and laid
+// out a sheet of other margins, or took one that leaves no room. (Shrunk cases of the
+// property below.)
+TEST_F(PageFileDemo, LongBordersAreTakenWhole) {
+  struct Case {
+    const char* border;
+    int32_t bottom;  // mm; 0: refused
+  };
+  const Case cases[] = {{"20400e-3 -20.000 28.700 400e-3", 4}, {"20400e-3 0.010 29100e-3 10000e-3", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.border);
+    for (const bool typed : {true, false}) {
+      fs::remove(path("long.ps"));
+      resetpostscript();
+      clearrunfailures();
+      {
+        MessageCapture quiet;
+        if (typed) {
+          platform::Dialog* d = opendialog();
+          ASSERT_NE(d, nullptr);
+          postscriptcmd->filepath = path("long.ps");
+          d->control(1193)->setcheck(0);
+          d->control(1240)->usertype(c.border);
+          d->control(1)->click();
+        } else {
+          play(writedemo("long.dem", "#demovers 60\n" + openline(1, 0, "./long.ps", c.border, "", false)));
+        }
+      }
+      ASSERT_NE(postscriptcmd, nullptr);
+      if (c.bottom == 0) {
+        EXPECT_EQ(runfailures(), 1);
+        EXPECT_EQ(postscriptcmd->output, nullptr);
+        continue;
+      }
+      ASSERT_TRUE(postscriptcmd->sheet.has_value());
+      EXPECT_EQ(postscriptcmd->sheet->margin(3), c.bottom);
+      EXPECT_EQ(postscriptcmd->sheet->image(1).y0, c.bottom);
+      postscriptcmd->psclose();
+    }
+  }
+}
+
+// --- Generated sheets ------------------------------------------------------------------------
+
+// A length as the test means it, and the word typed for it.
+struct Length {
+  std::string word;
+  std::optional<int64_t> mm;  // whole mm, cut toward zero; nothing: the field takes no such word
+};
+
+void showValue(const Length& l, std::ostream& os) {
+  os << '"' << l.word << "\" (" << (l.mm ? std::to_string(*l.mm) + " mm" : std::string("no length")) << ")";
+}
+
+// The page's points of mm, as the sheet is drawn: 72 to the inch, cut toward zero.
+int64_t points(int64_t mm) { return mm * 72 * 10 / 254; }
+
+// The lengths of a field near mm, or anywhere: hundredths of a mm written as cm in three
+// forms ("12.570", "12570e-3", "0.012570e3"), whole cm, 0 and -0, negatives, lengths far beyond any sheet, the least margin's
+// bound (0.3 cm) and words no field takes ("nan", "inf", a number beyond the reals).
+rc::Gen<Length> lengthnear(int64_t mm) {
+  using namespace rc;
+  const auto written = [](int64_t hundredths) {
+    // hundredths of a mm: the word in cm, one of three forms.
+    return gen::map(gen::inRange(0, 3), [hundredths](int form) {
+      const bool negative = hundredths < 0;
+      const int64_t a = negative ? -hundredths : hundredths;  // thousandths of a cm
+      char text[64];
+      if (form == 0)
+        std::snprintf(text, sizeof text, "%s%lld.%03lld", negative ? "-" : "", static_cast<long long>(a / 1000),
+                      static_cast<long long>(a % 1000));
+      else if (form == 1)
+        std::snprintf(text, sizeof text, "%s%llde-3", negative ? "-" : "", static_cast<long long>(a));
+      else
+        std::snprintf(text, sizeof text, "%s0.%06llde3", negative ? "-" : "", static_cast<long long>(a));
+      // The length the word means, as the test cuts it: whole mm toward zero.
+      return Length{text, negative ? -(a / 100) : a / 100};
+    });
+  };
+  return gen::weightedOneOf<Length>({
+      {12, gen::mapcat(gen::inRange<int64_t>(mm * 100 - 300, mm * 100 + 300), written)},
+      {2, gen::mapcat(gen::inRange<int64_t>(-20000, 600000), written)},
+      {1, gen::element(Length{"0", 0}, Length{"-0", 0}, Length{"0.3", 3}, Length{"0.29999", 2}, Length{"0.30001", 3},
+                   Length{"-5", -50}, Length{"1e20", int64_t{1} << 60}, Length{"-1e20", -(int64_t{1} << 60)},
+                   Length{"3.4e38", int64_t{1} << 60}, Length{"1e-40", 0}, Length{"nan", std::nullopt},
+                   Length{"inf", std::nullopt}, Length{"-inf", std::nullopt}, Length{"1e39", std::nullopt})}});
+}
+
+// The sheet as the test lays it out from the page-set-up table: the images' rectangles in mm,
+// or nothing when an image has less than a mm across or up.
+std::optional<std::vector<PsRect>> layout(int64_t w, int64_t h, const int64_t* m, int32_t count) {
+  const int64_t left = m[0], right = m[1], top = m[2], bottom = m[3];
+  const int64_t x0 = left, y0 = bottom, x1 = w - right, y1 = h - top;
+  const int64_t cw = x1 - x0, ch = y1 - y0;
+  // Columns: the full width, or halves with 4 mm between them.
+  const int64_t half = x0 + cw / 2 - 2;
+  // Rows: halves or thirds from the bottom.
+  std::vector<std::pair<int64_t, int64_t>> rows;
+  if (count == 1) rows = {{y0, y1}};
+  else if (count <= 4) rows = {{y0, y0 + ch / 2 - 2}, {y0 + ch / 2 + 2, y1}};
+  else rows = {{y0, y0 + ch / 3 - 2}, {y0 + ch / 3 + 2, y0 + 2 * ch / 3 - 2}, {y0 + 2 * ch / 3 + 2, y1}};
+  std::vector<PsRect> r;
+  for (int32_t k = 0; k < count; ++k) {
+    const auto [a, b] = rows[static_cast<size_t>(count == 2 ? k : k / 2)];
+    int64_t l = x0, rr = x1;
+    if (count >= 3 && !(k == count - 1 && count % 2 == 1)) {
+      if (k % 2 == 0) rr = half;
+      else l = half + 4;
+    }
+    if (rr - l < 1 || b - a < 1) return std::nullopt;
+    r.push_back(PsRect{static_cast<int32_t>(l), static_cast<int32_t>(a), static_cast<int32_t>(rr), static_cast<int32_t>(b)});
+  }
+  return r;
+}
+
+// What the page's prologue draws before its first image: the frames, each a closed path
+// of four points ("n x y m", "x y l" ...), and the first image's set-up.
+struct WrittenSheet {
+  std::vector<std::vector<std::pair<double, double>>> frames;
+  double tx = 0, ty = 0, scale = 0;
+};
+WrittenSheet readsheet(const std::string& page) {
+  WrittenSheet s;
+  const size_t first = page.find("grestore\ngsave\n");
+  std::istringstream in(page.substr(0, first));
+  std::vector<double> numbers;
+  for (std::string word; in >> word;) {
+    if (word == "n") {
+      s.frames.emplace_back();
+    } else if ((word == "m" || word == "l") && numbers.size() >= 2 && !s.frames.empty()) {
+      s.frames.back().push_back({numbers[numbers.size() - 2], numbers.back()});
+    } else {
+      std::istringstream number(word);
+      double v = 0;
+      if (number >> v && number.eof()) {
+        numbers.push_back(v);
+        continue;
+      }
+    }
+    numbers.clear();
+  }
+  if (first != std::string::npos)
+    std::sscanf(page.c_str() + first, "grestore\ngsave\n%lf %lf translate \n%lf", &s.tx, &s.ty, &s.scale);
+  return s;
+}
+
+// Generated sheets typed into the dialog: every sheet the test's own layout gives room is
+// written with its frames where that layout puts them, inside the sheet and none turned
+// inside out, the picture not mirrored and wholly inside the first frame, and its journal
+// line replays to the same page; every other sheet is refused, writes nothing and no line,
+// and its line replayed is refused as well. The lengths reach 0, negatives, the least
+// margin's bound, far beyond any sheet, words that are no lengths, and the exact bound where
+// the margins leave the images no room (margins that leave the least room the images need,
+// and a mm less).
+TEST_F(PageFileDemo, GeneratedSheetsAreLaidOutInsideOrRefused) {
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  const int32_t gw = glwidth, gh = glheight;
+  ASSERT_GT(gw, 0);
+  property::check(
+      [&] {
+        using namespace rc;
+        const int32_t count = *gen::inRange(1, 7);
+        const int32_t format = *gen::inRange(0, 3);
+        const bool title = *gen::arbitrary<bool>();
+        Length size[2] = {{"21", 210}, {"29.7", 297}};
+        if (format == 2)
+          for (Length& s : size) s = *lengthnear(*gen::element<int64_t>(0, 1, 9, 210, 5080, 5081));
+        const int64_t w = format == 1 ? 297 : format == 2 ? size[0].mm.value_or(0) : 210;
+        const int64_t h = format == 1 ? 210 : format == 2 ? size[1].mm.value_or(0) : 297;
+        // The margins near the bound: the room the images need across (up) left by the two
+        // margins, as the test's layout finds it.
+        auto least = [&](bool across) {
+          for (int64_t room = 1;; ++room) {
+            const int64_t m[4] = {0, 0, 0, 0};
+            if (layout(across ? room : 1000, across ? 1000 : room, m, count)) return room;
+          }
+        };
+        const int64_t right = *gen::inRange<int64_t>(3, 60), bottom = *gen::inRange<int64_t>(3, 60);
+        const int64_t left = w - right - least(true) - *gen::inRange(-1, 2);
+        const int64_t top = h - bottom - least(false) - *gen::inRange(-1, 2);
+        Length margin[4];
+        margin[0] = *lengthnear(left);
+        margin[1] = *lengthnear(right);
+        margin[2] = *lengthnear(top);
+        margin[3] = *lengthnear(bottom);
+        std::string border;
+        for (const Length& m : margin) border += (border.empty() ? "" : " ") + m.word;
+        const std::string sizetext = format == 2 ? size[0].word + " " + size[1].word : std::string();
+        RC_TAG(format);
+        // The test's own answer: the margins as the set-up takes them, the sheet's bounds.
+        bool words = true;
+        int64_t taken[4];
+        for (int k = 0; k < 4; ++k) {
+          words = words && margin[k].mm.has_value();
+          taken[k] = std::max<int64_t>(margin[k].mm.value_or(0), 3);
+        }
+        if (title) taken[2] = std::max<int64_t>(taken[2], 7);
+        if (format == 2) words = words && size[0].mm && size[1].mm;
+        const bool sheet = w >= 1 && h >= 1 && w <= 5080 && h <= 5080;
+        const std::optional<std::vector<PsRect>> expected =
+            words && sheet ? layout(w, h, taken, count) : std::nullopt;
+        RC_TAG(expected ? "laid out" : "refused");
+
+        fs::remove(path("gen.ps"));
+        // The dialog as the menu opens it (a replay before left the command in its replay mode).
+        d = opendialog();
+        RC_ASSERT(d != nullptr);
+        postscriptcmd->filepath = path("gen.ps");
+        for (int k = 0; k < 3; ++k) d->control(kFormats[k])->setcheck(k == format ? 1 : 0);
+        d->control(1000)->usertype(sizetext);
+        d->control(1240)->usertype(border);
+        d->control(1534)->usertype(std::to_string(count));
+        d->control(1193)->setcheck(title ? 1 : 0);
+        startrecording(path("gen.dem"));
+        clearrunfailures();
+        std::string said;
+        {
+          MessageCapture capture;
+          d->control(1)->click();
+          if (postscriptcmd->output != nullptr) d->control(1892)->click();
+          said = capture.text();
+        }
+        stoprecording();
+        RC_LOG() << said;
+        const std::string journal = readfile(path("gen.dem"));
+        if (!expected) {
+          RC_ASSERT(!fs::exists(path("gen.ps")));
+          RC_ASSERT(runfailures() >= 1);
+          RC_ASSERT(countof(journal, "#postscript") == 0);
+          // The line replayed is refused too.
+          writedemo("genline.dem", "#demovers 60\n" + openline(count, format, "./gen.ps", border, sizetext, title) +
+                                       "#postscript _1 0 \n");
+          clearrunfailures();
+          {
+            MessageCapture quiet;
+            play(path("genline.dem"));
+          }
+          RC_ASSERT(runfailures() >= 1);
+          RC_ASSERT(!fs::exists(path("gen.ps")));
+          return;
+        }
+        RC_ASSERT(runfailures() == 0);
+        const std::string page = readfile(path("gen.ps"));
+        const WrittenSheet s = readsheet(page);
+        RC_ASSERT(s.frames.size() == static_cast<size_t>(count));
+        const int64_t wp = points(format == 1 ? 297 : w), hp = points(format == 1 ? 210 : h);
+        for (int32_t k = 0; k < count; ++k) {
+          const PsRect& r = (*expected)[static_cast<size_t>(k)];
+          const std::vector<std::pair<double, double>> want = {
+              {points(r.x0), points(r.y0)}, {points(r.x1), points(r.y0)}, {points(r.x1), points(r.y1)}, {points(r.x0), points(r.y1)}};
+          RC_ASSERT(s.frames[static_cast<size_t>(k)] == want);
+          // Inside the sheet, not turned inside out.
+          RC_ASSERT(want[0].first >= 0 && want[2].first <= static_cast<double>(wp) && want[0].first < want[2].first);
+          RC_ASSERT(want[0].second >= 0 && want[2].second <= static_cast<double>(hp) && want[0].second < want[2].second);
+        }
+        // The picture: not mirrored, wholly inside the first frame.
+        const auto& f = s.frames[0];
+        RC_ASSERT(s.scale > 0.0);
+        RC_ASSERT(s.tx >= f[0].first && s.ty >= f[0].second);
+        RC_ASSERT(s.tx + gw * s.scale <= f[2].first + 1e-9 && s.ty + gh * s.scale <= f[2].second + 1e-9);
+        // Its journal replays to the same page.
+        RC_ASSERT(countof(journal, "#postscript _1 1 ") == 1);
+        fs::remove(path("gen.ps"));
+        clearrunfailures();
+        play(path("gen.dem"));
+        RC_ASSERT(runfailures() == 0);
+        RC_ASSERT(undatedpostscript(readfile(path("gen.ps"))) == undatedpostscript(page));
+      },
+      80);
+}
+
+}  // namespace
