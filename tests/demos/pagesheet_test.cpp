@@ -26,12 +26,14 @@
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
 #include "support/messagecapture.h"
+#include "support/pagesheets.h"
 #include "support/pictureappfixture.h"
 #include "support/property.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace pagesheets;
 
 // The radio buttons of the page formats: A4 upright, A4 landscape, width and height.
 constexpr int32_t kFormats[3] = {1287, 1002, 1288};
@@ -304,77 +306,6 @@ TEST_F(PageFileDemo, LongBordersAreTakenWhole) {
 
 // --- Generated sheets ------------------------------------------------------------------------
 
-// A length as the test means it, and the word typed for it.
-struct Length {
-  std::string word;
-  std::optional<int64_t> mm;  // whole mm, cut toward zero; nothing: the field takes no such word
-};
-
-void showValue(const Length& l, std::ostream& os) {
-  os << '"' << l.word << "\" (" << (l.mm ? std::to_string(*l.mm) + " mm" : std::string("no length")) << ")";
-}
-
-// The page's points of mm, as the sheet is drawn: 72 to the inch, cut toward zero.
-int64_t points(int64_t mm) { return mm * 72 * 10 / 254; }
-
-// The lengths of a field near mm, or anywhere: hundredths of a mm written as cm in three
-// forms ("12.570", "12570e-3", "0.012570e3"), whole cm, 0 and -0, negatives, lengths far beyond any sheet, the least margin's
-// bound (0.3 cm) and words no field takes ("nan", "inf", a number beyond the reals).
-rc::Gen<Length> lengthnear(int64_t mm) {
-  using namespace rc;
-  const auto written = [](int64_t hundredths) {
-    // hundredths of a mm: the word in cm, one of three forms.
-    return gen::map(gen::inRange(0, 3), [hundredths](int form) {
-      const bool negative = hundredths < 0;
-      const int64_t a = negative ? -hundredths : hundredths;  // thousandths of a cm
-      char text[64];
-      if (form == 0)
-        std::snprintf(text, sizeof text, "%s%lld.%03lld", negative ? "-" : "", static_cast<long long>(a / 1000),
-                      static_cast<long long>(a % 1000));
-      else if (form == 1)
-        std::snprintf(text, sizeof text, "%s%llde-3", negative ? "-" : "", static_cast<long long>(a));
-      else
-        std::snprintf(text, sizeof text, "%s0.%06llde3", negative ? "-" : "", static_cast<long long>(a));
-      // The length the word means, as the test cuts it: whole mm toward zero.
-      return Length{text, negative ? -(a / 100) : a / 100};
-    });
-  };
-  return gen::weightedOneOf<Length>({
-      {12, gen::mapcat(gen::inRange<int64_t>(mm * 100 - 300, mm * 100 + 300), written)},
-      {2, gen::mapcat(gen::inRange<int64_t>(-20000, 600000), written)},
-      {1, gen::element(Length{"0", 0}, Length{"-0", 0}, Length{"0.3", 3}, Length{"0.29999", 2}, Length{"0.30001", 3},
-                   Length{"-5", -50}, Length{"1e20", int64_t{1} << 60}, Length{"-1e20", -(int64_t{1} << 60)},
-                   Length{"3.4e38", int64_t{1} << 60}, Length{"1e-40", 0}, Length{"nan", std::nullopt},
-                   Length{"inf", std::nullopt}, Length{"-inf", std::nullopt}, Length{"1e39", std::nullopt})}});
-}
-
-// The sheet as the test lays it out from the page-set-up table: the images' rectangles in mm,
-// or nothing when an image has less than a mm across or up.
-std::optional<std::vector<PsRect>> layout(int64_t w, int64_t h, const int64_t* m, int32_t count) {
-  const int64_t left = m[0], right = m[1], top = m[2], bottom = m[3];
-  const int64_t x0 = left, y0 = bottom, x1 = w - right, y1 = h - top;
-  const int64_t cw = x1 - x0, ch = y1 - y0;
-  // Columns: the full width, or halves with 4 mm between them.
-  const int64_t half = x0 + cw / 2 - 2;
-  // Rows: halves or thirds from the bottom.
-  std::vector<std::pair<int64_t, int64_t>> rows;
-  if (count == 1) rows = {{y0, y1}};
-  else if (count <= 4) rows = {{y0, y0 + ch / 2 - 2}, {y0 + ch / 2 + 2, y1}};
-  else rows = {{y0, y0 + ch / 3 - 2}, {y0 + ch / 3 + 2, y0 + 2 * ch / 3 - 2}, {y0 + 2 * ch / 3 + 2, y1}};
-  std::vector<PsRect> r;
-  for (int32_t k = 0; k < count; ++k) {
-    const auto [a, b] = rows[static_cast<size_t>(count == 2 ? k : k / 2)];
-    int64_t l = x0, rr = x1;
-    if (count >= 3 && !(k == count - 1 && count % 2 == 1)) {
-      if (k % 2 == 0) rr = half;
-      else l = half + 4;
-    }
-    if (rr - l < 1 || b - a < 1) return std::nullopt;
-    r.push_back(PsRect{static_cast<int32_t>(l), static_cast<int32_t>(a), static_cast<int32_t>(rr), static_cast<int32_t>(b)});
-  }
-  return r;
-}
-
 // What the page's prologue draws before its first image: the frames, each a closed path
 // of four points ("n x y m", "x y l" ...), and the first image's set-up.
 struct WrittenSheet {
@@ -410,70 +341,26 @@ WrittenSheet readsheet(const std::string& page) {
 // written with its frames where that layout puts them, inside the sheet and none turned
 // inside out, the picture not mirrored and wholly inside the first frame, and its journal
 // line replays to the same page; every other sheet is refused, writes nothing and no line,
-// and its line replayed is refused as well. The lengths reach 0, negatives, the least
-// margin's bound, far beyond any sheet, words that are no lengths, and the exact bound where
-// the margins leave the images no room (margins that leave the least room the images need,
-// and a mm less).
+// and its line replayed is refused as well.
 TEST_F(PageFileDemo, GeneratedSheetsAreLaidOutInsideOrRefused) {
-  platform::Dialog* d = opendialog();
-  ASSERT_NE(d, nullptr);
+  ASSERT_NE(opendialog(), nullptr);
   const int32_t gw = glwidth, gh = glheight;
   ASSERT_GT(gw, 0);
   property::check(
-      [&] {
-        using namespace rc;
-        const int32_t count = *gen::inRange(1, 7);
-        const int32_t format = *gen::inRange(0, 3);
-        const bool title = *gen::arbitrary<bool>();
-        Length size[2] = {{"21", 210}, {"29.7", 297}};
-        if (format == 2)
-          for (Length& s : size) s = *lengthnear(*gen::element<int64_t>(0, 1, 9, 210, 5080, 5081));
-        const int64_t w = format == 1 ? 297 : format == 2 ? size[0].mm.value_or(0) : 210;
-        const int64_t h = format == 1 ? 210 : format == 2 ? size[1].mm.value_or(0) : 297;
-        // The margins near the bound: the room the images need across (up) left by the two
-        // margins, as the test's layout finds it.
-        auto least = [&](bool across) {
-          for (int64_t room = 1;; ++room) {
-            const int64_t m[4] = {0, 0, 0, 0};
-            if (layout(across ? room : 1000, across ? 1000 : room, m, count)) return room;
-          }
-        };
-        const int64_t right = *gen::inRange<int64_t>(3, 60), bottom = *gen::inRange<int64_t>(3, 60);
-        const int64_t left = w - right - least(true) - *gen::inRange(-1, 2);
-        const int64_t top = h - bottom - least(false) - *gen::inRange(-1, 2);
-        Length margin[4];
-        margin[0] = *lengthnear(left);
-        margin[1] = *lengthnear(right);
-        margin[2] = *lengthnear(top);
-        margin[3] = *lengthnear(bottom);
-        std::string border;
-        for (const Length& m : margin) border += (border.empty() ? "" : " ") + m.word;
-        const std::string sizetext = format == 2 ? size[0].word + " " + size[1].word : std::string();
-        RC_TAG(format);
-        // The test's own answer: the margins as the set-up takes them, the sheet's bounds.
-        bool words = true;
-        int64_t taken[4];
-        for (int k = 0; k < 4; ++k) {
-          words = words && margin[k].mm.has_value();
-          taken[k] = std::max<int64_t>(margin[k].mm.value_or(0), 3);
-        }
-        if (title) taken[2] = std::max<int64_t>(taken[2], 7);
-        if (format == 2) words = words && size[0].mm && size[1].mm;
-        const bool sheet = w >= 1 && h >= 1 && w <= 5080 && h <= 5080;
-        const std::optional<std::vector<PsRect>> expected =
-            words && sheet ? layout(w, h, taken, count) : std::nullopt;
-        RC_TAG(expected ? "laid out" : "refused");
-
+      sheetcases(),
+      [&](const SheetCase& c) {
+        const std::string border = c.border(), sizetext = c.sizetext();
+        RC_TAG(c.expected ? "laid out" : "refused");
         fs::remove(path("gen.ps"));
         // The dialog as the menu opens it (a replay before left the command in its replay mode).
-        d = opendialog();
+        platform::Dialog* d = opendialog();
         RC_ASSERT(d != nullptr);
         postscriptcmd->filepath = path("gen.ps");
-        for (int k = 0; k < 3; ++k) d->control(kFormats[k])->setcheck(k == format ? 1 : 0);
+        for (int k = 0; k < 3; ++k) d->control(kFormats[k])->setcheck(k == c.format ? 1 : 0);
         d->control(1000)->usertype(sizetext);
         d->control(1240)->usertype(border);
-        d->control(1534)->usertype(std::to_string(count));
-        d->control(1193)->setcheck(title ? 1 : 0);
+        d->control(1534)->usertype(std::to_string(c.count));
+        d->control(1193)->setcheck(c.title ? 1 : 0);
         startrecording(path("gen.dem"));
         clearrunfailures();
         std::string said;
@@ -486,12 +373,12 @@ TEST_F(PageFileDemo, GeneratedSheetsAreLaidOutInsideOrRefused) {
         stoprecording();
         RC_LOG() << said;
         const std::string journal = readfile(path("gen.dem"));
-        if (!expected) {
+        if (!c.expected) {
           RC_ASSERT(!fs::exists(path("gen.ps")));
           RC_ASSERT(runfailures() >= 1);
           RC_ASSERT(countof(journal, "#postscript") == 0);
           // The line replayed is refused too.
-          writedemo("genline.dem", "#demovers 60\n" + openline(count, format, "./gen.ps", border, sizetext, title) +
+          writedemo("genline.dem", "#demovers 60\n" + openline(c.count, c.format, "./gen.ps", border, sizetext, c.title) +
                                        "#postscript _1 0 \n");
           clearrunfailures();
           {
@@ -505,10 +392,10 @@ TEST_F(PageFileDemo, GeneratedSheetsAreLaidOutInsideOrRefused) {
         RC_ASSERT(runfailures() == 0);
         const std::string page = readfile(path("gen.ps"));
         const WrittenSheet s = readsheet(page);
-        RC_ASSERT(s.frames.size() == static_cast<size_t>(count));
-        const int64_t wp = points(format == 1 ? 297 : w), hp = points(format == 1 ? 210 : h);
-        for (int32_t k = 0; k < count; ++k) {
-          const PsRect& r = (*expected)[static_cast<size_t>(k)];
+        RC_ASSERT(s.frames.size() == static_cast<size_t>(c.count));
+        const int64_t wp = points(c.w), hp = points(c.h);
+        for (int32_t k = 0; k < c.count; ++k) {
+          const PsRect& r = (*c.expected)[static_cast<size_t>(k)];
           const std::vector<std::pair<double, double>> want = {
               {points(r.x0), points(r.y0)}, {points(r.x1), points(r.y0)}, {points(r.x1), points(r.y1)}, {points(r.x0), points(r.y1)}};
           RC_ASSERT(s.frames[static_cast<size_t>(k)] == want);

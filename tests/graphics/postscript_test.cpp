@@ -28,6 +28,8 @@
 #include "support/graphicsfixture.h"
 #include "support/hookprobe.h"
 #include "support/noboxes.h"
+#include "support/pagesheets.h"
+#include "support/property.h"
 #include "support/pscapture.h"
 
 namespace {
@@ -585,6 +587,162 @@ TEST_F(PostscriptTest, PrintRunsTheConfiguredCommand) {
   EXPECT_EQ(psprintcommand("Printer: \"lpr %-o opt\n"), "lpr  % -o opt");
   EXPECT_EQ(psprintcommand("Printer: \"lpr\""), "");
   EXPECT_EQ(psprintcommand("Printer: lpr %"), "");
+}
+
+// Lengths typed in cm become whole mm as their decimals say, cut toward zero, not as the
+// nearest binary real does ("0.69999999" is 6 mm, where the float nearest to it times ten is
+// 7); far lengths stay far, and words that are no lengths are none.
+TEST(PageGeometry, TypedLengthsAreWholeMillimetresExactly) {
+  const struct {
+    const char* word;
+    int64_t mm;
+  } lengths[] = {{"0.7", 7},          {"0.69999999", 6}, {"1.257e1", 125},  {"12570e-3", 125}, {"0.012570e3", 125},
+                 {"-0.35", -3},       {"-0", 0},         {"29.7", 297},     {"508", 5080},     {"5e-324", 0},
+                 {"1e20", 1000000000000001}, {"-3.4e38", -1000000000000001}, {" 2.5 ", 25}, {"+1.", 10}, {".05", 0}};
+  for (const auto& l : lengths) {
+    int64_t mm = 42;
+    EXPECT_TRUE(typedmillimetres(l.word, mm)) << l.word;
+    EXPECT_EQ(mm, l.mm) << l.word;
+  }
+  for (const char* word : {"nan", "inf", "-inf", "1e39", "1,5", "abc", "", "1e", "0x10"}) {
+    int64_t mm = 42;
+    EXPECT_FALSE(typedmillimetres(word, mm)) << word;
+  }
+}
+
+// A refused set-up names the first fault: a word of the page size, the free sheet's size, a
+// word of the border, the room across, the room up. (The first row is the shrunk case of
+// the property below, where the test's own judge took the border's word first.)
+TEST(PageGeometry, RefusalsNameTheFirstFault) {
+  const struct {
+    int32_t format;
+    const char* size;
+    const char* border;
+    int32_t count;
+    PageFault fault;
+  } cases[] = {
+      {2, "-0.300 507.800", "-0.900 1e39 507.200 0.000", 1, PageFault::size},
+      {2, "21 nan", "1e39", 1, PageFault::sizeword},
+      {2, "21 29.7", "1 1 1 inf", 1, PageFault::borderword},
+      {0, "nan", "15 15 15 15", 1, PageFault::across},
+      {0, "", "1 1 14.2 14.2", 6, PageFault::up},
+      {1, "", "1 1 1e20 1e20", 1, PageFault::up},
+      {0, "", "10.2 10.2 1 1", 4, PageFault::none},
+      {2, "0.1 0.1", "", 1, PageFault::across},
+      {2, "508 508", "0 0 0 0", 1, PageFault::none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.size) + " / " + c.border);
+    const PageCheck check = checkpage({c.format, c.size, c.border, c.count, false});
+    EXPECT_EQ(check.fault, c.fault);
+    EXPECT_EQ(check.page.has_value(), c.fault == PageFault::none);
+  }
+}
+
+// An image and the window whose picture goes into it.
+struct Placed {
+  PsRect image;  // mm
+  int32_t gw = 1, gh = 1;
+};
+
+void showValue(const Placed& p, std::ostream& os) {
+  os << "image (" << p.image.x0 << ", " << p.image.y0 << ") - (" << p.image.x1 << ", " << p.image.y1
+     << ") mm, window " << p.gw << " x " << p.gh;
+}
+
+// Images anywhere on the largest sheet, from a mm to the sheet's side, and windows from one
+// pixel to far beyond any desktop; the edges: an image of a mm each way, one as large as the
+// sheet, a window of one pixel, one of 100,000 pixels, a window wide for its image and one
+// tall for it.
+property::Generator<Placed> placements() {
+  using namespace rc;
+  using C = const Placed&;
+  const auto side = [](int32_t& from, int32_t& to) {
+    const int32_t length = *gen::weightedOneOf<int32_t>(
+        {{3, property::between(kLeastImage, kLargestSheet)}, {1, gen::element(kLeastImage, kLargestSheet)}});
+    from = *property::between(0, kLargestSheet - length);
+    to = from + length;
+  };
+  const auto pixels = [] {
+    return gen::weightedOneOf<int32_t>({{3, property::between(1, 4000)}, {1, gen::element(1, 2, 100000)}});
+  };
+  return property::edged(
+      gen::exec([=] {
+        Placed p;
+        side(p.image.x0, p.image.x1);
+        side(p.image.y0, p.image.y1);
+        p.gw = *pixels();
+        p.gh = *pixels();
+        return p;
+      }),
+      {{"an image of a mm each way", [](C p) { return p.image.x1 - p.image.x0 == 1 && p.image.y1 - p.image.y0 == 1; }},
+       {"an image as large as the sheet",
+        [](C p) { return p.image.x1 - p.image.x0 == kLargestSheet && p.image.y1 - p.image.y0 == kLargestSheet; }},
+       {"a window of one pixel", [](C p) { return p.gw == 1 && p.gh == 1; }},
+       {"a window of 100000 pixels", [](C p) { return p.gw == 100000 || p.gh == 100000; }},
+       {"a window wide for its image", [](C p) {
+          return int64_t{p.gw} * (p.image.y1 - p.image.y0) > int64_t{p.gh} * (p.image.x1 - p.image.x0);
+        }},
+       {"a window tall for its image", [](C p) {
+          return int64_t{p.gw} * (p.image.y1 - p.image.y0) < int64_t{p.gh} * (p.image.x1 - p.image.x0);
+        }}});
+}
+
+// The window's picture in an image: scaled by a positive scale (not mirrored), wholly inside
+// the image's frame as the page draws it (points of mm, 72 to the inch, cut), and as large as
+// the frame takes it: a millionth more would pass the frame one way. Judged by the frame computed here from the image's mm.
+VORNIKA_PROPERTY(PageGeometryProperty, ThePictureLiesInsideItsFrame, 2000, placements(), (const Placed& p)) {
+  const auto points = [](int64_t mm) { return mm * 72 * 10 / 254; };
+  const int64_t x0 = points(p.image.x0), x1 = points(p.image.x1), y0 = points(p.image.y0), y1 = points(p.image.y1);
+  const ImagePlacement place = placeimage(p.image, p.gw, p.gh);
+  RC_ASSERT(place.millionths >= 1);
+  // In millionths of a point: the picture's corners.
+  const int64_t left = int64_t{place.x} * 1000000, bottom = int64_t{place.y} * 1000000;
+  const int64_t right = left + p.gw * place.millionths, top = bottom + p.gh * place.millionths;
+  RC_ASSERT(left >= x0 * 1000000 && bottom >= y0 * 1000000);
+  RC_ASSERT(right <= x1 * 1000000 && top <= y1 * 1000000);
+  const int64_t larger = place.millionths + 1;
+  RC_ASSERT(p.gw * larger > (x1 - x0) * 1000000 || p.gh * larger > (y1 - y0) * 1000000);
+  // The scale as the page writes it reads back as itself.
+  RC_ASSERT(std::llround(std::stod(place.scaletext()) * 1e6) == place.millionths);
+}
+
+// The sheet of every generated page set-up: laid out with the images where the test's own
+// layout of the page-set-up table puts them, every rectangle inside the sheet and a mm at
+// least each way, exactly when that layout gives each image a mm; refused otherwise, for the
+// reason the test finds first (a word of the page size that is no length, the free sheet's
+// size, a word of the border that is no length, the room across, the room up). The dialog-driven property (tests/demos/pagesheet_test.cpp) types a
+// few of these; this one judges many.
+VORNIKA_PROPERTY(PageGeometryProperty, SheetsAreLaidOutAsTheTableSaysOrRefused, 3000, pagesheets::sheetcases(),
+                 (const pagesheets::SheetCase& c)) {
+  const std::string border = c.border(), size = c.sizetext();
+  const PageCheck check = checkpage({c.format, size, border, c.count, c.title});
+  if (!c.expected) {
+    RC_ASSERT(!check.page.has_value());
+    const bool sizewords = c.format != 2 || (c.size[0].mm && c.size[1].mm);
+    if (!sizewords)
+      RC_ASSERT(check.fault == PageFault::sizeword);
+    else if (!c.sheet)
+      RC_ASSERT(check.fault == PageFault::size);
+    else if (!c.words)
+      RC_ASSERT(check.fault == PageFault::borderword);
+    else if (c.across < c.needacross)
+      RC_ASSERT(check.fault == PageFault::across && check.need == c.needacross && check.sheet == c.w);
+    else
+      RC_ASSERT(check.fault == PageFault::up && check.need == c.needup && check.sheet == c.h);
+    return;
+  }
+  RC_ASSERT(check.page.has_value());
+  const PageGeometry& g = *check.page;
+  RC_ASSERT(g.width() == c.w && g.height() == c.h && g.count() == c.count);
+  for (int k = 0; k < 4; ++k) RC_ASSERT(g.margin(k) == c.taken[k]);
+  for (int32_t k = 1; k <= c.count; ++k) {
+    const PsRect& r = g.image(k);
+    const PsRect& want = (*c.expected)[static_cast<size_t>(k - 1)];
+    RC_ASSERT(r.x0 == want.x0 && r.y0 == want.y0 && r.x1 == want.x1 && r.y1 == want.y1);
+    RC_ASSERT(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= c.w && r.y1 <= c.h);
+    RC_ASSERT(r.x1 - r.x0 >= 1 && r.y1 - r.y0 >= 1);
+  }
 }
 
 }  // namespace
