@@ -5,6 +5,7 @@
 #include "cpprout/commands/demoplayer.h"
 #include "cpprout/commands/startstate.h"
 #include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -132,9 +133,10 @@ void CmdDemo::record() {
     writecontrols();
     return;
   }
-  char path[1024];
-  if (filedialog(path, 1, kDemoFilter, sizeof path) == 0) return;
-  std::string name = withdemoextension(path);
+  // The file chosen gets the extension ".dem": an older file of that name is replaced only
+  // with the user's leave (the dialog asked about another name).
+  std::string name = recordask.choose(kDemoFilter, withdemoextension);
+  if (name.empty() || !recordask.mayreplace(name)) return;
   if (opendemofile(name, 1) < 0) {
     const SafeFileWriter& recording = ensuredemosession().recording;
     reportfilefailure(recording.target().empty() ? name : recording.target(), FileResult::cannotwrite,

@@ -10,6 +10,7 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
 #include "cpprout/framework/demosession.h"
+#include "cpprout/framework/replaceask.h"
 
 class CmdDemo : public CommandObject {
  public:
@@ -51,6 +52,7 @@ class CmdDemo : public CommandObject {
   int32_t repetitions = 0;
   int32_t everytime = 0;
   int32_t captions = 0;
+  ReplaceAsk recordask;  // the leave to replace the file a recording goes into
 };
 
 class DemoControlWindow;

@@ -4,6 +4,7 @@
 #include "cpprout/exchange/failmessage.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -60,6 +61,11 @@ int32_t CmdSaveascii::run(const char* line, int32_t show) {
 void CmdSaveascii::execute() {
   if (filename.empty()) newfiletitle();
   if (filename.empty()) return;
+  // Both files of the pair replace older files only with the user's leave (the project's
+  // title, which the dialog starts with, was never asked about); declined, nothing is written
+  // and no line journalled.
+  for (const char* extension : {".efe", ".efp"})
+    if (!saveask.mayreplace(withextension(filename, extension))) return;
   std::string written, failed;
   const FileResult result = ascii_write(filename, currenttype(), written, failed);
   if (result == FileResult::empty) {
@@ -78,8 +84,8 @@ void CmdSaveascii::execute() {
 
 void CmdSaveascii::newfiletitle() {
   if (runmode != 0) return;
-  char path[kPathSize];
-  if (filedialog(path, 1, 3, kPathSize) == 0) {
+  const std::string path = saveask.choose(3, nullptr);
+  if (path.empty() || path.size() >= static_cast<size_t>(kPathSize)) {
     msgid(63279);
     return;
   }

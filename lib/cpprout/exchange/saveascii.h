@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/replaceask.h"
 
 namespace platform {
 class Control;
@@ -38,6 +39,7 @@ class CmdSaveascii : public CommandObject {
 
   int32_t runmode = 0;
   std::string filename;
+  ReplaceAsk saveask;  // the leave to replace the files of the pair
 };
 
 // Handler of code 25.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -213,9 +214,12 @@ void CmdDisplaytext::load() {
 
 void CmdDisplaytext::save() {
   if (runmode == 0) {
-    char path[256] = {};
-    if (filedialog(path, 1, 6, sizeof path) <= 0) return;
-    filename = btxname(path);
+    const std::string chosen = saveask.choose(6, btxname);
+    if (chosen.empty() || chosen.size() > 255) return;
+    filename = chosen;
+    // An older file of the name is replaced only with the user's leave; declined, nothing is
+    // written and no line journalled.
+    if (!saveask.mayreplace(filename)) return;
   }
   if (filename.empty()) return;
   if (!textlist.empty() && texts_write(filename.c_str()) != FileResult::ok)

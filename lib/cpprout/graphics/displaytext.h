@@ -22,6 +22,7 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
+#include "cpprout/framework/replaceask.h"
 #include "cpprout/graphics/state.h"
 
 struct GraphicText;
@@ -65,6 +66,7 @@ class CmdDisplaytext : public CommandObject {
   platform::Control* countstatic = nullptr;    // 1534
   int32_t runmode = 0;
   std::string filename;      // at most 255 characters
+  ReplaceAsk saveask;        // the leave to replace the file "Save" writes
   std::string text;          // at most 239 characters
   int32_t active = 1;
   std::string positiontext;  // at most 39 characters

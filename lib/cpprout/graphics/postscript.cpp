@@ -17,6 +17,7 @@
 #include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
+#include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -146,26 +147,15 @@ void endfile(CmdPostscript& c) {
 
 // --- The page's file ------------------------------------------------------------------------
 
-std::string PageFile::choose() {
-  char path[256] = {};
-  if (filedialog(path, 1, 0, sizeof path) <= 0) return std::string();
-  const std::string name = pspath(path);
-  // The dialog asked about the name it gave, not about one with another extension.
-  asked_ = name == path ? name : std::string();
-  return name;
-}
+std::string PageFile::choose() { return ask_.choose(0, pspath); }
 
 std::optional<PageLeave> PageFile::leave(const std::string& name) {
-  if (name == asked_ || !fileexists(name)) return PageLeave(name);
-  char question[600] = {};
-  std::snprintf(question, sizeof question, loadtext(66164).c_str(), name.c_str());
   // A replay answers yes: the line was written only when the desktop opened the page.
-  if (confirmedtext(question)) return PageLeave(name);
+  if (ask_.mayreplace(name, 66165)) return PageLeave(name);
   return std::nullopt;
 }
 
 std::FILE* PageFile::open(const PageLeave& leave) {
-  asked_.clear();
   return writer_.open(leave.name()) ? writer_.stream() : nullptr;
 }
 
@@ -354,11 +344,9 @@ void CmdPostscript::psprologue() {
     reportfailure(66121, filepath);
     return;
   }
+  // Declined: the message window says the file is kept.
   const std::optional<PageLeave> leave = outputfile.leave(filepath);
-  if (!leave) {
-    msgidf(66165, filepath.c_str());
-    return;
-  }
+  if (!leave) return;
   // A file still open is ended properly before the next one begins.
   endfile(*this);
   lastpscolour = -1;

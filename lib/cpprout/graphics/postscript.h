@@ -17,6 +17,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
+#include "cpprout/framework/replaceask.h"
 #include "cpprout/graphics/pagegeometry.h"
 #include "cpprout/graphics/psformat.h"
 #include "cpprout/graphics/state.h"
@@ -47,8 +48,8 @@ class PageFile {
   // asked about is opened once without a second question; a name it did not ask about (the
   // extension changed) is asked about when opened.
   std::string choose();
-  // The leave to write a page under name, or nothing when the user declines to replace the
-  // file of that name ("... already exists. Do you want to replace it?"): it stays as it was.
+  // The leave to write a page under name (replaceask.h), or nothing when the user declines to
+  // replace the file of that name: it stays as it was, and the message window says so.
   std::optional<PageLeave> leave(const std::string& name);
   // The temporary file of the page the leave is for; null when it cannot be made (error()
   // says why).
@@ -63,7 +64,7 @@ class PageFile {
 
  private:
   SafeFileWriter writer_;
-  std::string asked_;  // the name the file dialog asked about, till a page is opened
+  ReplaceAsk ask_;
 };
 
 // Control ids of dialog 302 in the order of the command's control table.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -321,9 +322,10 @@ void CmdPostdata::readpos() {
 
 void CmdPostdata::savepos() {
   if (runmode != 0) return;
-  char buf[1024] = {};
-  if (filedialog(buf, 1, kPosFilter, sizeof buf) == 0) return;
-  std::string path = buf;
+  // The file gets the extension ".pos": an older file of that name is replaced only with the
+  // user's leave (the dialog asked about another name).
+  std::string path = saveask.choose(kPosFilter, [](const std::string& p) { return withextension(p, ".pos"); });
+  if (path.empty() || !saveask.mayreplace(path)) return;
   if (dosavepos(path) && journalstate == JournalState::recording) writejournalline(kPostdataCode, "$s _2 " + journalname(path) + " ");
 }
 

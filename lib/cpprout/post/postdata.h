@@ -16,6 +16,7 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
+#include "cpprout/framework/replaceask.h"
 
 // How a conversion ended.
 enum class ConvertResult {
@@ -73,6 +74,7 @@ class CmdPostdata : public CommandObject {
   platform::Control* asciibutton = nullptr;    // 1539
   platform::Control* binarybutton = nullptr;   // 1541
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
+  ReplaceAsk saveask;   // the leave to replace the file "Save" writes
   int32_t readid = 0;   // load-case ID of the next ASCII read (0: the file's)
   int32_t newid = 0;    // ID of the converted data set (0: largest + 1)
   int32_t sourceid = 0;

@@ -122,8 +122,11 @@ void CmdSelectelem::readsetfile() {
 }
 
 void CmdSelectelem::writesetfile() {
-  std::string path;
-  if (platform::filedialog(platform::FileDialogMode::saveprompt, setfilters(), path)) elementsetfile(1, path);
+  // The file gets the extension of the structure's sets: an older file of that name is
+  // replaced only with the user's leave (the dialog asked about another name).
+  const int32_t type = currentstructtype;
+  const std::string path = setask.choose(setfilters(), [type](const std::string& p) { return selectionsetfilename(p, type); });
+  if (!path.empty() && setask.mayreplace(path)) elementsetfile(1, path);
 }
 
 void elementsetfile(int32_t direction, std::string name) {

@@ -14,6 +14,7 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
+#include "cpprout/framework/replaceask.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/state.h"
 
@@ -62,6 +63,7 @@ class CmdSelectelem : public CommandObject {
 
   int32_t combination = 1;  // 1 add, 2 intersection, 3 delete, 4 complement
   std::string paramtext;
+  ReplaceAsk setask;  // the leave to replace the set file written
   std::vector<int32_t> part;  // part selection, element count + 1 flags
   int32_t criterion = 0;      // 0 none, 2 ID, 3 group, 4 type, 5 mech., 10 layer, 13 box, 14 pattern, 15 nodes
 
