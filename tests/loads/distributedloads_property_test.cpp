@@ -344,7 +344,8 @@ rc::Gen<double> rounded(double lo, double hi) {
 // quadratic, over relative or absolute limits: the whole plate or a rectangle cutting it
 // (at least 0.03 of the plate across: thinner relative limits the preparation widens to
 // 0.02, and limits closer than the plate frame's square rule are taken as a line); a typed
-// total or none, a negative load, a direction along or across the plate.
+// total or none, a negative load, a pressure of a millionth, a direction along or across
+// the plate.
 property::Generator<Case> cases() {
   using property::between;
   const rc::Gen<Case> gen = rc::gen::exec([] {
@@ -366,8 +367,8 @@ property::Generator<Case> cases() {
       c.hr = *rounded(0.05, 0.3);
     }
     c.distribution = c.surfacekind == 0 ? *between(0, 2) : 0;
-    const double sign = *rc::gen::element(1.0, 1.0, -1.0);
-    for (auto& v : c.p) v = sign * *rounded(0.1, 10.0);
+    const double sign = *rc::gen::element(1.0, 1.0, -1.0), size = *rc::gen::element(1.0, 1.0, 1.0, 1e-7);
+    for (auto& v : c.p) v = size * sign * *rounded(0.1, 10.0);
     c.limitkind = *rc::gen::element(0, 1, 1);
     std::array<double, 4> rel{0, 1, 0, 1};
     if (*rc::gen::element(false, true)) {
@@ -411,6 +412,7 @@ property::Generator<Case> cases() {
             {"absolute limits cutting the plate", [whole](const Case& c) { return c.limitkind == 0 && !whole(c); }},
             {"a typed total", [](const Case& c) { return c.total != 0; }},
             {"a negative load", [](const Case& c) { return c.p[0] < 0; }},
+            {"a pressure below 1e-5", [](const Case& c) { return std::fabs(c.p[0]) < 1e-5 && c.total == 0; }},
             {"a direction across the plate", [](const Case& c) { return c.direction[0] != 0 || c.direction[1] != 0; }}});
 }
 

@@ -330,6 +330,12 @@ TEST_F(SurfLoad, MalformedInputGivesNoForces) {
   SurfLoadParams nothing = p;
   nothing.p[0] = 0;
   EXPECT_EQ(m.load(nothing, zero).status, SurfLoadStatus::noload);
+  // A small load is a load: 5e-6 (5 Pa in N/mm^2) over the 2 x 2 plate.
+  SurfLoadParams small = p;
+  small.p[0] = 5e-6f;
+  const SurfLoadResult r = m.load(small, zero);
+  EXPECT_EQ(r.status, SurfLoadStatus::done);
+  EXPECT_NEAR(valuesum(r), 2e-5, 1e-11);
   // A beam among the loaded elements.
   Mesh t = m;
   t.element(20, {1, 2});

@@ -81,9 +81,11 @@ bool integrate(LoadFaces& f, const LoadIntegration& in, std::vector<double>& val
   const bool anyface = kind == LoadKind::area;
   if (!anyface && !alignloadfaces(f)) return false;
   values.assign(static_cast<size_t>(std::max(nodecount, 0)) + 1, 0.0);
+  // A load of no size adds nothing; a small one is a load all the same (a pressure of a few
+  // pascals in newtons per square millimetre).
   double largest = 0;
   for (double v : in.p) largest = std::max(largest, std::fabs(v));
-  if (largest < (curved ? 1e-8 : 1e-5)) return true;
+  if (!(largest > 0)) return true;
   const double edge1 = curved ? 0.001 : 0.03;  // the thin-range test against 1 along x
   std::vector<int32_t> loadedcorners;
   bool pointgiven = false;
