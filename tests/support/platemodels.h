@@ -109,20 +109,21 @@ inline void elementloads(const std::array<std::array<double, 2>, 4>& P, const Pr
   bool inside = true;
   for (const auto& c : P)
     for (int d = 0; d < 2; ++d) inside = inside && c[static_cast<size_t>(d)] >= lo[d] && c[static_cast<size_t>(d)] <= hi[d];
+  // Adds weight times the pressure times each function at (xi, eta), with the map's area.
+  auto add = [&](double xi, double eta, double weight, double* to) {
+    const double N[4] = {(1 - xi) * (1 - eta), xi * (1 - eta), xi * eta, (1 - xi) * eta};
+    double x[2], dxi[2], deta[2];
+    for (int d = 0; d < 2; ++d) {
+      x[d] = N[0] * P[0][d] + N[1] * P[1][d] + N[2] * P[2][d] + N[3] * P[3][d];
+      dxi[d] = -(1 - eta) * P[0][d] + (1 - eta) * P[1][d] + eta * P[2][d] - eta * P[3][d];
+      deta[d] = -(1 - xi) * P[0][d] - xi * P[1][d] + xi * P[2][d] + (1 - xi) * P[3][d];
+    }
+    const double w = weight * (dxi[0] * deta[1] - dxi[1] * deta[0]) * q.at(x[0], x[1]);
+    for (int k = 0; k < 4; ++k) to[k] += w * N[k];
+  };
   if (inside) {
     for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) {
-        const double xi = ge.x[i], eta = ge.x[j];
-        const double N[4] = {(1 - xi) * (1 - eta), xi * (1 - eta), xi * eta, (1 - xi) * eta};
-        double x[2], dxi[2], deta[2];
-        for (int d = 0; d < 2; ++d) {
-          x[d] = N[0] * P[0][d] + N[1] * P[1][d] + N[2] * P[2][d] + N[3] * P[3][d];
-          dxi[d] = -(1 - eta) * P[0][d] + (1 - eta) * P[1][d] + eta * P[2][d] - eta * P[3][d];
-          deta[d] = -(1 - xi) * P[0][d] - xi * P[1][d] + xi * P[2][d] + (1 - xi) * P[3][d];
-        }
-        const double w = ge.w[i] * ge.w[j] * (dxi[0] * deta[1] - dxi[1] * deta[0]) * q.at(x[0], x[1]);
-        for (int k = 0; k < 4; ++k) out[k] += w * N[k];
-      }
+      for (int j = 0; j < 4; ++j) add(ge.x[i], ge.x[j], ge.w[i] * ge.w[j], out);
     return;
   }
   // The pieces along xi.
@@ -178,19 +179,7 @@ inline void elementloads(const std::array<std::array<double, 2>, 4>& P, const Pr
       ehi = std::min(ehi, e1);
     }
     if (ehi <= elo) return;
-    for (int j = 0; j < 4; ++j) {
-      const double eta = elo + (ehi - elo) * ge.x[j];
-      const double N[4] = {(1 - xi) * (1 - eta), xi * (1 - eta), xi * eta, (1 - xi) * eta};
-      double x[2], dxi[2], deta[2];
-      for (int d = 0; d < 2; ++d) {
-        x[d] = N[0] * P[0][d] + N[1] * P[1][d] + N[2] * P[2][d] + N[3] * P[3][d];
-        dxi[d] = -(1 - eta) * P[0][d] + (1 - eta) * P[1][d] + eta * P[2][d] - eta * P[3][d];
-        deta[d] = -(1 - xi) * P[0][d] - xi * P[1][d] + xi * P[2][d] + (1 - xi) * P[3][d];
-      }
-      const double J = dxi[0] * deta[1] - dxi[1] * deta[0];
-      const double w = ge.w[j] * (ehi - elo) * J * q.at(x[0], x[1]);
-      for (int k = 0; k < 4; ++k) f[k] += w * N[k];
-    }
+    for (int j = 0; j < 4; ++j) add(xi, elo + (ehi - elo) * ge.x[j], ge.w[j] * (ehi - elo), f);
   };
   // Between two cuts the ends of the interval are rational in xi: Gauss points over the
   // piece, halved until the halves agree with the whole (a pole of an end close outside
