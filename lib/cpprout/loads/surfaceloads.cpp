@@ -329,7 +329,7 @@ std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total, in
   std::vector<double> shares(r.shares);
   shares.resize(static_cast<size_t>(n) + 1);
   const double kept = droproundoff(shares, 1);
-  if (kept == 0) return {};
+  if (kept == 0 || !std::isfinite(kept)) return {};
   const double f = total != 0 ? total / kept : 1.0;
   std::vector<NodeForce> out;
   for (int32_t i = 1; i <= n; ++i) {
