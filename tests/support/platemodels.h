@@ -196,7 +196,7 @@ inline void elementloads(const std::array<std::array<double, 2>, 4>& P, const Pr
   double area = 0, pmax = 0;
   for (int k = 0; k < 4; ++k) area += P[static_cast<size_t>(k)][0] * P[static_cast<size_t>((k + 1) % 4)][1] - P[static_cast<size_t>((k + 1) % 4)][0] * P[static_cast<size_t>(k)][1];
   for (double v : q.p) pmax = std::max(pmax, std::fabs(v));
-  const double small = 1e-13 * std::fabs(area) / 2 * pmax;
+  const double small = 1e-11 * std::fabs(area) / 2 * pmax;
   std::function<void(double, double, const double*, int)> adapt = [&](double a, double b, const double* whole, int depth) {
     const double m = (a + b) / 2;
     double left[4], right[4];
@@ -204,7 +204,7 @@ inline void elementloads(const std::array<std::array<double, 2>, 4>& P, const Pr
     gauss(m, b, right);
     double diff = 0;
     for (int k = 0; k < 4; ++k) diff = std::max(diff, std::fabs(left[k] + right[k] - whole[k]));
-    if (depth >= 30 || diff <= small) {
+    if (depth >= 20 || diff <= small) {
       for (int k = 0; k < 4; ++k) out[k] += left[k] + right[k];
       return;
     }
