@@ -182,6 +182,13 @@ TEST(PolyLoad, WholeElementsAndOrientation) {
   // Touching along an edge only: nothing.
   const PolyLoadResult t = m.load({{1, 0}, {2, 0}, {2, 1}, {1, 1}});
   for (double s : t.shares) EXPECT_EQ(s, 0.0);
+  // Its right side 3e-5 out of the polygon: cut, not whole (the side's nodes get a^2/4 of
+  // the part 0 <= x <= a, the others a/2 - a^2/4; the seven-point rule's weights have six
+  // digits, the whole element would give 1.5e-5 more on the side).
+  const double a = static_cast<float>(1 - 3e-5);
+  const PolyLoadResult h = m.load({{-1, -1}, {a, -1}, {a, 2}, {-1, 2}});
+  for (int32_t i : {1, 4}) EXPECT_NEAR(h.shares[i], a / 2 - a * a / 4, 1e-6) << i;
+  for (int32_t i : {2, 3}) EXPECT_NEAR(h.shares[i], a * a / 4, 1e-6) << i;
 }
 
 // A polygon that touches the element's outline (a corner on its edge) is clipped by its
@@ -249,6 +256,7 @@ struct ShapedFace {
   plates::Pressure q;
   int32_t distribution = 0;
   bool parallelogram = false;
+  bool hair = false;  // a square whose side reaches out of the rectangle by a hair
 };
 property::Generator<ShapedFace> shapedfaces() {
   using property::between;
@@ -257,11 +265,13 @@ property::Generator<ShapedFace> shapedfaces() {
     ShapedFace f;
     f.corners = *rc::gen::element(3, 4);
     f.parallelogram = f.corners == 4 && *rc::gen::element(false, false, true);
+    f.hair = f.corners == 4 && *rc::gen::element(false, false, false, false, true);
     // Corners about a square turned by a, moved by up to 0.3 of its side (convex).
-    const double a = unit() * 6.283, side = 0.2 + unit(), cx = unit(), cy = unit();
+    const double a = f.hair ? 0 : unit() * 6.283, side = 0.2 + unit(), cx = unit(), cy = unit();
     const double base[4][2] = {{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}};
     for (int k = 0; k < 4; ++k) {
-      const double x = base[k][0] + 0.3 * (unit() - 0.5), y = base[k][1] + 0.3 * (unit() - 0.5);
+      const double shake = f.hair ? 0 : 0.3;
+      const double x = base[k][0] + shake * (unit() - 0.5), y = base[k][1] + shake * (unit() - 0.5);
       f.P[static_cast<size_t>(k)] = {side * (x * std::cos(a) - y * std::sin(a)), side * (x * std::sin(a) + y * std::cos(a))};
     }
     if (f.parallelogram) f.P[2] = {f.P[1][0] + f.P[3][0] - f.P[0][0], f.P[1][1] + f.P[3][1] - f.P[0][1]};
@@ -271,6 +281,13 @@ property::Generator<ShapedFace> shapedfaces() {
     f.q.sr = f.q.sl + 0.05 + 1.5 * unit();
     f.q.tl = unit() * 1.5 - 0.5;
     f.q.tr = f.q.tl + 0.05 + 1.5 * unit();
+    if (f.hair) {
+      // The rectangle around the square but for its right side, 3e-5 of it out.
+      f.q.sl = f.P[0][0] - side;
+      f.q.tl = f.P[0][1] - side;
+      f.q.tr = f.P[2][1] + side;
+      f.q.sr = f.P[2][0] - 3e-5 * side;
+    }
     f.distribution = *between(0, 2);
     f.q.p.fill(1);
     const int given = f.distribution == 0 ? 1 : f.distribution == 1 ? 4 : 8;
@@ -301,7 +318,8 @@ property::Generator<ShapedFace> shapedfaces() {
                const double part = moments(clip(element, corner))[0];
                return f.corners == 4 && part > 0.01 * moments(element)[0] && part < 0.99 * moments(element)[0];
              }},
-            {"a quadratic pressure", [](const ShapedFace& f) { return f.distribution == 2; }}});
+            {"a quadratic pressure", [](const ShapedFace& f) { return f.distribution == 2; }},
+            {"a side a hair out of the rectangle", [](const ShapedFace& f) { return f.hair; }}});
 }
 
 VORNIKA_PROPERTY(ShapedFaces, AreTheSlicesOfTheTest, 300, shapedfaces(), (const ShapedFace& f)) {

@@ -311,8 +311,9 @@ std::vector<double> elementoutline(const double* nodes, int32_t corners, bool mi
 namespace {
 
 // Whether the element's outline lies wholly inside the polygon: shrunk towards its centre
-// by a ten-thousandth (so that an element that only touches the polygon's edges from
-// inside counts as inside despite rounding), it lies left of every polygon edge.
+// by the round-off of a load (so that an element that only touches the polygon's edges from
+// inside counts as inside despite rounding, and one that reaches out of it by more is cut),
+// it lies left of every polygon edge.
 bool wholeinside(const std::vector<double>& outline, const std::vector<double>& polygon) {
   const int32_t nout = pointcount(outline), npoly = pointcount(polygon);
   double c[2] = {0, 0};
@@ -321,7 +322,8 @@ bool wholeinside(const std::vector<double>& outline, const std::vector<double>& 
     c[1] += pt(outline, i)[1] / (nout - 1);
   }
   for (int32_t i = 0; i < nout - 1; ++i) {
-    const double q[2] = {c[0] + 0.9999 * (pt(outline, i)[0] - c[0]), c[1] + 0.9999 * (pt(outline, i)[1] - c[1])};
+    const double keep = 1 - kLoadRoundOff;
+    const double q[2] = {c[0] + keep * (pt(outline, i)[0] - c[0]), c[1] + keep * (pt(outline, i)[1] - c[1])};
     for (int32_t k = 0; k + 1 < npoly; ++k)
       if (cross(pt(polygon, k), pt(polygon, k + 1), q) < 0) return false;
   }

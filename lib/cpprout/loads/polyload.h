@@ -27,7 +27,8 @@
 //   once). A quadrilateral that is no parallelogram has functions that are no polynomials
 //   of the point: its fan triangles are cut into 16 each, and a whole one is integrated by
 //   3 x 3 Gauss points of its own parameters.
-// - An element lying within the polygon up to a ten-thousandth of its size counts whole.
+// - An element lying within the polygon up to a millionth of its size (the round-off of a
+//   load, roundoff.h) counts whole; one reaching further out is cut.
 // - Status 0, or -1 for a polygon of fewer than three corners (no shares).
 // - Tolerances scale with each element's size, so the result does not depend on the unit
 //   of length.
