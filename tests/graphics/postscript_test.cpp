@@ -639,6 +639,25 @@ TEST(PageGeometry, RefusalsNameTheFirstFault) {
   }
 }
 
+// The lengths the sheets' generator types mean what the test takes them for, wherever they
+// are aimed: the words the dialog reads as the test's mm (lengths past 1e15 mm read as far).
+// The aims are the shrunk case of the sheets' property under the sanitizers: a free sheet of
+// 1e20 cm aimed its margins past the integers.
+TEST(PageSheetCases, LengthsAimedAnywhereMeanWhatTheTestTakes) {
+  const int64_t far = int64_t{1} << 60, farread = 1000000000000001;
+  for (const int64_t aim : {far - 297 - 3 - 6, -far, int64_t{0}, int64_t{5080}, int64_t{-60}, far}) {
+    SCOPED_TRACE(aim);
+    const rc::Gen<pagesheets::Length> g = pagesheets::lengthnear(aim);
+    rc::Random random(static_cast<uint64_t>(aim) ^ 0x5eedu);
+    for (int i = 0; i < 400; ++i) {
+      const pagesheets::Length l = g(random.split()).value();
+      int64_t mm = 0;
+      ASSERT_EQ(typedmillimetres(l.word, mm), l.mm.has_value()) << l.word;
+      if (l.mm) EXPECT_EQ(mm, std::clamp(*l.mm, -farread, farread)) << l.word;
+    }
+  }
+}
+
 // An image and the window whose picture goes into it.
 struct Placed {
   PsRect image;  // mm

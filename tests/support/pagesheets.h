@@ -31,8 +31,14 @@ inline int64_t points(int64_t mm) { return mm * 72 * 10 / 254; }
 // The lengths of a field near mm, or anywhere: hundredths of a mm written as cm in three
 // forms ("12.570", "12570e-3", "0.012570e3"), whole cm, 0 and -0, negatives, lengths far beyond any sheet, the least margin's
 // bound (0.3 cm) and words no field takes ("nan", "inf", a number beyond the reals).
+// Lengths aimed beyond this many mm are aimed at it: far beyond any sheet, and far inside the
+// integers when the generator works in hundredths (a free sheet of 1e20 cm aims its margins
+// at lengths that would pass them).
+inline constexpr int64_t kFarAim = 10000000;  // 10 km
+
 inline rc::Gen<Length> lengthnear(int64_t mm) {
   using namespace rc;
+  mm = std::clamp(mm, -kFarAim, kFarAim);
   const auto written = [](int64_t hundredths) {
     // hundredths of a mm: the word in cm, one of three forms.
     return gen::map(property::between(0, 2), [hundredths](int form) {
@@ -44,8 +50,12 @@ inline rc::Gen<Length> lengthnear(int64_t mm) {
                       static_cast<long long>(a % 1000));
       else if (form == 1)
         std::snprintf(text, sizeof text, "%s%llde-3", negative ? "-" : "", static_cast<long long>(a));
-      else
-        std::snprintf(text, sizeof text, "%s0.%06llde3", negative ? "-" : "", static_cast<long long>(a));
+      else {
+        // "0." and the digits, at least six: the exponent moves the point to the cm.
+        char digits[32];
+        const int n = std::snprintf(digits, sizeof digits, "%06lld", static_cast<long long>(a));
+        std::snprintf(text, sizeof text, "%s0.%se%d", negative ? "-" : "", digits, n - 3);
+      }
       // The length the word means, as the test cuts it: whole mm toward zero.
       return Length{text, negative ? -(a / 100) : a / 100};
     });
