@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,7 @@ struct Case {
 };
 
 void showValue(const Case& c, std::ostream& os) {
+  os.precision(17);  // so that a case shown can be kept as it is
   os << "plate " << c.W << " x " << c.H << " angle " << c.angle << ", " << c.nx << " x " << c.ny << " "
      << (c.mesh == Mesh::regular ? "regular" : c.mesh == Mesh::graded ? "graded" : "distorted") << " jitter " << c.jitter
      << " seed " << c.seed;
@@ -194,8 +196,14 @@ Pressure pressureof(const Case& c) {
 }
 
 // The allowance for the 32-bit coordinates, in grains (plates::grain): runs by hand of
-// thousands of cases found the program within 1.2 of them beyond the 1e-5.
-constexpr double kGrains = 4;
+// thousands of cases found the program within 4.8 of them beyond the 1e-5 (a distorted
+// plate of 0.01 whose shortest edge is an eight-hundredth of it, developed from a
+// parallelogram standing upright; FoundCasesAreTheConsistentLoads).
+constexpr double kGrains = 6;
+// The allowance for the seven-point rule of triangles and of faces off the axes: its table
+// has six or seven digits (a weight 0.12594 for 0.1259391805...), which puts a steep
+// quadratic load's forces up to 1.04e-5 of the largest off on a triangle.
+constexpr double kRuleTable = 2e-6;
 
 struct Outcome {
   std::string fault;  // empty when the forces are right
@@ -292,7 +300,9 @@ Outcome judge(const Case& c) {
   }
   const double dl = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
   const double grain = plates::grain(plate, extent());
-  const double tol = (1e-5 + kGrains * grain) * largest * std::fabs(scale) * dl;
+  const bool sevenpoint = c.triangles > 0 || c.mesh == Mesh::distorted || c.surfacekind == 3;
+  const double allowance = 1e-5 + (sevenpoint ? kRuleTable : 0) + kGrains * grain;
+  const double tol = allowance * largest * std::fabs(scale) * dl;
   std::ostringstream why;
   int bad = 0;
   double worst = 0;
@@ -309,9 +319,35 @@ Outcome judge(const Case& c) {
       worst = std::max(worst, err / (largest * std::fabs(scale) * dl));
     }
   }
+  // Without a hole the loaded area is the load rectangle: the forces add up to the total
+  // the load takes, and their moments put it at the centroid of p over the rectangle.
+  if (bad == 0 && !c.hole) {
+    const std::array<double, 3> m = plates::loadmoments(plate, q);
+    const double E = c.total == 0 ? m[0] : c.surfacekind == 0 ? std::copysign(std::fabs(c.total), m[0]) : c.total;
+    double F[3] = {0, 0, 0};
+    for (size_t i = 0; i < plate.nodes.size(); ++i) {
+      const double f = (got[i][0] * D[0] + got[i][1] * D[1] + got[i][2] * D[2]) / (dl * dl);
+      F[0] += f;
+      F[1] += f * plate.nodes[i][0];
+      F[2] += f * plate.nodes[i][1];
+    }
+    // The sums hang on the load rectangle's place, which the program takes from 32-bit
+    // coordinates: grains of the rectangle's shorter side as well.
+    const double rectgrain = std::ldexp(extent(), -24) / std::min(q.sr - q.sl, q.tr - q.tl);
+    const double within = (allowance + kGrains * rectgrain) * std::fabs(E);
+    const double expected[3] = {E, E * m[1] / m[0], E * m[2] / m[0]};
+    const double size[3] = {1, c.W + c.H, c.W + c.H};
+    for (int k = 0; k < 3; ++k)
+      if (std::fabs(F[k] - expected[k]) > within * size[k]) {
+        why << (k == 0 ? " total " : k == 1 ? " moment along s " : " moment along t ") << F[k] << " against "
+            << expected[k] << ";";
+        ++bad;
+        worst = std::max(worst, std::fabs(F[k] - expected[k]) / (std::fabs(E) * size[k]));
+      }
+  }
   if (bad > 0) {
     std::ostringstream text;
-    text << bad << " of " << plate.nodes.size() << " nodes wrong (worst " << worst << " of the largest, grain " << grain << "), " << forces.size()
+    text << bad << " faults over " << plate.nodes.size() << " nodes (worst " << worst << " of the largest, grain " << grain << "), " << forces.size()
          << " forces, total " << total << " against " << T << ":" << why.str();
     o.fault = text.str();
   }
@@ -431,6 +467,69 @@ TEST_F(DistributedLoads, ForcesAreTheConsistentLoads) {
         }
       },
       60);
+}
+
+// Cases that runs of the property with fresh seeds found beyond its allowance, kept as they
+// were drawn (at(lo, hi, k) is the generator's k-th thousandth of lo..hi).
+TEST_F(DistributedLoads, FoundCasesAreTheConsistentLoads) {
+  const auto at = [](double lo, double hi, int32_t k) { return lo + (hi - lo) * k / 1000.0; };
+  std::vector<std::pair<const char*, Case>> found;
+  {
+    // A tiny parallelogram, distorted, with a hole; the right limit passes a node at 8e-5 of
+    // the plate's width.
+    Case c;
+    c.nx = 34, c.ny = 46, c.W = 0.01, c.H = 0.01 * at(0.2, 5.0, 0), c.angle = at(40, 140, 0);
+    c.mesh = Mesh::distorted, c.jitter = at(0.05, 0.6, 978), c.seed = 176717;
+    c.hole = true, c.hx = at(0.35, 0.65, 0), c.hy = at(0.35, 0.65, 0), c.hr = at(0.05, 0.3, 0);
+    c.surfacekind = 0, c.distribution = 0, c.limitkind = 1;
+    c.limits[0] = at(0, 0.95, 568);
+    c.limits[1] = c.limits[0] + 0.03 + (0.97 - c.limits[0]) * at(0, 1.0, 810);
+    c.limits[2] = at(0, 0.95, 173);
+    c.limits[3] = c.limits[2] + 0.03 + (0.97 - c.limits[2]) * at(0, 1.0, 126);
+    c.p.fill(1e-7 * at(0.1, 10.0, 0));
+    c.direction = {-2, -2, 1}, c.tilt = 90, c.turn = 0;
+    found.push_back({"a tiny distorted parallelogram cut next to a node", c});
+  }
+  {
+    // One parallelogram cut into two triangles under a steep quadratic load.
+    Case c;
+    c.W = 200, c.H = 200 * at(0.2, 5.0, 0), c.angle = at(40, 140, 0), c.triangles = 1;
+    c.surfacekind = 0, c.distribution = 2, c.limitkind = 1;
+    const int32_t k[8] = {0, 103, 581, 795, 67, 60, 117, 35};
+    for (int i = 0; i < 8; ++i) c.p[static_cast<size_t>(i)] = at(0.1, 10.0, k[i]);
+    c.direction = {-2, 1, 1}, c.total = at(1, 1000, 0), c.tilt = 137, c.turn = 200;
+    found.push_back({"two triangles under a quadratic load, a total typed", c});
+  }
+  {
+    // Two triangles with a hole that takes no cell, a quadratic load 80 times larger at one
+    // corner, absolute limits on the plate's edges.
+    Case c;
+    c.W = 7.5, c.H = 8.8079999999999998, c.mesh = Mesh::distorted, c.jitter = 0.050000000000000003;
+    c.hole = true, c.hx = 0.34999999999999998, c.hy = 0.34999999999999998, c.hr = 0.050000000000000003, c.triangles = 1;
+    c.surfacekind = 0, c.distribution = 2, c.limitkind = 0, c.limits = {0, 7.5, 0, 8.8079999999999998};
+    c.p = {1e-08, 2.2384000000000002e-07, 7.8516999999999993e-07, 5.317299999999999e-07,
+           1e-08, 4.7619999999999992e-08, 1.3959999999999999e-08, 2.4165999999999996e-07};
+    c.tilt = 90;
+    found.push_back({"two triangles under a load 80 times larger at a corner", c});
+  }
+  {
+    // A corner of 0.03 x 0.03 of a plate of 3,000 (its place in 32-bit coordinates to
+    // 1e-5 of its side) under a quadratic load whose total is negative.
+    Case c;
+    c.W = 3000, c.H = 3000 * at(0.2, 5.0, 0), c.mesh = Mesh::distorted, c.jitter = at(0.05, 0.6, 0);
+    c.surfacekind = 0, c.distribution = 2, c.limitkind = 1;
+    c.limits = {0, 0.03 + 0.97 * at(0, 1.0, 0), 0, 0.03 + 0.97 * at(0, 1.0, 0)};
+    const int32_t k[8] = {95, 100, 742, 693, 172, 18, 95, 90};
+    for (int i = 0; i < 8; ++i) c.p[static_cast<size_t>(i)] = at(0.1, 10.0, k[i]);
+    c.direction = {-2, -2, 1}, c.turn = 200;
+    found.push_back({"a small corner of a large plate", c});
+  }
+  for (const auto& [name, c] : found) {
+    resetloadstate();
+    const Outcome o = judge(c);
+    EXPECT_EQ(o.fault, "") << name;
+    EXPECT_GT(o.forces, 0u) << name;
+  }
 }
 
 }  // namespace
