@@ -143,6 +143,14 @@ struct Coarse {
   }
 };
 
+void showValue(const Coarse& c, std::ostream& os) {
+  os.precision(17);
+  os << c.nx << " x " << c.ny << " faces of " << c.w << " x " << c.h << ", tilt " << c.tilt << " turn " << c.turn
+     << ", distribution " << c.distribution << " p";
+  for (float v : c.p) os << " " << v;
+  os << " total " << c.total << " direction " << c.direction[0] << " " << c.direction[1] << " " << c.direction[2];
+}
+
 // The forces of before from the nodal values of the conversion (steps after the
 // integration, as they were): small values dropped against the sum, rescaled, turned into
 // global components, components below a ten-thousandth of the sum written as 0.
@@ -230,6 +238,9 @@ TEST_F(CoarseModels, KeepTheirForcesBitForBit) {
         double S = 0;
         for (double v : raw.values) S += v;
         for (double v : raw.values) RC_PRE(v == 0 || std::fabs(v) > std::fabs(S) / 1000.0);
+        // A load whose integral is negative under a typed total was turned round by the rule
+        // of before (NegativeIntegralKeepsItsSignUnderATotal): not of this property.
+        RC_PRE(S > 0 || c.total == 0);
         const SurfLoadResult now = c.load(c.total);
         const std::vector<SurfLoadEntry> before = forcesbefore(raw.values, c);
         // Components neither 0 nor above the limit of before are what the rule of before got
@@ -244,6 +255,38 @@ TEST_F(CoarseModels, KeepTheirForcesBitForBit) {
         }
       },
       200);
+}
+
+// A quadratic load of positive values whose integral is negative (the corners outweigh the
+// mid-points), with a total typed: the rule of before scaled by total / sum and so turned
+// every force round; the forces now are those forces negated, bit for bit, and add up to
+// the total's size against the load's direction.
+TEST_F(CoarseModels, NegativeIntegralKeepsItsSignUnderATotal) {
+  Coarse c;
+  c.w = 1, c.h = 0.5, c.tilt = 30, c.turn = 120, c.distribution = 2;
+  c.p = {0.1f, 0.1f, 5.5f, 9.1f, 0.1f, 0.1f, 0.1f, 0.1f};
+  c.total = 10;
+  c.build();
+  const SurfLoadResult raw = c.load(0);
+  ASSERT_EQ(raw.status, SurfLoadStatus::done);
+  double S = 0;
+  for (double v : raw.values) S += v;
+  ASSERT_LT(S, 0);
+  const SurfLoadResult now = c.load(c.total);
+  const std::vector<SurfLoadEntry> before = forcesbefore(raw.values, c);
+  ASSERT_EQ(now.entries.size(), before.size());
+  double along = 0;  // along the plate's normal, the load's direction
+  const double a = 30 * 3.14159265358979 / 180, b = 120 * 3.14159265358979 / 180;
+  const double n[3] = {std::sin(b) * std::sin(a), -std::cos(b) * std::sin(a), std::cos(a)};
+  for (size_t k = 0; k < before.size(); ++k) {
+    EXPECT_EQ(now.entries[k].node, before[k].node);
+    for (int32_t d = 0; d < 3; ++d) {
+      const float flipped = -before[k].force[d];
+      EXPECT_EQ(std::memcmp(&now.entries[k].force[d], &flipped, sizeof(float)), 0) << k << " " << d;
+      along += now.entries[k].force[d] * n[d];
+    }
+  }
+  EXPECT_NEAR(along, -10, 1e-4);
 }
 
 }  // namespace
