@@ -311,27 +311,6 @@ void sayleftout(const DxfReadStats& st) {
   if (st.unshaped > 0) hint(64884, st.unshaped);
 }
 
-// The elements the reading made (from element from on) with their nodes as a read mesh:
-// their layers and colours, the walls made by extruding an open line marked. The container
-// is left without them.
-ReadMesh takeread(int32_t type, int32_t from, std::vector<int32_t>& wallids) {
-  StructureContainer& s = structbytype(type);
-  ReadMesh mesh;
-  if (!s.hasrows() || s.elemcount < from) return mesh;
-  std::sort(wallids.begin(), wallids.end());
-  mesh.stride = s.rowwidth;
-  mesh.rows.assign(s.row(from), s.row(s.elemcount) + s.rowwidth);
-  for (int32_t e = from; e <= s.elemcount; ++e) {
-    mesh.layers.push_back(s.elemlayer[static_cast<size_t>(e)]);
-    mesh.colours.push_back(s.elemcolor[static_cast<size_t>(e)]);
-    mesh.walls.push_back(std::binary_search(wallids.begin(), wallids.end(), s.row(e)[0]) ? 1 : 0);
-  }
-  mesh.nodeids.assign(s.nodeids.begin() + 1, s.nodeids.begin() + 1 + s.nodecount);
-  mesh.coords.assign(s.coord(1), s.coord(1) + 3 * static_cast<size_t>(s.nodecount));
-  freestruct(type);
-  return mesh;
-}
-
 }  // namespace
 
 // --- Entity and target -----------------------------------------------------------------
@@ -631,7 +610,11 @@ int32_t readentities(DxfReadOptions& o) {
   finishtarget(o.target, o.eps, o.stats.settled);
   o.walls = wallids;
   // What the reading made, settled for its place: merged there first, then judged.
-  SettledMesh read = settlereadmesh(takeread(o.target, elemsbefore + 1, wallids), o.stats.settled, o.place);
+  ReadMesh mesh = takereadmesh(o.target, elemsbefore + 1);
+  std::sort(wallids.begin(), wallids.end());
+  for (int32_t i = 0; i < mesh.elemcount(); ++i)
+    mesh.walls.push_back(std::binary_search(wallids.begin(), wallids.end(), mesh.rows[static_cast<size_t>(i * mesh.stride)]) ? 1 : 0);
+  SettledMesh read = settlereadmesh(std::move(mesh), o.stats.settled, o.place);
   saysettled(o.stats.settled, o.source);
   msgidf(63518, read.nodecount(), read.elemcount());
   const int32_t count = read.elemcount();

@@ -90,25 +90,42 @@ struct MergedNodes {
   int32_t count = 0;
 };
 
+// The container the place appends to, or none.
+const StructureContainer& heldby(const MeshPlace& place) {
+  static const StructureContainer kNone;
+  return place.append ? structbytype(place.type) : kNone;
+}
+
+// The mesh's arrays 1-based (node k at 3k, ID at k, row i's pointer at i), as the merge takes
+// them.
+struct OneBased {
+  std::vector<float> coords;
+  std::vector<int32_t> ids;
+  std::vector<const int32_t*> rows;
+  explicit OneBased(const ReadMesh& mesh) : coords(3, 0.0f), ids(1, 0), rows(static_cast<size_t>(mesh.elemcount()) + 1, nullptr) {
+    coords.insert(coords.end(), mesh.coords.begin(), mesh.coords.end());
+    ids.insert(ids.end(), mesh.nodeids.begin(), mesh.nodeids.end());
+    for (int32_t i = 1; i <= mesh.elemcount(); ++i)
+      rows[static_cast<size_t>(i)] = mesh.rows.data() + static_cast<size_t>(i - 1) * strideof(mesh);
+  }
+};
+
+float appendtolerance(const ReadMesh& mesh, const OneBased& one, const MeshPlace& place) {
+  return mergetolerance(heldby(place), one.rows.data(), mesh.stride, mesh.elemcount(), one.coords.data(),
+                        mesh.nodecount(), place.tolerance);
+}
+
 // Merges the mesh's nodes, as the place asks, into the container's (when appending) and
 // into one another; the rows' entries become positions among the merged nodes.
 MergedNodes mergenodes(ReadMesh& mesh, const MeshPlace& place) {
-  static const StructureContainer kNone;
-  const StructureContainer& target = place.append ? structbytype(place.type) : kNone;
+  const StructureContainer& target = heldby(place);
   const bool held = target.hasrows() && target.nodecount > 0;
   MergedNodes out;
   out.held = held ? target.nodecount : 0;
   const int32_t n = mesh.nodecount();
   const size_t stride = strideof(mesh);
-  const int32_t count = mesh.elemcount();
-  // The mesh's arrays 1-based, as the merge takes them.
-  std::vector<float> coords(3, 0.0f);
-  coords.insert(coords.end(), mesh.coords.begin(), mesh.coords.end());
-  std::vector<int32_t> ids(1, 0);
-  ids.insert(ids.end(), mesh.nodeids.begin(), mesh.nodeids.end());
-  std::vector<int32_t*> rows(static_cast<size_t>(count) + 1, nullptr);
-  for (int32_t i = 1; i <= count; ++i) rows[static_cast<size_t>(i)] = mesh.rows.data() + (i - 1) * stride;
-  float tolerance = mergetolerance(target, rows.data(), mesh.stride, count, coords.data(), n, place.tolerance);
+  const OneBased one(mesh);
+  float tolerance = appendtolerance(mesh, one, place);
   if (place.tolerance <= 0) tolerance = static_cast<float>(std::min<double>(tolerance, nearestinrow(mesh) / 3));
   out.coords.assign(3 * (static_cast<size_t>(out.held) + n + 1), 0.0f);
   out.ids.assign(static_cast<size_t>(out.held) + n + 1, 0);
@@ -120,13 +137,13 @@ MergedNodes mergenodes(ReadMesh& mesh, const MeshPlace& place) {
   AppendNodesRecord r;
   r.coords = out.coords.data();
   r.nodecount = out.held;
-  r.newcoords = coords.data();
+  r.newcoords = one.coords.data();
   r.map = map.data();
   r.newcount = n;
   r.tolerance = tolerance;
   r.merge = 1;
   r.nodeids = out.ids.data();
-  r.newids = ids.data();
+  r.newids = one.ids.data();
   r.idflag = 1;
   out.count = n > 0 ? appendnodes(r) : out.held;
   for (size_t w = 0; w < mesh.rows.size(); ++w) {
@@ -419,6 +436,10 @@ SettledMesh settlereadmesh(ReadMesh&& mesh, SettleReport& report, const MeshPlac
   return out;
 }
 
+float appendtoleranceof(const ReadMesh& mesh, const MeshPlace& place) {
+  return appendtolerance(mesh, OneBased(mesh), place);
+}
+
 SettledMesh resolvereadmesh(ReadMesh&& mesh, ReadMeshReport& report, const MeshPlace& place) {
   resolvenodeids(mesh, report);
   SettledMesh settled = settlereadmesh(std::move(mesh), report.settled, place);
@@ -508,6 +529,22 @@ bool storereadmesh(SettledMesh&& mesh, int32_t rowwidth) {
   if (!place.keepnodeids) numbernodesbyindex(s);
   modelhooks.structurechanged(StructureEvent::contentchanged, place.type);
   return true;
+}
+
+ReadMesh takereadmesh(int32_t type, int32_t from) {
+  StructureContainer& s = structbytype(type);
+  ReadMesh mesh;
+  from = std::max(from, 1);
+  if (s.hasrows() && s.elemcount >= from) {
+    mesh.stride = s.rowwidth;
+    mesh.rows.assign(s.row(from), s.row(s.elemcount) + s.rowwidth);
+    mesh.layers.assign(s.elemlayer.begin() + from, s.elemlayer.begin() + s.elemcount + 1);
+    mesh.colours.assign(s.elemcolor.begin() + from, s.elemcolor.begin() + s.elemcount + 1);
+    mesh.nodeids.assign(s.nodeids.begin() + 1, s.nodeids.begin() + 1 + s.nodecount);
+    mesh.coords.assign(s.coord(1), s.coord(1) + 3 * static_cast<size_t>(s.nodecount));
+  }
+  freestruct(type);
+  return mesh;
 }
 
 void sayduplicatenodes(const ReadMeshReport& report) {

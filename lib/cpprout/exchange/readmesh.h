@@ -103,6 +103,11 @@ void resolvenodeids(ReadMesh& mesh, ReadMeshReport& report, bool flagged = false
 // ID get new ones, and (appending with renumber) rows whose IDs clash with the container's
 // get IDs above its largest; each counted in the report.
 SettledMesh settlereadmesh(ReadMesh&& mesh, SettleReport& report, const MeshPlace& place = {});
+// The merge tolerance appendstructure takes for the mesh at the place (its tolerance given,
+// or derived from the edges), without the bound of a derived one (see MeshPlace): given to a
+// settling, it lets the merge join nodes of one row, as the appending of a program's own
+// mesh (the patches of a surface, whose corners at a pole come together) does.
+float appendtoleranceof(const ReadMesh& mesh, const MeshPlace& place);
 // resolvenodeids, then settlereadmesh.
 SettledMesh resolvereadmesh(ReadMesh&& mesh, ReadMeshReport& report, const MeshPlace& place = {});
 
@@ -116,6 +121,12 @@ bool storereadmesh(const SettledMesh& mesh, int32_t rowwidth = 0);
 // (rows shifted and narrowed in place): a large mesh is then neither copied nor held twice.
 // mesh is left empty.
 bool storereadmesh(SettledMesh&& mesh, int32_t rowwidth = 0);
+
+// The elements from..elemcount of the container of type (1 macro, 2 FE, else the scratch
+// structure) and its nodes as a read mesh (their layers and colours kept, node entries as
+// they stand): the work of a reading that builds its elements in a container, to be settled
+// for their place. The container is released.
+ReadMesh takereadmesh(int32_t type, int32_t from = 1);
 
 // Says what resolvenodeids found (the node IDs defined twice) as a hint, as saysettled says
 // what the settling left out.

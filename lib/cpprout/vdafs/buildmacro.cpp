@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/quickview.h"
@@ -13,10 +14,35 @@
 #include "cpprout/vdafs/state.h"
 #include "cpprout/vdafs/surfmesh.h"
 
+namespace {
+
+// The mesh of a surface as a read mesh, its rows as the surface holds them (polygons of its
+// patches; node entries 1-based into its nodes, every node ID its index).
+ReadMesh surfacemesh(const VdaSurf& surf) {
+  ReadMesh mesh;
+  const int32_t w = surf.rowwidth, n = surf.nodecount;
+  int32_t elems = std::max(surf.elemcount, 0);
+  // Rows the block does not hold are not taken.
+  if (w <= 0 || surf.rowblock.size() < static_cast<size_t>(elems + 1) * static_cast<size_t>(w)) elems = 0;
+  if (n <= 0 || static_cast<int32_t>(surf.nodes.size()) <= n) return mesh;
+  mesh.stride = std::max(w, 12);
+  for (int32_t e = 1; e <= elems; ++e) {
+    mesh.rows.insert(mesh.rows.end(), surf.row(e), surf.row(e) + w);
+    mesh.rows.resize(mesh.rows.size() + static_cast<size_t>(mesh.stride - w), 0);
+  }
+  for (int32_t k = 1; k <= n; ++k) {
+    const VdaMeshNode& node = surf.nodes[static_cast<size_t>(k)];
+    mesh.nodeids.push_back(k);
+    mesh.coords.insert(mesh.coords.end(), {node.x, node.y, node.z});
+  }
+  return mesh;
+}
+
+}  // namespace
+
 int32_t buildmacrofromsurfs(std::vector<SurfAssignment>& table) {
   freestruct(1);
   freestruct(2);
-  const int32_t active = vdastore.active;
   if (vdastore.count == 0) return 0;
   int32_t elems = 0, nodes = 0;
   for (int32_t i = 1; i <= vdastore.count; ++i) {
@@ -30,45 +56,39 @@ int32_t buildmacrofromsurfs(std::vector<SurfAssignment>& table) {
   if (elems == 0) return 0;
   createstruct(elems + 5, 44, nodes, 1);
   StructureContainer& m = macrostruct;
+  // Each surface's mesh is appended with its nodes merged into those before it, the
+  // tolerance taken from its patches as they are (corners coming together at a pole
+  // merge); its polygons of three or four corners
+  // become triangles and quadrilaterals, and it passes the settling of every reading once
+  // merged: a flat element (at a pole of a surface) or one whose outline crosses itself is
+  // left out, and takes no entry of the table.
+  SettleReport settled;
   for (int32_t i = 1; i <= vdastore.count; ++i) {
-    VdaEntity& e = vdastore.table[static_cast<size_t>(i)];
+    const VdaEntity& e = vdastore.table[static_cast<size_t>(i)];
     const VdaSurf* surf = e.as<VdaSurf>();
     if (surf == nullptr || surf->elemcount <= 0) continue;
-    vdastore.active = i;
     const int32_t colour = std::max(e.colour, 1), group = std::max(e.group, 1), layer = std::max(e.layer, 1);
-    loadsurfmesh(3, i);
-    const int32_t before = m.elemcount;
-    copystruct(1, 3, 0.0f);
-    for (int32_t k = before + 1; k <= m.elemcount; ++k) {
-      int32_t* row = m.editrow(k);
-      row[0] = k;
+    ReadMesh mesh = surfacemesh(*surf);
+    MeshPlace place{.type = 1, .append = true, .merge = true, .keepnodeids = false};
+    place.tolerance = appendtoleranceof(mesh, place);
+    for (int32_t k = 0; k < mesh.elemcount(); ++k) {
+      int32_t* row = mesh.rows.data() + static_cast<size_t>(k) * static_cast<size_t>(mesh.stride);
+      polygonrowtotype(row, mesh.stride);
       row[2] = i;
       row[3] = group;
+    }
+    mesh.layers.assign(static_cast<size_t>(mesh.elemcount()), layer);
+    mesh.colours.assign(static_cast<size_t>(mesh.elemcount()), colour);
+    const int32_t before = m.elemcount;
+    storereadmesh(settlereadmesh(std::move(mesh), settled, place));
+    for (int32_t k = before + 1; k <= m.elemcount; ++k) {
+      m.editrow(k)[0] = k;
       m.elemselect[static_cast<size_t>(k)] = 1;
-      m.elemlayer[static_cast<size_t>(k)] = layer;
-      m.elemcolor[static_cast<size_t>(k)] = colour;
       if (k < static_cast<int32_t>(table.size())) table[static_cast<size_t>(k)].surface = i;
     }
   }
-  polygonstotypes(1);
-  vdastore.active = active;
-  // The mesh elements pass the settling of every reading: a flat one (at a pole of a
-  // surface) or one whose outline crosses itself is left out, and the table follows.
-  SettleReport settled;
-  const int32_t made = m.elemcount;
-  const std::vector<char> drop = settlestructure(1, 1, settled);
-  if (m.elemcount != made) {
-    int32_t kept = 0;
-    for (int32_t k = 1; k <= made; ++k) {
-      if (drop[static_cast<size_t>(k - 1)]) continue;
-      ++kept;
-      m.editrow(kept)[0] = kept;
-      if (kept < static_cast<int32_t>(table.size()) && k < static_cast<int32_t>(table.size()))
-        table[static_cast<size_t>(kept)] = table[static_cast<size_t>(k)];
-    }
-    for (size_t k = static_cast<size_t>(kept) + 1; k < table.size(); ++k) table[k] = SurfAssignment{};
-    saysettled(settled, "VDAFS surfaces");
-  }
+  for (size_t k = static_cast<size_t>(m.elemcount) + 1; k < table.size(); ++k) table[k] = SurfAssignment{};
+  saysettled(settled, "VDAFS surfaces");
 
   plotparams.structtype = 1;
   plotparams.style = kStyleEdges;

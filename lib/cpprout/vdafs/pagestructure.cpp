@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
@@ -249,7 +250,12 @@ void VdafsPageStructure::addentities() {
   else vdafscmd->restoremacro();
   StructureContainer& s = structbytype(type);
   const int32_t before = s.elemcount;
-  copystruct(type, 3, 0.0f);
+  // Appended as the scratch structure was copied: nodes merged, clashing IDs renumbered,
+  // every node ID its index; judged once merged (a curve of no length is left out, said).
+  SettleReport settled;
+  storereadmesh(settlereadmesh(takereadmesh(3), settled,
+                               {.type = type, .append = true, .merge = true, .renumber = true, .keepnodeids = false}));
+  saysettled(settled, "VDAFS entities");
   const int32_t after = s.elemcount;
   if (type == 2) vdafscmd->savefe();
   else vdafscmd->savemacro();

@@ -194,54 +194,54 @@ void removeunusedmeshnodes(VdaSurf& surf) {
   surf.nodecount = surf.nodecapacity = kept;
 }
 
+void polygonrowtotype(int32_t* row, int32_t w) {
+  if (w <= 5 || (row[1] != 105 && row[1] != 400)) return;
+  const int32_t f = row[4];
+  // Corners and the intermediate entries of each edge, walking the polygon.
+  std::vector<int32_t> corners{f};
+  std::vector<std::vector<int32_t>> edges(1);
+  bool closed = false;
+  size_t longest = 0;
+  for (int32_t q = 5; q < w && !closed; ++q) {
+    const int32_t v = row[q];
+    if (v > 0 || v == f) {
+      longest = std::max(longest, edges.back().size());
+      closed = v == f;
+      if (!closed) {
+        corners.push_back(v);
+        edges.emplace_back();
+      }
+    } else {
+      edges.back().push_back(v);
+    }
+  }
+  const int32_t c = static_cast<int32_t>(corners.size());
+  if (!closed || f <= 0 || c < 2 || c > 4) return;
+  if (longest == 0) {
+    row[1] = 10 * c;
+    return;
+  }
+  std::fill(row + 4, row + w, 0);
+  int32_t q = 4;
+  for (int32_t corner : corners) row[q++] = corner;
+  for (const std::vector<int32_t>& edge : edges) {
+    if (edge.empty()) {
+      if (q < w) row[q++] = 0;
+      continue;
+    }
+    for (size_t k = 0; k < edge.size() && q < w; ++k) {
+      const int32_t v = std::abs(edge[k]);
+      row[q++] = k + 1 == edge.size() ? -v : v;
+    }
+  }
+  row[1] = 10 * c + (longest == 1 ? 2 : 5);
+  if (longest == 1)
+    for (int32_t k = 5; k <= 11 && k < w; ++k) row[k] = std::abs(row[k]);
+}
+
 void polygonstotypes(int32_t structtype) {
   const int32_t type = structtype == 2 || structtype == 3 ? structtype : 1;
   StructureContainer& s = structbytype(type);
-  const int32_t w = s.rowwidth;
-  if (!s.hasrows() || w <= 5) return;
-  for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* row = s.editrow(e);
-    if (row[1] != 105 && row[1] != 400) continue;
-    const int32_t f = row[4];
-    // Corners and the intermediate entries of each edge, walking the polygon.
-    std::vector<int32_t> corners{f};
-    std::vector<std::vector<int32_t>> edges(1);
-    bool closed = false;
-    size_t longest = 0;
-    for (int32_t q = 5; q < w && !closed; ++q) {
-      const int32_t v = row[q];
-      if (v > 0 || v == f) {
-        longest = std::max(longest, edges.back().size());
-        closed = v == f;
-        if (!closed) {
-          corners.push_back(v);
-          edges.emplace_back();
-        }
-      } else {
-        edges.back().push_back(v);
-      }
-    }
-    const int32_t c = static_cast<int32_t>(corners.size());
-    if (!closed || f <= 0 || c < 2 || c > 4) continue;
-    if (longest == 0) {
-      row[1] = 10 * c;
-      continue;
-    }
-    std::fill(row + 4, row + w, 0);
-    int32_t q = 4;
-    for (int32_t corner : corners) row[q++] = corner;
-    for (const std::vector<int32_t>& edge : edges) {
-      if (edge.empty()) {
-        if (q < w) row[q++] = 0;
-        continue;
-      }
-      for (size_t k = 0; k < edge.size() && q < w; ++k) {
-        const int32_t v = std::abs(edge[k]);
-        row[q++] = k + 1 == edge.size() ? -v : v;
-      }
-    }
-    row[1] = 10 * c + (longest == 1 ? 2 : 5);
-    if (longest == 1)
-      for (int32_t k = 5; k <= 11 && k < w; ++k) row[k] = std::abs(row[k]);
-  }
+  if (!s.hasrows()) return;
+  for (int32_t e = 1; e <= s.elemcount; ++e) polygonrowtotype(s.editrow(e), s.rowwidth);
 }

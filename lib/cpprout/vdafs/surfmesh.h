@@ -50,3 +50,5 @@ void removeunusedmeshnodes(VdaSurf& surf);
 // (corners, then per edge its intermediate nodes with the last one negated, a single 0 for
 // an edge without). Rows of more corners, and rows that never close, keep their type.
 void polygonstotypes(int32_t structtype);
+// The same for one row of w words.
+void polygonrowtotype(int32_t* row, int32_t w);
