@@ -396,38 +396,6 @@ int32_t keepunmarked(int32_t* rows, int32_t count, int32_t stride, const std::ve
   return static_cast<int32_t>(kept);
 }
 
-std::vector<char> settlestructure(int32_t type, int32_t from, SettleReport& report,
-                                  const std::vector<char>* walls) {
-  StructureContainer& s = structbytype(type);
-  from = std::max(from, 1);
-  if (!s.hasrows() || s.elemcount < from) return {};
-  const int32_t count = s.elemcount - from + 1;
-  const SettleRows in{.rows = s.editrow(from), .count = count, .stride = s.rowwidth, .node1 = s.coords.data() + 3,
-                      .nodecount = s.nodecount, .walls = walls};
-  const std::vector<char> drop = settlerows(in, report);
-  if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return drop;
-  // The settling changes no node entry: the rows as they stand are those before it.
-  const std::vector<char> usedbefore = nodesinuse(s);
-  raiserevision(s);
-  int32_t kept = from - 1;
-  for (int32_t e = from; e <= s.elemcount; ++e) {
-    if (drop[static_cast<size_t>(e - from)]) continue;
-    if (++kept == e) continue;
-    std::copy(s.row(e), s.row(e) + s.rowwidth, s.editrow(kept));
-    for (std::vector<int32_t>* v : {&s.elemselect, &s.elemcolor, &s.elemlayer})
-      if (static_cast<size_t>(e) < v->size()) (*v)[static_cast<size_t>(kept)] = (*v)[static_cast<size_t>(e)];
-    if (!s.subdivrecords.empty())
-      std::copy(s.subdivrecord(e), s.subdivrecord(e) + kSubdivRecordWords, s.subdivrecord(kept));
-  }
-  s.elemcount = kept;
-  s.elemwork.clear();
-  // The nodes that only the rows left out used go with them.
-  std::vector<char> keep = nodesinuse(s);
-  for (size_t v = 1; v < keep.size(); ++v) keep[v] = keep[v] || !usedbefore[v];
-  dropunusednodes(s, keep);
-  return drop;
-}
-
 void hintleftout(const char* text) {
   msgtext(text);
   noterunhint(text);

@@ -132,14 +132,6 @@ void renumberrepeatedids(int32_t* rows, int32_t count, int32_t stride, std::vect
 // The rows not marked in drop moved up in order (stride words each); returns how many stay.
 int32_t keepunmarked(int32_t* rows, int32_t count, int32_t stride, const std::vector<char>& drop);
 
-// Settles the elements from..elemcount of the container of type (1 macro, 2 FE, else the
-// scratch structure): the rows left out go with their selection, colour, layer and
-// subdivision record, and so do the nodes that only they used (nodes that no element used
-// before stay). walls: per element from `from` on (null: none). Returns the drop marks of
-// those elements (1: left out).
-std::vector<char> settlestructure(int32_t type, int32_t from, SettleReport& report,
-                                  const std::vector<char>* walls = nullptr);
-
 // Whether the closed outline of k points (x, y, z each; the last joined to the first)
 // crosses or touches itself, as the top says. A point on its predecessor (closer than the
 // tolerance) adds no edge: an outline with two neighbouring corners on one node is judged

@@ -1,0 +1,201 @@
+// Files users sent in that the readers and the mesher got wrong, each replayed headless as
+// it came (data/readers): the elements the run saves as an ASCII pair are judged here by
+// their own geometry (areas, lengths, node places), beside what the run said and its exit
+// status.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/appfixture.h"
+#include "support/demohelpers.h"
+#include "support/files.h"
+#include "support/testpaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Point {
+  double x = 0, y = 0, z = 0;
+};
+
+// An ASCII pair as the run wrote it: rows of integers (ID, type, mechanical type, group,
+// node IDs) and nodes by ID.
+struct Pair {
+  std::vector<std::vector<long>> rows;
+  std::map<long, Point> nodes;
+  bool read = false;
+};
+
+Pair readpair(const fs::path& efp) {
+  Pair p;
+  fs::path efe = efp;
+  efe.replace_extension(".efe");
+  if (!fs::exists(efp) || !fs::exists(efe)) return p;
+  std::istringstream elements(readfile(efe));
+  for (std::string line; std::getline(elements, line);) {
+    std::istringstream words(line);
+    std::vector<long> row;
+    for (long v = 0; words >> v;) row.push_back(v);
+    if (!row.empty()) p.rows.push_back(row);
+  }
+  std::istringstream nodes(readfile(efp));
+  for (std::string line; std::getline(nodes, line);) {
+    std::istringstream words(line);
+    long id = 0;
+    Point q;
+    if (words >> id >> q.x >> q.y >> q.z) p.nodes.emplace(id, q);
+  }
+  p.read = true;
+  return p;
+}
+
+// The corners of a row of a line, triangle or quadrilateral (types 20, 30, 40); empty for
+// another type or a corner that names no node.
+std::vector<Point> corners(const Pair& p, const std::vector<long>& row) {
+  std::vector<Point> out;
+  if (row.size() < 4 || (row[1] != 20 && row[1] != 30 && row[1] != 40)) return out;
+  const size_t n = static_cast<size_t>(row[1] / 10);
+  for (size_t k = 0; k < n && 4 + k < row.size(); ++k) {
+    const auto at = p.nodes.find(row[4 + k]);
+    if (at == p.nodes.end()) return {};
+    out.push_back(at->second);
+  }
+  return out.size() == n ? out : std::vector<Point>{};
+}
+
+// The signed area of a plane outline in x, y (positive counter-clockwise).
+double area(const std::vector<Point>& outline) {
+  double a = 0;
+  for (size_t k = 0; k < outline.size(); ++k) {
+    const Point& p = outline[k];
+    const Point& q = outline[(k + 1) % outline.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return a / 2;
+}
+
+class ReaderCases : public AppFixture {
+ protected:
+  // Copies the case's files (a file or folder of data/readers) into the scratch folder and
+  // plays demo there; its exit status, standard error in err.
+  int run(const std::string& folder, const std::vector<std::string>& files, const std::string& demo) {
+    const fs::path from = fs::path(VORNIKA_TEST_DATA) / "readers" / folder;
+    for (const std::string& f : files) fs::copy_file(from / f, fs::path(scratch) / f, fs::copy_options::overwrite_existing);
+    for (const char* old : {"out.efp", "out.efe", "fe.efp", "fe.efe"}) fs::remove(fs::path(scratch) / old);
+    const int status = playheadless(scratch, demo);
+    err = readfile(fs::path(scratch) / "err.txt");
+    return status;
+  }
+  std::string err;
+};
+
+// A quadrilateral 1 x 1e-5 beside a unit one, read as an ASCII pair and from a NASTRAN deck:
+// the pair's nodes are merged before the element rule judges, so the thin one stays whole on
+// its four nodes, as the deck gives it.
+TEST_F(ReaderCases, ThinQuadrilateralBesideAUnitOneStaysWhole) {
+  for (const char* demo : {"ascii.dem", "nastran.dem"}) {
+    SCOPED_TRACE(demo);
+    EXPECT_EQ(run("ascii_thin", {"ascii.dem", "nastran.dem", "deck.dat", "in.efe", "in.efp"}, demo), 0) << err;
+    EXPECT_EQ(err, "");
+    const Pair p = readpair(fs::path(scratch) / "out.efp");
+    ASSERT_TRUE(p.read);
+    ASSERT_EQ(p.rows.size(), 2u);
+    std::vector<double> areas;
+    for (const std::vector<long>& row : p.rows) {
+      ASSERT_EQ(row[1], 40);
+      const std::vector<Point> c = corners(p, row);
+      ASSERT_EQ(c.size(), 4u);
+      areas.push_back(std::abs(area(c)));
+    }
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 1e-5, 1e-9);
+    EXPECT_NEAR(areas[1], 1.0, 1e-6);
+  }
+}
+
+// One node ID twice in the node file: the first definition stands, and the run says so as
+// NASTRAN and PATRAN readings do.
+TEST_F(ReaderCases, NodeIdTwiceInAnAsciiPairIsSaid) {
+  EXPECT_EQ(run("", {"ascii_dupnode.dem", "ascii_dupnode.efe", "ascii_dupnode.efp"}, "ascii_dupnode.dem"), 0);
+  EXPECT_NE(err.find("duplicate node IDs: the first definition is kept"), std::string::npos) << err;
+  const Pair p = readpair(fs::path(scratch) / "out.efp");
+  ASSERT_TRUE(p.read);
+  ASSERT_EQ(p.rows.size(), 2u);
+  ASSERT_EQ(p.nodes.count(2), 1u);
+  EXPECT_EQ(p.nodes.at(2).x, 1.0);
+  EXPECT_EQ(p.nodes.at(2).y, 0.0);
+  for (const std::vector<long>& row : p.rows) EXPECT_GT(std::abs(area(corners(p, row))), 0.4);
+}
+
+// A rod a millionth long beside a unit triangle is kept, as a triangle that small would be.
+TEST_F(ReaderCases, ShortRodBesideATriangleIsKept) {
+  EXPECT_EQ(run("", {"rod_short.dem", "rod_short.dat"}, "rod_short.dem"), 0) << err;
+  EXPECT_EQ(err, "");
+  const Pair p = readpair(fs::path(scratch) / "out.efp");
+  ASSERT_TRUE(p.read);
+  ASSERT_EQ(p.rows.size(), 2u);
+  const std::vector<Point> rod = corners(p, p.rows[0]);
+  ASSERT_EQ(rod.size(), 2u);
+  EXPECT_EQ(p.rows[0][0], 7);
+  EXPECT_NEAR(std::hypot(rod[1].x - rod[0].x, rod[1].y - rod[0].y, rod[1].z - rod[0].z), 1e-6, 1e-12);
+  EXPECT_NEAR(std::abs(area(corners(p, p.rows[1]))), 0.5, 1e-7);
+}
+
+// Drawings: a bow tie lifted to z = 1 beside a unit square, and a square with a group code
+// that is no integer (a NUL among its digits) beside one without. Only the sound square is
+// read, and the run says what it left out and why.
+TEST_F(ReaderCases, DrawingsKeepOnlySoundOutlines) {
+  const struct {
+    const char* name;
+    const char* said;
+  } cases[] = {{"dxf_bowtie_z1", "outline that crosses or touches itself"},
+               {"dxf_nul_code", "group codes are no integer (the first on line 35)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string demo = std::string(c.name) + ".dem";
+    EXPECT_EQ(run("", {demo, std::string(c.name) + ".dxf"}, demo), 0) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    const Pair p = readpair(fs::path(scratch) / "out.efp");
+    ASSERT_TRUE(p.read);
+    ASSERT_EQ(p.rows.size(), 1u);
+    const std::vector<Point> square = corners(p, p.rows[0]);
+    ASSERT_EQ(square.size(), 4u);
+    EXPECT_NEAR(std::abs(area(square)), 1.0, 1e-6);
+    for (const Point& q : square) {
+      EXPECT_TRUE(q.x == 5 || q.x == 6) << q.x;
+      EXPECT_EQ(q.z, 0.0);
+    }
+  }
+}
+
+// The convex trapezoid (0,0) (50,0) (35,20) (15,20) as a polygon macro element, meshed edge
+// by edge and continued regularly: meshed without a word, the mesh counter-clockwise and
+// covering the trapezoid's 700.
+TEST_F(ReaderCases, TrapezoidIsMeshedBothWays) {
+  for (const char* demo : {"continue_regularly.dem", "each_edge_on_its_own.dem"}) {
+    SCOPED_TRACE(demo);
+    EXPECT_EQ(run("trapezoid", {demo}, demo), 0) << err;
+    EXPECT_EQ(err, "");
+    const Pair p = readpair(fs::path(scratch) / "fe.efp");
+    ASSERT_TRUE(p.read);
+    ASSERT_FALSE(p.rows.empty());
+    double total = 0;
+    for (const std::vector<long>& row : p.rows) {
+      const std::vector<Point> c = corners(p, row);
+      ASSERT_GE(c.size(), 3u);
+      const double a = area(c);
+      EXPECT_GT(a, 0) << row[0];
+      total += a;
+    }
+    EXPECT_NEAR(total, 700.0, 1e-3);
+  }
+}
+
+}  // namespace
