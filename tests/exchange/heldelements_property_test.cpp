@@ -33,12 +33,15 @@ namespace {
 // the shape's corners, repeated where corners share a node).
 struct Shape {
   int32_t type, mech;
-  std::vector<int32_t> corners;  // into the unit cube's corners 0..7 below
+  std::vector<int32_t> corners;  // into the points 0..12 below
 };
-const float kCube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+// The unit cube's corners 0..7, then the middles of the bottom face's edges 8..11 and of the
+// face itself (12).
+const float kCube[13][3] = {{0, 0, 0},   {1, 0, 0},   {1, 1, 0},   {0, 1, 0},   {0, 0, 1},   {1, 0, 1},  {1, 1, 1},
+                            {0, 1, 1},   {0.5, 0, 0}, {1, 0.5, 0}, {0.5, 1, 0}, {0, 0.5, 0}, {0.5, 0.5, 0}};
 // Sound elements and degenerate ones the model holds: a quadrilateral with two neighbouring
 // corners on one node, hexahedra collapsed to a wedge and a pyramid, a wedge collapsed to a
-// tetrahedron.
+// tetrahedron; lines (rod, bar, beam), a point element (a mass), faces with mid-side nodes.
 const Shape kShapes[] = {
     {30, 11, {0, 1, 2}},
     {40, 21, {0, 1, 2, 3}},
@@ -50,14 +53,31 @@ const Shape kShapes[] = {
     {80, 60, {0, 1, 2, 3, 4, 5, 6, 7}},
     {80, 60, {0, 1, 2, 2, 4, 5, 6, 6}},
     {80, 60, {0, 1, 2, 3, 4, 4, 4, 4}},
+    {20, 102, {0, 6}},
+    {20, 110, {1, 7}},
+    {20, 120, {0, 1}},
+    {1, 202, {2}},
+    {32, 11, {0, 1, 3, 8, 12, 11}},
+    {42, 11, {0, 1, 2, 3, 8, 9, 10, 11}},
 };
+// Where the shapes above stand in kShapes.
+constexpr int32_t kFirstLine = 10, kMass = 13, kSixNodes = 14, kEightNodes = 15;
+constexpr int32_t kShapeCount = static_cast<int32_t>(std::size(kShapes));
 
 // A generated model: per element a shape, a place (its cube's offset on a line) and an ID;
-// node IDs for every node; the model's scale.
+// node IDs for every node; the model's scale, and per element the power of ten its own size
+// lies above that (several scales in one model).
 struct Model {
   std::vector<int32_t> shapes;
   std::vector<int32_t> elementids, nodeids;
+  std::vector<int32_t> above;
   double scale = 1;
+  double scaleof(size_t k) const { return k < above.size() ? scale * std::pow(10.0, above[k]) : scale; }
+  double largestscale() const {
+    double s = scale;
+    for (size_t k = 0; k < shapes.size(); ++k) s = std::max(s, scaleof(k));
+    return s;
+  }
   bool mirrored = false;  // the model on the negative side of every axis
 };
 
@@ -68,6 +88,8 @@ void showValue(const Model& m, std::ostream& os) {
   for (const int32_t id : m.elementids) os << " " << id;
   os << "; node IDs";
   for (const int32_t id : m.nodeids) os << " " << id;
+  os << "; powers of ten above the scale";
+  for (const int32_t a : m.above) os << " " << a;
 }
 
 // IDs: distinct, from 1 to top, the top itself often among them.
@@ -80,26 +102,32 @@ rc::Gen<std::vector<int32_t>> distinctids(size_t n, int32_t top) {
 }
 
 // A model of up to six elements; each element's nodes are its own. idtop bounds the IDs,
-// the scale lies between lowscale and highscale (powers of ten).
-rc::Gen<Model> models(int32_t idtop, int lowscale, int highscale) {
+// every element's scale lies between lowscale and highscale (powers of ten): the model's
+// scale, and an element's up to apart powers of ten above it.
+rc::Gen<Model> models(int32_t idtop, int lowscale, int highscale, int apart = 6, int32_t shapecount = kShapeCount) {
   return rc::gen::mapcat(property::between<size_t>(1, 6), [=](size_t n) {
     return rc::gen::mapcat(
-        rc::gen::container<std::vector<int32_t>>(n, property::between<int32_t>(0, static_cast<int32_t>(std::size(kShapes)) - 1)),
+        rc::gen::container<std::vector<int32_t>>(n, property::between<int32_t>(0, shapecount - 1)),
         [=](const std::vector<int32_t>& shapes) {
           size_t nodes = 0;
           for (const int32_t s : shapes) nodes += std::set<int32_t>(kShapes[s].corners.begin(), kShapes[s].corners.end()).size();
           return rc::gen::apply(
-              [shapes](std::vector<int32_t> eids, std::vector<int32_t> nids, int exponent, double mantissa, bool mirrored) {
+              [shapes, highscale](std::vector<int32_t> eids, std::vector<int32_t> nids, int exponent, double mantissa,
+                                  bool mirrored, std::vector<int32_t> above) {
                 Model m;
                 m.shapes = shapes;
                 m.elementids = std::move(eids);
                 m.nodeids = std::move(nids);
                 m.scale = mantissa * std::pow(10.0, exponent);
                 m.mirrored = mirrored;
+                for (int32_t& a : above) a = std::min(a, highscale - exponent);
+                m.above = std::move(above);
                 return m;
               },
               distinctids(n, idtop), distinctids(nodes, idtop), property::between(lowscale, highscale),
-              rc::gen::element(1.0, 1.5, 3.25, 7.0), rc::gen::arbitrary<bool>());
+              rc::gen::element(1.0, 1.5, 3.25, 7.0), rc::gen::arbitrary<bool>(),
+              rc::gen::container<std::vector<int32_t>>(
+                  n, rc::gen::weightedOneOf<int32_t>({{3, rc::gen::just(0)}, {2, property::between(1, apart)}})));
         });
   });
 }
@@ -107,7 +135,8 @@ rc::Gen<Model> models(int32_t idtop, int lowscale, int highscale) {
 // The edges a generator of models must reach, stated apart from its parameters: the
 // smallest and the largest scale the format is to keep (within a factor of ten), an element
 // ID and a node ID at idtop, each degenerate shape, a mirrored model and one of six elements.
-std::vector<property::Edge<Model>> modeledges(int32_t idtop, double smallest, double largest) {
+std::vector<property::Edge<Model>> modeledges(int32_t idtop, double smallest, double largest, int apart = 6,
+                                              bool lines = true) {
   auto hasshape = [](int32_t shape) {
     return [shape](const Model& m) { return std::find(m.shapes.begin(), m.shapes.end(), shape) != m.shapes.end(); };
   };
@@ -117,8 +146,10 @@ std::vector<property::Edge<Model>> modeledges(int32_t idtop, double smallest, do
     std::snprintf(text, sizeof text, "a scale of %g", v);
     return std::string(text);
   };
-  return {{scale(smallest), [=](const Model& m) { return m.scale < smallest * 10; }},
-          {scale(largest), [=](const Model& m) { return m.scale >= largest; }},
+  std::vector<property::Edge<Model>> edges{{scale(smallest), [=](const Model& m) { return m.scale < smallest * 10; }},
+          {scale(largest), [=](const Model& m) { return m.largestscale() >= largest; }},
+          {"elements 1e" + std::to_string(apart) + " times apart in size",
+           [=](const Model& m) { return m.largestscale() >= m.scale * std::pow(10.0, apart); }},
           {"an element ID of " + std::to_string(idtop), [=](const Model& m) { return holds(m.elementids, idtop); }},
           {"a node ID of " + std::to_string(idtop), [=](const Model& m) { return holds(m.nodeids, idtop); }},
           {"a quadrilateral with two corners on one node", [=](const Model& m) { return hasshape(2)(m) || hasshape(3)(m); }},
@@ -127,9 +158,19 @@ std::vector<property::Edge<Model>> modeledges(int32_t idtop, double smallest, do
           {"a hexahedron collapsed to a pyramid", hasshape(9)},
           {"a mirrored model", [](const Model& m) { return m.mirrored; }},
           {"six elements", [](const Model& m) { return m.shapes.size() == 6; }}};
+  if (lines) {
+    edges.insert(edges.end(), {{"a rod", hasshape(kFirstLine)},
+                               {"a bar", hasshape(kFirstLine + 1)},
+                               {"a beam", hasshape(kFirstLine + 2)},
+                               {"a point element", hasshape(kMass)},
+                               {"a six-node triangle", hasshape(kSixNodes)},
+                               {"an eight-node quadrilateral", hasshape(kEightNodes)}});
+  }
+  return edges;
 }
 
-// The model as the FE structure: element k's cube lies at 2k along x, all scaled.
+// The model as the FE structure: element k's cube lies at 2k along x, scaled by its own
+// scale (elements of different scales apart in y and z by a factor of ten).
 void buildmodel(const Model& m) {
   createstruct(static_cast<int32_t>(m.shapes.size()) + 2, 12, static_cast<int32_t>(m.nodeids.size()) + 2, 2);
   StructureContainer& s = festruct;
@@ -137,13 +178,14 @@ void buildmodel(const Model& m) {
   const float sign = m.mirrored ? -1.0f : 1.0f;
   for (size_t k = 0; k < m.shapes.size(); ++k) {
     const Shape& shape = kShapes[m.shapes[k]];
-    int32_t at[8] = {};
+    int32_t at[std::size(kCube)] = {};
+    const double scale = m.scaleof(k);
     std::vector<int32_t> entries;
     for (const int32_t c : shape.corners) {
       if (at[c] == 0) {
-        const float x = static_cast<float>(sign * m.scale * (kCube[c][0] + 2.0 * static_cast<double>(k) + 1));
-        const float y = static_cast<float>(sign * m.scale * (kCube[c][1] + 1));
-        const float z = static_cast<float>(sign * m.scale * (kCube[c][2] + 1));
+        const float x = static_cast<float>(sign * scale * (kCube[c][0] + 2.0 * static_cast<double>(k) + 1));
+        const float y = static_cast<float>(sign * scale * (kCube[c][1] + 1));
+        const float z = static_cast<float>(sign * scale * (kCube[c][2] + 1));
         const int32_t n = ++s.nodecount;
         s.nodeids[n] = m.nodeids[node++];
         s.editcoord(n)[0] = x;
@@ -183,15 +225,23 @@ ById byids(const StructureContainer& s) {
   return out;
 }
 
+// How near a coordinate read must be to the one written: relative to the coordinate itself
+// (a format of significant digits), and absolute (a format of fixed decimals for the file,
+// set by its largest coordinate).
+struct Precision {
+  double relative = 0, absolute = 0;
+};
+
 // Whether what was read is the model written: the same elements, the same nodes, each
-// coordinate within the format's relative precision of the model's scale.
-void expectsame(const ById& want, const ById& got, double precision, double scale) {
+// coordinate within the format's precision.
+void expectsame(const ById& want, const ById& got, Precision precision) {
   RC_ASSERT(got.elements == want.elements);
   RC_ASSERT(got.nodes.size() == want.nodes.size());
   for (const auto& [id, p] : want.nodes) {
     const auto it = got.nodes.find(id);
     RC_ASSERT(it != got.nodes.end());
-    for (int d = 0; d < 3; ++d) RC_ASSERT(std::fabs(it->second[d] - p[d]) <= precision * 10 * scale);
+    for (int d = 0; d < 3; ++d)
+      RC_ASSERT(std::fabs(it->second[d] - p[d]) <= precision.relative * std::fabs(p[d]) + precision.absolute);
   }
 }
 
@@ -213,7 +263,7 @@ class RoundTrip : public ExchangeTest {
 
 // Runs one round trip of the model: write (after building it), read, compare.
 template <typename WriteRead>
-void roundtrip(const Model& m, double precision, WriteRead&& writeread) {
+void roundtrip(const Model& m, Precision precision, WriteRead&& writeread) {
   RoundTrip t;
   t.begin();
   buildmodel(m);
@@ -222,7 +272,7 @@ void roundtrip(const Model& m, double precision, WriteRead&& writeread) {
   const ById got = byids(festruct);
   t.end();
   RC_ASSERT(read);
-  expectsame(want, got, precision, m.scale);
+  expectsame(want, got, precision);
 }
 
 }  // namespace
@@ -230,23 +280,42 @@ void roundtrip(const Model& m, double precision, WriteRead&& writeread) {
 // Coordinates from 1e-30 to 1e9 either side of zero, IDs up to the largest element ID.
 VORNIKA_PROPERTY(WrittenModels, StructureFileReadsBack, 40,
                  property::edged(models(kMaxElementId, -30, 9), modeledges(kMaxElementId, 1e-30, 1e9)), (const Model& m)) {
-  roundtrip(m, 0, [](RoundTrip& t) {
+  roundtrip(m, {}, [](RoundTrip& t) {
     t.savefes();
     resetmodelstate();
     return readstructfile(2, t.file("model.fes").c_str(), 0, 0, 0, 0) == FileResult::ok;
   });
 }
 
+namespace {
+constexpr Precision kNastranPrecision{.relative = 5e-4};
+bool nastranwriteread(RoundTrip& t) {
+  const TransferRecord rec = t.savedrecord();
+  if (writenastran(t.file("deck.dat").c_str(), rec, "model.fes", 1, 0, 0) != FileResult::ok) return false;
+  resetmodelstate();
+  currentstructtype = kFeStruct;
+  currentstruct = &festruct;
+  return readnastran(t.file("deck.dat")) == FileResult::ok;
+}
+}  // namespace
+
+// A field of eight characters holds four significant digits of a coordinate whose exponent
+// has two (1.137-29).
 VORNIKA_PROPERTY(WrittenModels, NastranDeckReadsBack, 40,
                  property::edged(models(kMaxElementId, -30, 9), modeledges(kMaxElementId, 1e-30, 1e9)), (const Model& m)) {
-  roundtrip(m, 1e-5, [](RoundTrip& t) {
-    const TransferRecord rec = t.savedrecord();
-    if (writenastran(t.file("deck.dat").c_str(), rec, "model.fes", 1, 0, 0) != FileResult::ok) return false;
-    resetmodelstate();
-    currentstructtype = kFeStruct;
-    currentstruct = &festruct;
-    return readnastran(t.file("deck.dat")) == FileResult::ok;
-  });
+  roundtrip(m, kNastranPrecision, nastranwriteread);
+}
+
+// The shrunk case of the property: a six-node triangle beside a triangle ten times its size,
+// at 3e-30 (its mid-side nodes at 1.1375e-29, written 1.137-29).
+TEST(WrittenModels, NastranKeepsSixNodeTriangleBesideALargerOne) {
+  Model m;
+  m.shapes = {0, kSixNodes};
+  m.elementids = {1, 2};
+  m.nodeids = {11, 12, 13, 1, 2, 3, 4, 5, 6};
+  m.above = {1, 0};
+  m.scale = 3.25e-30;
+  roundtrip(m, kNastranPrecision, nastranwriteread);
 }
 
 // The round trips' generators keep their edges: the NASTRAN deck's with its scales narrowed
@@ -261,6 +330,7 @@ TEST(WrittenModels, GeneratorsNarrowedInScaleLoseTheirEdges) {
 }
 
 namespace {
+constexpr Precision kPatranPrecision{.relative = 1e-5};
 bool patranwriteread(RoundTrip& t) {
   const TransferRecord rec = t.savedrecord();
   const std::time_t noon = 1765713903;
@@ -273,7 +343,7 @@ bool patranwriteread(RoundTrip& t) {
 // PATRAN's IDs stand in 8 columns; its reals in 16, with a blank before each.
 VORNIKA_PROPERTY(WrittenModels, PatranFileReadsBack, 40,
                  property::edged(models(99999999, -30, 9), modeledges(99999999, 1e-30, 1e9)), (const Model& m)) {
-  roundtrip(m, 1e-6, patranwriteread);
+  roundtrip(m, kPatranPrecision, patranwriteread);
 }
 
 // The shrunk cases of the property: a triangle of size 3e-30 (written as fixed point with
@@ -289,15 +359,19 @@ TEST(WrittenModels, PatranKeepsTinyAndFarNegativeCoordinates) {
   far.mirrored = true;
   for (const Model& m : {tiny, far}) {
     SCOPED_TRACE(m.scale);
-    roundtrip(m, 1e-6, patranwriteread);
+    roundtrip(m, kPatranPrecision, patranwriteread);
   }
 }
 
-// The node file holds fixed decimals (eight of them below 10): its models are at least
-// thousandths in size.
+// The node file holds fixed decimals for the whole file, as many as its largest coordinate
+// leaves in twelve columns (eight below 10): its models are at least thousandths in size.
+// Their elements are faces and solids of corner nodes only, of one scale: the append merges nodes within a
+// tolerance it derives from the edges of the whole file, which joins the node of a small
+// point element (it has no edge) to its neighbour when a larger element is read with it.
 VORNIKA_PROPERTY(WrittenModels, AsciiPairReadsBack, 40,
-                 property::edged(models(kMaxElementId, -3, 9), modeledges(kMaxElementId, 1e-3, 1e9)), (const Model& m)) {
-  roundtrip(m, 1e-7, [](RoundTrip& t) {
+                 property::edged(models(kMaxElementId, -3, 9, 0, kFirstLine), modeledges(kMaxElementId, 1e-3, 1e9, 0, false)),
+                 (const Model& m)) {
+  roundtrip(m, {.absolute = 1e-6 * m.largestscale() * 12}, [](RoundTrip& t) {
     std::string written, failed;
     if (ascii_write(t.file("pair.efe"), 2, written, failed) != FileResult::ok) return false;
     resetmodelstate();
@@ -313,43 +387,57 @@ VORNIKA_PROPERTY(WrittenModels, AsciiPairReadsBack, 40,
 namespace {
 
 // One element on a few nodes of a small grid: corners often on one node, on one line or
-// crossing.
+// crossing. The grid's steps are scale along x and z and scale * thin along y (a thin
+// element where thin is small); beside: a large triangle far off in the same file.
 struct Row {
   int32_t type = 40;
   std::vector<std::array<int32_t, 3>> nodes;  // grid points of nodes 1..
   std::vector<int32_t> corners;               // node numbers, 1-based
+  float scale = 1, thin = 1;
+  bool beside = false;
+  // Node k's (1-based) coordinate d as the files hold it.
+  float at(size_t k, int d) const {
+    const float step = d == 1 ? scale * thin : scale;
+    return static_cast<float>(nodes[k - 1][static_cast<size_t>(d)]) * step;
+  }
 };
 
 void showValue(const Row& r, std::ostream& os) {
-  os << "type " << r.type << "; nodes";
+  os << "type " << r.type << "; steps " << r.scale << ", thin " << r.thin << (r.beside ? ", a large triangle beside" : "")
+     << "; nodes";
   for (const auto& p : r.nodes) os << " (" << p[0] << " " << p[1] << " " << p[2] << ")";
   os << "; corners";
   for (const int32_t c : r.corners) os << " " << c;
 }
 
 rc::Gen<Row> rows() {
-  return rc::gen::mapcat(rc::gen::element(30, 40, 60, 70, 80), [](int32_t type) {
-    const int32_t corners = type == 30 ? 3 : type == 40 || type == 70 ? 4 : type == 60 ? 6 : 8;
-    const bool plane = type == 30 || type == 40;
+  return rc::gen::mapcat(rc::gen::element(20, 30, 40, 60, 70, 80), [](int32_t type) {
+    const int32_t corners = type / 10 == 2 ? 2 : type == 30 ? 3 : type == 40 || type == 70 ? 4 : type == 60 ? 6 : 8;
+    const bool plane = type <= 40;
     const int32_t nodes = corners + 1;
     return rc::gen::apply(
-        [type](std::vector<std::array<int32_t, 3>> points, std::vector<int32_t> corners) {
-          return Row{type, std::move(points), std::move(corners)};
+        [type](std::vector<std::array<int32_t, 3>> points, std::vector<int32_t> corners, float scale, float thin,
+               bool beside) {
+          return Row{type, std::move(points), std::move(corners), scale, thin, beside};
         },
         rc::gen::container<std::vector<std::array<int32_t, 3>>>(
             static_cast<size_t>(nodes),
             rc::gen::apply([plane](int32_t x, int32_t y, int32_t z) { return std::array<int32_t, 3>{x, y, plane ? 0 : z}; },
                            property::between(0, 2), property::between(0, 2), property::between(0, 2))),
-        rc::gen::container<std::vector<int32_t>>(static_cast<size_t>(corners), property::between(1, nodes)));
+        rc::gen::container<std::vector<int32_t>>(static_cast<size_t>(corners), property::between(1, nodes)),
+        rc::gen::weightedOneOf<float>({{3, rc::gen::just(1.0f)}, {1, rc::gen::element(1e-6f, 1e-3f, 1e4f)}}),
+        rc::gen::weightedOneOf<float>({{3, rc::gen::just(1.0f)}, {1, rc::gen::element(1e-5f, 1e-3f)}}),
+        rc::gen::arbitrary<bool>());
   });
 }
 
 // The rows of the verdict property and the edges they must reach: every type, corners all
-// apart, a corner repeated next to itself, and two node numbers on one point among the
-// corners.
+// apart, a corner repeated next to itself, two node numbers on one point among the
+// corners, a thin element, a line a millionth long and an element a millionth in size
+// beside a large one, and corners at a thousandth of the element apart (near corners).
 property::Generator<Row> verdictrows() {
   std::vector<property::Edge<Row>> edges;
-  for (const int32_t type : {30, 40, 60, 70, 80})
+  for (const int32_t type : {20, 30, 40, 60, 70, 80})
     edges.push_back({"type " + std::to_string(type), [type](const Row& r) { return r.type == type; }});
   edges.push_back({"corners all apart", [](const Row& r) {
                      return std::set<int32_t>(r.corners.begin(), r.corners.end()).size() == r.corners.size();
@@ -365,11 +453,19 @@ property::Generator<Row> verdictrows() {
                          if (a != b && r.nodes[static_cast<size_t>(a - 1)] == r.nodes[static_cast<size_t>(b - 1)]) return true;
                      return false;
                    }});
+  edges.push_back({"a thin face", [](const Row& r) { return r.type == 40 && r.thin < 1e-4f; }});
+  edges.push_back({"near corners", [](const Row& r) { return r.type == 30 && r.thin == 1e-3f; }});
+  edges.push_back({"a line a millionth long beside a large triangle",
+                   [](const Row& r) { return r.type == 20 && r.scale == 1e-6f && r.beside; }});
+  edges.push_back({"a face a millionth in size beside a large triangle",
+                   [](const Row& r) { return (r.type == 30 || r.type == 40) && r.scale == 1e-6f && r.beside; }});
+  edges.push_back({"a solid beside a large triangle", [](const Row& r) { return r.type >= 60 && r.beside; }});
   return property::edged(rows(), std::move(edges));
 }
 
 const char* cardof(int32_t type) {
   switch (type) {
+    case 20: return "CROD";
     case 30: return "CTRIA3";
     case 40: return "CQUAD4";
     case 60: return "CPENTA";
@@ -378,20 +474,32 @@ const char* cardof(int32_t type) {
   }
 }
 
-// Define elements' verdict: whether it takes the element.
+// A coordinate as the files write it: enough digits for the float to read back bit for bit.
+std::string real(float v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.9e", static_cast<double>(v));
+  return text;
+}
+
+// The large triangle beside: nodes 101..103, element 100.
+constexpr float kFar = -1e6f, kLarge = 1e3f;
+std::array<float, 3> largecorner(int k) { return {kFar + (k == 1 ? kLarge : 0), kFar + (k == 2 ? kLarge : 0), 0}; }
+
+// Define elements' verdict: whether it takes the element (alone in the structure).
 bool definitiontakes(const Row& r) {
   createstruct(4, 12, static_cast<int32_t>(r.nodes.size()) + 2, 2);
   StructureContainer& s = festruct;
-  for (size_t k = 0; k < r.nodes.size(); ++k) {
+  for (size_t k = 1; k <= r.nodes.size(); ++k) {
     const int32_t n = ++s.nodecount;
     s.nodeids[n] = n;
-    for (int d = 0; d < 3; ++d) s.editcoord(n)[d] = static_cast<float>(r.nodes[k][static_cast<size_t>(d)]);
+    for (int d = 0; d < 3; ++d) s.editcoord(n)[d] = r.at(k, d);
   }
   ::DefineElement a;
   a.structtype = 2;
   a.nodes = r.corners.data();
   a.count = static_cast<int32_t>(r.corners.size());
   a.type = r.type;
+  a.mechtype = r.type == 20 ? 102 : 0;
   a.id = 1;
   return defineelement(a) == kDefineAppended;
 }
@@ -399,20 +507,20 @@ bool definitiontakes(const Row& r) {
 }  // namespace
 
 // Every reading keeps a row exactly when Define elements takes it: a NASTRAN deck, an ASCII
-// pair, a YUK mesh or surface script and a Vertices/Faces text written here, each with the
-// nodes and the one element, and the PATRAN file the program writes of the row put into the
-// structure as it stands.
+// pair, a YUK mesh or surface script and a Vertices/Faces text written here,
+// each with the nodes and the one element (and the large triangle beside where the row asks),
+// and the PATRAN file the program writes of the row put into the structure as it stands.
 VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictrows(), (const Row& r)) {
   RoundTrip t;
   t.begin();
   const bool defined = definitiontakes(r);
+  const int32_t want = (defined ? 1 : 0) + (r.beside ? 1 : 0);
   resetmodelstate();
-  std::string deck, efp, efe = "1 " + std::to_string(r.type) + " 11 1";
-  for (size_t k = 0; k < r.nodes.size(); ++k) {
-    const auto& p = r.nodes[k];
-    deck += "GRID," + std::to_string(k + 1) + ",," + std::to_string(p[0]) + ".," + std::to_string(p[1]) + ".," +
-            std::to_string(p[2]) + ".\n";
-    efp += std::to_string(k + 1) + " " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
+  const int32_t mech = r.type == 20 ? 102 : r.type < 60 ? 11 : 60;
+  std::string deck, efp, efe = "1 " + std::to_string(r.type) + " " + std::to_string(mech) + " 1";
+  for (size_t k = 1; k <= r.nodes.size(); ++k) {
+    deck += "GRID," + std::to_string(k) + ",," + real(r.at(k, 0)) + "," + real(r.at(k, 1)) + "," + real(r.at(k, 2)) + "\n";
+    efp += std::to_string(k) + " " + real(r.at(k, 0)) + " " + real(r.at(k, 1)) + " " + real(r.at(k, 2)) + "\n";
   }
   deck += std::string(cardof(r.type)) + ",1,1";
   for (size_t k = 0; k < r.corners.size(); ++k) {
@@ -422,27 +530,39 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictro
   deck += "\n";
   for (const int32_t c : r.corners) efe += " " + std::to_string(c);
   efe += "\n";
+  if (r.beside) {
+    for (int k = 0; k < 3; ++k) {
+      const std::string xyz = real(largecorner(k)[0]) + "," + real(largecorner(k)[1]) + ",0.";
+      deck += "GRID," + std::to_string(101 + k) + ",," + xyz + "\n";
+      efp += std::to_string(101 + k) + " " + real(largecorner(k)[0]) + " " + real(largecorner(k)[1]) + " 0\n";
+    }
+    deck += "CTRIA3,100,1,101,102,103\n";
+    efe += "100 30 11 1 101 102 103\n";
+  }
   currentstructtype = kFeStruct;
   currentstruct = &festruct;
   const FileResult nastran = readnastran(writetextfile(t.file("d.dat"), deck));
-  const bool nastrankept = nastran == FileResult::ok && festruct.elemcount == 1;
+  const bool nastrankept = (nastran == FileResult::ok || want == 0) && festruct.elemcount == want;
   resetmodelstate();
   writetextfile(t.file("p.efe"), efe);
   writetextfile(t.file("p.efp"), efp);
   AsciiReadReport report;
   ReadMesh pairmesh;
   SettleReport pairsettled;
-  const bool asciikept = readfilepair(t.file("p"), pairmesh, report) == FileResult::ok &&
-                         appendasciimesh(std::move(pairmesh), AsciiAppend{.target = 2}, pairsettled) == 1;
+  // The nodes no element uses removed first, as the command offers: the append would merge
+  // a corner of a thin element with one of them.
+  const bool asciiread = readfilepair(t.file("p"), pairmesh, report) == FileResult::ok;
+  if (asciiread) settleisolatednodes(pairmesh, true);
+  const bool asciikept = asciiread &&
+                         appendasciimesh(std::move(pairmesh), AsciiAppend{.target = 2}, pairsettled) == (want > 0 ? want : -1);
   // Triangles as a YUK mesh and a Vertices/Faces text, quadrilaterals as a YUK surface.
   bool yukkept = defined, vertfaceskept = defined;
   if (r.type == 30 || r.type == 40) {
     const bool surface = r.type == 40;
     std::string yuk, vf = "Vertices\n" + std::to_string(r.nodes.size()) + "\n";
-    for (size_t k = 0; k < r.nodes.size(); ++k) {
-      const auto& p = r.nodes[k];
-      const std::string xyz = std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]);
-      yuk += (surface ? "PN " : "NODE ") + std::to_string(k + 1) + (surface ? " " : " 0 ") + xyz + "\n";
+    for (size_t k = 1; k <= r.nodes.size(); ++k) {
+      const std::string xyz = real(r.at(k, 0)) + " " + real(r.at(k, 1)) + " " + real(r.at(k, 2));
+      yuk += (surface ? "PN " : "NODE ") + std::to_string(k) + (surface ? " " : " 0 ") + xyz + "\n";
       vf += xyz + "\n";
     }
     yuk += surface ? "SN 1" : "TRI 1 1 11";
@@ -453,6 +573,7 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictro
     }
     yuk += "\n";
     vf += "\n";
+    resetmodelstate();
     ReadMesh mesh;
     SettleReport settled;
     FileNumberFault refused;
@@ -471,7 +592,7 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictro
     int32_t* row = festruct.editrow(++festruct.elemcount);
     row[0] = 1;
     row[1] = r.type;
-    row[2] = r.type < 60 ? 11 : 60;
+    row[2] = mech;
     row[3] = 1;
     std::copy(r.corners.begin(), r.corners.end(), row + 4);
   }
@@ -482,8 +603,8 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictro
   const bool patrankept = readpatran(t.file("e.pat")) == FileResult::ok && festruct.elemcount == 1;
   t.end();
   RC_TAG(defined ? "taken" : "refused");
-  RC_ASSERT(nastrankept == defined);
-  RC_ASSERT(asciikept == defined);
+  RC_ASSERT(nastrankept);
+  RC_ASSERT(asciikept);
   RC_ASSERT(patrankept == defined);
   RC_ASSERT(yukkept == defined);
   RC_ASSERT(vertfaceskept == defined);
