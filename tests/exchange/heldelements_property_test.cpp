@@ -127,7 +127,8 @@ rc::Gen<Model> models(int32_t idtop, int lowscale, int highscale, int apart = 6,
               distinctids(n, idtop), distinctids(nodes, idtop), property::between(lowscale, highscale),
               rc::gen::element(1.0, 1.5, 3.25, 7.0), rc::gen::arbitrary<bool>(),
               rc::gen::container<std::vector<int32_t>>(
-                  n, rc::gen::weightedOneOf<int32_t>({{3, rc::gen::just(0)}, {2, property::between(1, apart)}})));
+                  n, apart > 0 ? rc::gen::weightedOneOf<int32_t>({{3, rc::gen::just(0)}, {2, property::between(1, apart)}})
+                               : rc::gen::just(0)));
         });
   });
 }
