@@ -153,7 +153,7 @@ TEST_F(DemoPlayer, RepetitionsPlayTheFileAgain) {
   runcommand(52, 0, nullptr);  // the dialog, as from the menu
   ASSERT_NE(democmd, nullptr);
   ASSERT_NE(democmd->repetitionsedit, nullptr);
-  democmd->repetitionsedit->settext("2");
+  static_cast<platform::Control*>(democmd->repetitionsedit)->settext("2");
   queuepath(file);
   democmd->playbutton->click();
   EXPECT_EQ(spy.lines.size(), 3u);
@@ -379,7 +379,7 @@ struct Pressing {
 void playcontinuously(const std::string& file, const char* delay) {
   runcommand(52, 0, nullptr);
   democmd->autopicturebox->setcheck(1);
-  democmd->delayedit->settext(delay);
+  static_cast<platform::Control*>(democmd->delayedit)->settext(delay);
   queuepath(file);
   democmd->playbutton->click();
 }

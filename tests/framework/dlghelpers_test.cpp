@@ -27,7 +27,7 @@ const char* kForm = R"({
   "rows": [
     [{"id": 1, "kind": "edit", "number": "real"}, {"id": 2, "kind": "edit", "number": "reals"},
      {"id": 3, "kind": "static", "label": "x"}, {"id": 4, "kind": "edit", "number": "int", "name": "Count"},
-     {"id": 5, "kind": "edit", "number": "ints"}],
+     {"id": 5, "kind": "edit", "number": "ints"}, {"id": 6, "kind": "edit"}],
     [{"id": 10, "kind": "check", "label": "a"}, {"id": 11, "kind": "check", "label": "b"}],
     [{"id": 20, "kind": "radio", "label": "r0"}, {"id": 21, "kind": "radio", "label": "r1"},
      {"id": 22, "kind": "radio", "label": "r2"}],
@@ -86,23 +86,52 @@ TEST_F(DlgHelpers, IntegerAndFloatFieldsReadTheWholeText) {
 }
 
 TEST_F(DlgHelpers, TextsNullTextAndBufferLimits) {
-  setctltext(c(1), nullptr);
-  EXPECT_EQ(c(1)->text(), " ");
-  setctltext(c(1), "hello");
-  setctltextifgiven(c(1), nullptr);
-  EXPECT_EQ(c(1)->text(), "hello");
-  setctltextifgiven(c(1), "world");
-  EXPECT_EQ(c(1)->text(), "world");
+  setctltext(c(6), nullptr);
+  EXPECT_EQ(c(6)->text(), " ");
+  setctltext(c(6), "hello");
+  setctltextifgiven(c(6), nullptr);
+  EXPECT_EQ(c(6)->text(), "hello");
+  setctltextifgiven(c(6), "world");
+  EXPECT_EQ(c(6)->text(), "world");
   char buf[4] = {'x', 'x', 'x', 'x'};
-  EXPECT_EQ(getctltext(c(1), buf, sizeof buf), 3);
+  EXPECT_EQ(getctltext(c(6), buf, sizeof buf), 3);
   EXPECT_STREQ(buf, "wor");
-  EXPECT_EQ(getctltext(c(1), nullptr, 10), 0);
+  EXPECT_EQ(getctltext(c(6), nullptr, 10), 0);
   setcaptiontext(dlg.get(), "New caption");
   EXPECT_EQ(dlg->text(), "New caption");
   setcaptiontext(c(60), "Stop");
   EXPECT_EQ(c(60)->text(), "Stop");
   setcaptiontext(c(60), nullptr);
   EXPECT_EQ(c(60)->text(), "Stop");
+}
+
+// A field marked as a number is read by the readers of its mark alone, never as a text to
+// be scanned by hand: a marked field does not compile with the text readers (nor has it a
+// "->" to its control's text), and a marked control taken by its id past the bind step
+// stops the program at the text readers, naming the template, the field and its mark.
+template <typename F>
+concept ReadAsText = requires(F f, char* buf) { getctlstring(f, 30); };
+template <typename F>
+concept CopiedAsText = requires(F f, char* buf) { getctltext(f, buf, 30); };
+template <typename F>
+concept TextThroughArrow = requires(F f) { f->text(); };
+static_assert(!ReadAsText<RealField> && !ReadAsText<RealListField> && !ReadAsText<IntField> && !ReadAsText<IntListField>);
+static_assert(!CopiedAsText<RealField> && !CopiedAsText<IntField>);
+static_assert(!TextThroughArrow<RealField> && !TextThroughArrow<IntListField>);
+static_assert(ReadAsText<Control*> && CopiedAsText<Control*> && TextThroughArrow<Control*>);
+
+TEST_F(DlgHelpers, AFieldMarkedAsANumberIsNoText) {
+  setctltext(c(1), "1.5e3");
+  for (const int32_t id : {1, 2, 4, 5}) {
+    EXPECT_DEATH(getctlstring(c(id), 30), "template 9002 marks field " + std::to_string(id) + " .* as .*reads it as a text")
+        << id;
+    char buf[30];
+    EXPECT_DEATH(getctltext(c(id), buf, sizeof buf), "reads it as a text") << id;
+  }
+  // Read by its mark, and as text where no number is marked.
+  EXPECT_FLOAT_EQ(getctlfloat(RealField(c(1))), 1500.0f);
+  setctltext(c(6), "1.5e3");
+  EXPECT_EQ(getctlstring(c(6), 30), "1.5e3");
 }
 
 // The model's dialog services: a shortened file name and coordinate-system numbers.

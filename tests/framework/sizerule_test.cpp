@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
+#include "cpprout/framework/blockio.h"
 #include "cpprout/framework/sizerule.h"
+#include "cpprout/loads/loadblockio.h"
+#include "cpprout/model/structfile.h"
 
 namespace {
 
@@ -41,6 +45,32 @@ static_assert(!resizable<int64_t>);
 static_assert(!resizable<size_t>);
 static_assert(!resizable<AnnouncedCount>);
 
+// The plants of the review, as the containers' own sizing calls: a count as the file gives
+// it sizes no vector (vector(n), resize, reserve, assign) and no string (string(n), resize).
+template <typename Count>
+concept sizesavector = requires(std::vector<int>& v, Count c) { v.resize(c); };
+template <typename Count>
+concept reservesavector = requires(std::vector<int>& v, Count c) { v.reserve(c); };
+template <typename Count>
+concept assignsavector = requires(std::vector<int>& v, Count c) { v.assign(c, 0); };
+template <typename Count>
+concept sizesastring = requires(std::string& t, Count c) { t.resize(c); };
+static_assert(!sizesavector<AnnouncedCount> && !reservesavector<AnnouncedCount> && !assignsavector<AnnouncedCount>);
+static_assert(!sizesastring<AnnouncedCount>);
+static_assert(!std::is_constructible_v<std::vector<int>, AnnouncedCount>);
+static_assert(!std::is_constructible_v<std::string, AnnouncedCount, char>);
+static_assert(sizesavector<size_t> && sizesastring<size_t>);  // the checks above can fail
+// The readers take counts as the file announces them: the word reader's counts, and the
+// room of the structure and load files' blocks only as the rule judged it.
+static_assert(std::is_same_v<decltype(&WordFileReader::counts), bool (WordFileReader::*)(AnnouncedCount*, size_t)>);
+static_assert(std::is_same_v<decltype(StructRoom::nodes), ReservableCount>);
+static_assert(std::is_same_v<decltype(StructRoom::elements), ReservableCount>);
+static_assert(std::is_same_v<decltype(std::declval<LoadBlockRoom>().records(LoadBlock::nodeloads)), ReservableCount>);
+// Room for values of a count the program fixed itself is none of a file's: assignfor fills.
+template <typename Count>
+concept assignable = requires(std::vector<int>& v, Count c) { assignfor(v, c, 1, 0); };
+static_assert(assignable<ReservableCount> && !assignable<AnnouncedCount> && !assignable<size_t>);
+
 }  // namespace
 
 TEST(SizeRule, OnlyCountsTheInputCanFillBecomeRoom) {
@@ -67,4 +97,7 @@ TEST(SizeRule, OnlyCountsTheInputCanFillBecomeRoom) {
   EXPECT_EQ(v.size(), 15u);
   resizefor(v, ReservableCount::none());
   EXPECT_TRUE(v.empty());
+  // Made of count things of per entries each, whatever it held.
+  assignfor(v, *reservablecount(AnnouncedCount(2), 4, 40), 3, 7);
+  EXPECT_EQ(v, std::vector<int>(6, 7));
 }

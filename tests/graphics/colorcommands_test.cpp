@@ -73,7 +73,7 @@ TEST_F(ColorCommandsTest, ReplayedPostcolorLinesFillThePalette) {
   postcolor("#postcolor _1 5 0 _2 2,20 _3 10,4,0,0,0,255,255,255 _4 2,10,50 ", 1);
   EXPECT_EQ(colourtable[11][0], 63);
   ASSERT_NE(postcolorcmd->dialog, nullptr);
-  EXPECT_EQ(postcolorcmd->indicesedit->text(), "10 4");
+  EXPECT_EQ(static_cast<platform::Control*>(postcolorcmd->indicesedit)->text(), "10 4");
   EXPECT_EQ(postcolorcmd->radios[4]->check(), 1);
 }
 
@@ -83,7 +83,7 @@ TEST_F(ColorCommandsTest, PlotPaletteButtonReachesTheBarService) {
   MessageCapture capture;
   postcolor(nullptr, 0);
   ASSERT_NE(postcolorcmd->dialog, nullptr);
-  postcolorcmd->indicesedit->usertype("2 20");
+  static_cast<platform::Control*>(postcolorcmd->indicesedit)->usertype("2 20");
   int32_t got[2] = {-1, -1};
   standin(graphicshooks.showpaletterange) = [&got](int32_t first, int32_t count) {
     got[0] = first;
@@ -99,7 +99,7 @@ TEST_F(ColorCommandsTest, DialogShowsThePalette) {
   defcolor(nullptr, 0);
   ASSERT_NE(defcolorcmd->dialog, nullptr);
   EXPECT_EQ(defcolorcmd->dialog->text(), "Define colors");
-  defcolorcmd->shownedit->usertype("2");
+  static_cast<platform::Control*>(defcolorcmd->shownedit)->usertype("2");
   defcolorcmd->dialog->control(1017)->click();
   int32_t w = 0, h = 0;
   defcolorcmd->colourfield->canvassize(w, h);
@@ -110,7 +110,7 @@ TEST_F(ColorCommandsTest, DialogShowsThePalette) {
 
 TEST_F(ColorCommandsTest, ColourDialogOffersTheEntriesWithinThePalette) {
   defcolor(nullptr, 0);
-  defcolorcmd->firstedit->usertype("250");
+  static_cast<platform::Control*>(defcolorcmd->firstedit)->usertype("250");
   colourtable[253][0] = 0x33;
   platform::DialogAnswer a;
   platform::queuedialoganswer(a);

@@ -165,8 +165,12 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   int32_t header[kStructHeaderWords] = {};
   const FileResult head = structblockio(3, file.c_str(), header, StructBlocks());
   if (head != FileResult::ok) return head;
-  const int32_t N = header[0], E = header[1], W = header[2], S = header[3];
-  if (N <= 0 || E <= 0 || W <= 0) return FileResult::empty;
+  const std::optional<StructRoom> room = structroom(header);
+  if (!room) return FileResult::damaged;
+  // The counts as the rule judged them.
+  const int32_t N = static_cast<int32_t>(room->nodes.value()), E = static_cast<int32_t>(room->elements.value());
+  const int32_t W = static_cast<int32_t>(room->width.value()), S = static_cast<int32_t>(room->systems.value());
+  if (N == 0 || E == 0 || W == 0) return FileResult::empty;
   // The node IDs and coordinates go straight into the node records, a piece at a time; the
   // rows are filled whole (slot 0 included) before anything looks at them.
   // A compact read keeps both blocks as they are (16 bytes a node against 36 of a record).
@@ -177,7 +181,7 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
     idblock = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(N) + 1);
     coordblock = std::make_unique_for_overwrite<float[]>(3 * (static_cast<size_t>(N) + 1));
   } else {
-    rec.nodes.resize(static_cast<size_t>(N));
+    resizefor(rec.nodes, room->nodes);
   }
   // A compact read leaves the rows in the file (on a host that reads its words as they
   // stand): the writer takes them a piece at a time from the same open file, so that a deck
@@ -204,7 +208,9 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
     }
     return true;
   };
-  std::vector<int32_t> coorblock(static_cast<size_t>(kCoordSystemWords) * (std::max(S, 0) + 1), 0);
+  std::vector<int32_t> coorblock;
+  assignfor(coorblock, room->systems, kCoordSystemWords, 0);
+  coorblock.insert(coorblock.end(), kCoordSystemWords, 0);  // the table's head
   std::vector<int32_t> ids;
   std::vector<float> xyz;
   auto spread = [&rec](WordFileReader& r, auto& piece, size_t n, size_t per, auto&& put) {

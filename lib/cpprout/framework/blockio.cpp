@@ -408,6 +408,14 @@ bool WordFileReader::ints(int32_t* p, size_t n) {
   if (!kLittle && p) swapwords(p, n, 4);
   return true;
 }
+bool WordFileReader::counts(AnnouncedCount* p, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    int32_t word = 0;
+    if (!ints(&word, 1)) return false;
+    if (p) p[k] = AnnouncedCount(word);
+  }
+  return true;
+}
 bool WordFileReader::floats(float* p, size_t n) {
   if (!raw(p, n * 4)) return false;
   if (!kLittle && p) swapwords(p, n, 4);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "cpprout/framework/fileresult.h"
+#include "cpprout/framework/sizerule.h"
 
 class SafeFileWriter {
  public:
@@ -139,6 +140,9 @@ class WordFileReader {
   // Each read fails (false, nothing beyond the file read) when the file is shorter; a null
   // destination skips the words.
   bool ints(int32_t* p, size_t n);
+  // Words that announce how many things follow: counts as the file gives them, which become
+  // room only through the size rule (sizerule.h).
+  bool counts(AnnouncedCount* p, size_t n);
   bool floats(float* p, size_t n);
   bool doubles(double* p, size_t n);
   bool bytes(void* p, size_t n);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
@@ -78,15 +79,29 @@ int32_t setcaptiontext(platform::Window* wnd, const char* text) {
   return 1;
 }
 
+namespace {
+const char* markname(platform::NumberField mark);
+
+// The control, when its template marks it as no number: a marked field's text is read by
+// the readers of its mark alone; here it is the fault of getctltext.
+Control* textfield(Control* ctl) {
+  if (!ctl || ctl->numberfield() == platform::NumberField::none) return ctl;
+  std::fprintf(stderr, "vornika: dialog template %d marks field %d (\"%s\") as %s, but the program reads it as a text\n",
+               ctl->templateid(), ctl->id(), ctl->fieldname().c_str(), markname(ctl->numberfield()));
+  std::fflush(stderr);
+  std::abort();
+}
+}  // namespace
+
 std::string getctlstring(Control* ctl, int32_t size) {
-  if (!ctl || size <= 0) return std::string();
+  if (!textfield(ctl) || size <= 0) return std::string();
   return textof(ctl, size);
 }
 
 int32_t getctltext(Control* ctl, char* buf, int32_t size) {
   if (!buf || size <= 0) return 0;
   buf[0] = '\0';
-  if (!ctl) return 0;
+  if (!textfield(ctl)) return 0;
   const std::string t = textof(ctl, size);
   std::memcpy(buf, t.data(), t.size());
   buf[t.size()] = '\0';
@@ -118,8 +133,8 @@ Control* checkedfield(Control* ctl, platform::NumberField mark) {
 
 std::string getctlnumbers(NumberText field, int32_t size) {
   Control* const ctl = field.control();
-  if (!ctl) return std::string();
-  std::string text = getctlstring(ctl, size);
+  if (!ctl || size <= 0) return std::string();
+  std::string text = textof(ctl, size);
   // A list longer than its field is cut behind its last whole number, never within one:
   // what the command reads is what its journal line carries and a replay reads again.
   const std::string& whole = ctl->text();
@@ -135,13 +150,26 @@ std::string getctlnumbers(NumberText field, int32_t size) {
 int32_t getctlint(IntField field) {
   if (!field) return 0;
   int32_t value = 0;
-  return scanint(field->text(), value) == NumberScan::ok ? value : 0;
+  return scanint(static_cast<Control*>(field)->text(), value) == NumberScan::ok ? value : 0;
 }
 
 float getctlfloat(RealField field) {
-  if (!field) return 0;
   float value = 0;
-  return scanfloat(field->text(), value) == NumberScan::ok ? value : 0;
+  return readctlfloat(field, value) ? value : 0;
+}
+
+bool readctlfloat(RealField field, float& value) {
+  Control* const ctl = field;
+  float v = 0;
+  if (!ctl || scanfloat(ctl->text(), v) != NumberScan::ok) return false;
+  value = v;
+  return true;
+}
+
+bool finitenumberfields(std::initializer_list<NumberText> fields) {
+  for (const NumberText& f : fields)
+    if (f.control() != nullptr && !finitefields({}, {f.control()->text()})) return false;
+  return true;
 }
 
 int32_t setctlint(Control* ctl, int32_t value) {
@@ -166,14 +194,14 @@ int32_t setctlfloat(Control* ctl, float value) {
 
 int32_t getctlints(IntListField field, int32_t* values, int32_t n) {
   if (!field || !values || n <= 0) return 0;
-  return parseints(field->text().c_str(), values, n);
+  return parseints(static_cast<Control*>(field)->text().c_str(), values, n);
 }
 
 int32_t getctlfloats(RealListField field, float* values, int32_t n) {
   if (!field || !values || n <= 0) return 0;
   for (int32_t i = 0; i < n; ++i) values[i] = 0;
   // parsefloats reports an unreadable token itself (63709, not during playback).
-  return parsefloats(field->text().c_str(), values, n);
+  return parsefloats(static_cast<Control*>(field)->text().c_str(), values, n);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // pointers with a count; null entries are skipped. Arrays are plain 0-based pointers.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +20,17 @@ int32_t setctltextifgiven(platform::Control* ctl, const char* text);  // nothing
 // Sets a window's caption or a button's label; nothing unless both are given.
 int32_t setcaptiontext(platform::Window* wnd, const char* text);
 // Copies at most size - 1 characters; the result is the length copied (0 for a null buffer).
+// A field its template marks as a number is read by the readers of its mark below, never
+// as a text: such a field here (a control taken by its id past the bind step) is a fault
+// of the program that stops it at once with the template, the control and its mark on
+// standard error; a marked field does not compile here.
 int32_t getctltext(platform::Control* ctl, char* buf, int32_t size);
 // The control's text as getctltext gives it with a buffer of size; "" without a control.
 std::string getctlstring(platform::Control* ctl, int32_t size);
+template <platform::NumberField Mark>
+int32_t getctltext(MarkedField<Mark> field, char* buf, int32_t size) = delete;
+template <platform::NumberField Mark>
+std::string getctlstring(MarkedField<Mark> field, int32_t size) = delete;
 
 // --- Number fields by their marks (markedfield.h) ---------------------------------------
 // The text of a number field as it stands, for a command that writes it into its line (the
@@ -32,6 +41,13 @@ std::string getctlnumbers(NumberText field, int32_t size);
 // that is no number, gives 0 (the gate below refuses such a text before a command reads it).
 int32_t getctlint(IntField field);
 float getctlfloat(RealField field);
+// The number of a real field into value when its whole text is one; false, value as it was,
+// otherwise.
+bool readctlfloat(RealField field, float& value);
+// Whether the fields an action reads (those present) hold finite numbers only, as
+// finitefields (journal.h) judges their texts: otherwise the action is refused with its
+// message, and the result is false.
+bool finitenumberfields(std::initializer_list<NumberText> fields);
 int32_t setctlint(platform::Control* ctl, int32_t value);
 int32_t writectlint(platform::Control* ctl, int32_t value);
 // The value with the decimals formatfloats chooses, trailing blanks cut.

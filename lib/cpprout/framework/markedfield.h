@@ -33,9 +33,9 @@ class MarkedField {
     ctl_ = checkedfield(ctl, Mark);
     return *this;
   }
-  // Every other helper takes the field as the control it is.
+  // Every other helper takes the field as the control it is; its text is read by the
+  // readers of its mark alone (dlghelpers.h), which is why the field has no "->".
   operator platform::Control*() const { return ctl_; }
-  platform::Control* operator->() const { return ctl_; }
 
  private:
   platform::Control* ctl_ = nullptr;

@@ -76,6 +76,11 @@ template <typename Sized>
 void resizefor(Sized& v, ReservableCount count, size_t per = 1) {
   v.resize(count.value() * per);
 }
+// v (a vector or a string) made of count things of per entries each, every entry value.
+template <typename Sized, typename T>
+void assignfor(Sized& v, ReservableCount count, size_t per, const T& value) {
+  v.assign(count.value() * per, value);
+}
 
 // The message of a count that only announces and is passed over (no room is taken for it,
 // the things are read as they come): what file, what count, and the most it could be.

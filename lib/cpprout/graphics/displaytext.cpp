@@ -174,7 +174,7 @@ void CmdDisplaytext::writecontrols() {
   setctlcheck(absoluteradio, coordmode == 1 ? 1 : 0);
   setctlcheck(activebox, active);
   setctlint(fontedit, fontslot);
-  if (groupcombo != nullptr) groupcombo->settext(std::to_string(groupid));
+  setctltext(groupcombo, std::to_string(groupid).c_str());
   // The edit shows its lines with CR LF, whatever breaks the text holds.
   std::string shownText;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -187,7 +187,7 @@ void CmdDisplaytext::writecontrols() {
     }
   }
   if (textedit != nullptr) textedit->settext(shownText);
-  if (positionedit != nullptr) positionedit->settext(positiontext);
+  if (positionedit != nullptr) setctltext(positionedit, positiontext.c_str());
 }
 
 void CmdDisplaytext::refreshlist() {
@@ -195,7 +195,7 @@ void CmdDisplaytext::refreshlist() {
   std::vector<int32_t> ids;
   for (const GraphicText& t : textlist) ids.push_back(t.groupid);
   fillcombonumbers(groupcombo, ids.data(), static_cast<int32_t>(ids.size()));
-  if (groupcombo != nullptr) groupcombo->settext(std::to_string(groupid));
+  setctltext(groupcombo, std::to_string(groupid).c_str());
 }
 
 void CmdDisplaytext::load() {

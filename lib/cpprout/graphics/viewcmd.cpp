@@ -52,17 +52,17 @@ ViewRecord& cv() {
 int32_t toint(double v) { return std::isfinite(v) ? static_cast<int32_t>(std::clamp(v, -2.0e9, 2.0e9)) : 0; }
 int32_t truncpos(double v) { return toint(v + (v >= 0 ? 1e-3 : -1e-3)); }
 
+// The whole text of a number field, for the page's kept texts and their comparisons.
+constexpr int32_t kFieldText = 4096;
+
 // Writes the text into the field when it differs from what the field shows.
-void showfield(platform::Control* c, std::string& field, const std::string& text) {
+void showfield(NumberText c, std::string& field, const std::string& text) {
   field = text;
-  if (c != nullptr && c->text() != text) c->settext(text);
+  if (c.control() != nullptr && getctlnumbers(c, kFieldText) != text) c.control()->settext(text);
 }
 
 // "%f" of a field; false when the field does not read (its view value is then kept).
-bool readfloat(platform::Control* c, float& value) {
-  if (c == nullptr) return false;
-  return scanfloat(c->text(), value) == NumberScan::ok;
-}
+bool readfloat(RealField c, float& value) { return readctlfloat(c, value); }
 
 // The stored-view number chosen in combo box 1922; 0 when none can be read.
 int32_t slotofcombo(platform::Control* c) {
@@ -117,17 +117,6 @@ bool actionnumber(const char* line, const char* tag, int32_t& value) {
   const char* p = std::strstr(line, tag);
   if (p == nullptr) return false;
   return readjournalvalues(p + std::strlen(tag), value) == 1;
-}
-
-// The texts of the fields an Apply reads hold finite numbers only: otherwise the Apply is
-// refused (message, no line, the view as it was). Replayed lines read no fields.
-bool finitepagefields(std::initializer_list<platform::Control*> controls) {
-  std::vector<std::string> texts;
-  for (platform::Control* c : controls)
-    if (c != nullptr) texts.push_back(c->text());
-  for (const std::string& t : texts)
-    if (!finitefields({}, {t})) return false;
-  return true;
 }
 
 // What a replayed line of a view page says of the exact view (its group 5, written by the
@@ -240,14 +229,14 @@ void ViewPageCamera::readcamerapage() {
 void ViewPageCamera::readcameratexts() {
   if (runmode != 0) return;
   for (int k = 0; k < 8; ++k) {
-    platform::Control* c = k < 6 ? edits[k] : k == 6 ? upedit : distanceedit;
-    if (c != nullptr) fields[k] = getctlstring(c, 30);
+    const NumberText c = k < 6 ? NumberText(edits[k]) : k == 6 ? NumberText(upedit) : NumberText(distanceedit);
+    if (c.control() != nullptr) fields[k] = getctlnumbers(c, 30);
   }
   if (slotcombo != nullptr) slot = std::clamp(slotofcombo(slotcombo), 1, 3);
 }
 
 void ViewPageCamera::applycamera() {
-  if (runmode == 0 && !finitepagefields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], upedit, distanceedit}))
+  if (runmode == 0 && !finitenumberfields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], upedit, distanceedit}))
     return;
   readcamerapage();
   perspective(0);
@@ -464,7 +453,7 @@ void ViewPageRotation::showrotationfields() {
 void ViewPageRotation::readrotationpage() {
   if (runmode != 0) return;
   ViewRecord& v = cv();
-  auto value = [&](platform::Control* c) {
+  auto value = [&](RealField c) {
     float f = 0.0f;
     readfloat(c, f);
     return f;
@@ -485,13 +474,13 @@ void ViewPageRotation::readrotationtexts() {
     if (planetext.empty()) planetext = kViewPlaneTexts[1];
   }
   for (int k = 0; k < 7; ++k)
-    if (edits[k] != nullptr) fields[k] = getctlstring(edits[k], 20);
+    if (edits[k] != nullptr) fields[k] = getctlnumbers(edits[k], 20);
   fields[7] = planetext;
   if (slotcombo != nullptr) slot = std::clamp(slotofcombo(slotcombo), 1, 4);
 }
 
 bool ViewPageRotation::finitefieldsread() const {
-  return runmode != 0 || finitepagefields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], edits[6]});
+  return runmode != 0 || finitenumberfields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], edits[6]});
 }
 
 std::string ViewPageRotation::exactview() const {

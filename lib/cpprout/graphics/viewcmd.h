@@ -46,10 +46,10 @@ class ViewPageCamera : public CameraPageValues {
  public:
   // Controls (null until the sheet exists).
   platform::Control* sliders[6] = {};  // 1410 x, 1411 y, 1412 z, 1400 phi, 1401 psi, 1402 zoom
-  platform::Control* edits[6] = {};    // 1413 x, 1414 y, 1415 z, 1403 phi, 1404 psi, 1405 zoom
+  RealField edits[6] = {};             // 1413 x, 1414 y, 1415 z, 1403 phi, 1404 psi, 1405 zoom
   RealListField upedit = nullptr;             // 1416
   RealListField eyeedit = nullptr;            // 1693
-  platform::Control* distanceedit = nullptr;  // 1421
+  RealField distanceedit = nullptr;           // 1421
   platform::Control* qvbutton = nullptr;      // 1017
   platform::Control* slotcombo = nullptr;     // 1922
 
@@ -97,7 +97,7 @@ struct RotationPageValues {
 class ViewPageRotation : public RotationPageValues {
  public:
   platform::Control* sliders[7] = {};  // 1410 x, 1411 y, 1412 z, 1812 scale, 1395..1397 wx..wz
-  platform::Control* edits[7] = {};    // 1413 x, 1414 y, 1415 z, 1813 scale, 1019..1021 wx..wz
+  RealField edits[7] = {};             // 1413 x, 1414 y, 1415 z, 1813 scale, 1019..1021 wx..wz
   platform::Control* planecombo = nullptr;    // 1696
   platform::Control* qvbutton = nullptr;      // 1017
   platform::Control* slotcombo = nullptr;     // 1922

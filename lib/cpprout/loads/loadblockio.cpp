@@ -91,8 +91,14 @@ FileResult readloadheader(const char* name, int32_t* h, LoadBlockRoom& room) {
   for (const BlockLayout& l : kLayout) {
     const std::optional<ReservableCount> values =
         reservablecount(AnnouncedCount(static_cast<int64_t>(valuesof(h, l))), static_cast<int64_t>(bytesper(l)), r.remaining());
-    if (!values) return FileResult::damaged;
+    // The records: at least a value each where the table is there (the record count of a
+    // list block counts its values).
+    const std::optional<ReservableCount> records =
+        h[l.table] > 0 ? reservablecount(AnnouncedCount(h[l.count]), static_cast<int64_t>(bytesper(l)), r.remaining())
+                       : ReservableCount::none();
+    if (!values || !records) return FileResult::damaged;
     judged.room_[static_cast<size_t>(l.block)] = *values;
+    judged.records_[static_cast<size_t>(l.block)] = *records;
   }
   room = judged;
   return FileResult::ok;

@@ -47,9 +47,12 @@ inline constexpr size_t kLoadBlockCount = 13;
 class LoadBlockRoom {
  public:
   ReservableCount of(LoadBlock block) const { return room_[static_cast<size_t>(block)]; }
+  // The records of a block of records (of a width each), as judged with its values.
+  ReservableCount records(LoadBlock block) const { return records_[static_cast<size_t>(block)]; }
 
  private:
   std::vector<ReservableCount> room_ = std::vector<ReservableCount>(kLoadBlockCount, ReservableCount::none());
+  std::vector<ReservableCount> records_ = std::vector<ReservableCount>(kLoadBlockCount, ReservableCount::none());
   friend FileResult readloadheader(const char* name, int32_t* header, LoadBlockRoom& room);
 };
 // The header only, as mode 3 of loadblockio reads and checks it, and the room of every block

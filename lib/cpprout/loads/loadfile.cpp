@@ -212,14 +212,15 @@ FileResult readloads(const char* name) {
   std::vector<NodeForce> items(itemwords.size() / 4);
   for (size_t k = 0; k < items.size(); ++k)
     items[k] = NodeForce{itemwords[4 * k], {itemwords[4 * k + 1], itemwords[4 * k + 2], itemwords[4 * k + 3]}};
-  auto sized = [](auto& t, int32_t count, auto&... arrays) {
-    t.capacity = count + 10;
-    t.count = count;
+  // A table of the records the file announces (judged), 10 spare and slot 0.
+  auto sized = [](auto& t, ReservableCount records, auto&... arrays) {
+    t.count = static_cast<int32_t>(records.value());
+    t.capacity = t.count + 10;
     t.records.resize(static_cast<size_t>(t.capacity) + 1);
     (arrays.resize(static_cast<size_t>(t.capacity) + 1), ...);
   };
   if (h[0] > 0) {
-    sized(nl, h[0], nl.values, nl.nodelists);
+    sized(nl, room.records(LoadBlock::nodeloads), nl.values, nl.nodelists);
     for (int32_t r = 1; r <= h[0] && ok; ++r) {
       std::copy_n(nodewords.data() + static_cast<size_t>(r - 1) * kNodeLoadWords, kNodeLoadWords, nl.records[r].begin());
       std::copy_n(nodevalues.data() + static_cast<size_t>(r - 1) * kNodeLoadValues, kNodeLoadValues, nl.values[r].begin());
@@ -227,7 +228,7 @@ FileResult readloads(const char* name) {
     }
   }
   if (h[4] > 0) {
-    sized(el, h[4], el.values, el.idlists, el.forcelists);
+    sized(el, room.records(LoadBlock::elemloads), el.values, el.idlists, el.forcelists);
     for (int32_t r = 1; r <= h[4] && ok; ++r) {
       std::copy_n(elemwords.data() + static_cast<size_t>(r - 1) * kElemLoadWords, kElemLoadWords, el.records[r].begin());
       std::copy_n(elemvalues.data() + static_cast<size_t>(r - 1) * kElemLoadValues, kElemLoadValues, el.values[r].begin());
@@ -237,14 +238,14 @@ FileResult readloads(const char* name) {
     }
   }
   if (h[8] > 0) {
-    sized(rt, h[8], rt.nodelists);
+    sized(rt, room.records(LoadBlock::restrictions), rt.nodelists);
     for (int32_t r = 1; r <= h[8] && ok; ++r) {
       std::copy_n(restrictwords.data() + static_cast<size_t>(r - 1) * kRestrictionWords, kRestrictionWords, rt.records[r].begin());
       ok = cutlist(restrictlists, rt.records[r][7], rt.records[r][6], rt.nodelists[r]);
     }
   }
   if (h[14] > 0) {
-    sized(cs, h[14], cs.valuelists, cs.elemlists);
+    sized(cs, room.records(LoadBlock::sections), cs.valuelists, cs.elemlists);
     for (int32_t r = 1; r <= h[14] && ok; ++r) {
       std::copy_n(sectionwords.data() + static_cast<size_t>(r - 1) * kSectionWords, kSectionWords, cs.records[r].begin());
       const CrossSection& rec = cs.records[r];

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/largepages.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/sizerule.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
@@ -109,6 +111,19 @@ FileResult readstructfileblocks(int32_t mode, const char* name, int32_t* header,
 }
 
 }  // namespace
+
+std::optional<StructRoom> structroom(const int32_t* h) {
+  const int64_t body = static_cast<int64_t>(structbodybytes(h));
+  const AnnouncedCount nodes(h[0]), elements(h[1]), width(h[2]), systems(h[3]);
+  const bool rows = elements.announced() > 0 && width.announced() > 0;
+  const std::optional<ReservableCount> n = reservablecount(nodes, 16, body);
+  const std::optional<ReservableCount> w = rows ? reservablecount(width, 4, body) : ReservableCount::none();
+  const std::optional<ReservableCount> e =
+      rows ? reservablecount(elements, 4 * (width.announced() + 2), body) : ReservableCount::none();
+  const std::optional<ReservableCount> c = reservablecount(systems, 4 * kCoordSystemWords, body);
+  if (!n || !w || !e || !c) return std::nullopt;
+  return StructRoom{*n, *e, *w, *c};
+}
 
 FileResult readstructblocks(const char* name, int32_t* header,
                             const std::function<bool(WordFileReader&, StructBlock, size_t)>& read) {
@@ -241,10 +256,18 @@ FileResult readdivisfile(const char* name, LoadedDivision& f) {
   };
   if (result != FileResult::ok) return failed(result);
   if (header[0] <= 0) return FileResult::empty;
-  const int32_t R = header[0], P = header[2];
+  const int32_t R = header[0];
+  // The records and the reference points, judged against the file's blocks (which divisblockio
+  // found whole): 15 words a record, 14 a point.
+  const int64_t body = static_cast<int64_t>(blockbytes(int64_t{R} + 1, kSubdivRecordWords)) + header[1];
+  const std::optional<ReservableCount> records = reservablecount(AnnouncedCount(R), 4 * kSubdivRecordWords, body);
+  const std::optional<ReservableCount> points = reservablecount(AnnouncedCount(header[2]), 4 * kRefWords, body);
+  if (!records || !points) return failed(FileResult::damaged);
   try {
-    f.records.assign((static_cast<size_t>(R) + 10) * kSubdivRecordWords, 0);
-    f.refwords.assign(static_cast<size_t>(P) * kRefWords + 1, 0);
+    assignfor(f.records, *records, kSubdivRecordWords, 0);
+    f.records.insert(f.records.end(), 10 * kSubdivRecordWords, 0);  // the spare records
+    assignfor(f.refwords, *points, kRefWords, 0);
+    f.refwords.push_back(0);
   } catch (const std::bad_alloc&) {
     return failed(FileResult::toolarge);
   }
@@ -335,20 +358,21 @@ FileResult loadstructure(const std::string& name, LoadedStructure& f) {
   const FileResult head = structblockio(3, name.c_str(), f.header, StructBlocks());
   if (head != FileResult::ok) return head;
   const int32_t* h = f.header;
-  const size_t N = static_cast<size_t>(h[0]), E = static_cast<size_t>(h[1]);
-  const size_t W = static_cast<size_t>(h[2]), S = static_cast<size_t>(h[3]);
+  const std::optional<StructRoom> room = structroom(h);
+  if (!room) return FileResult::damaged;
+  const size_t N = room->nodes.value(), E = room->elements.value(), W = room->width.value();
   // Arrays get the room of the container they go into: 10 spare slots as createstruct. The
   // large blocks are appended as they are read, so their fresh memory is written once and
   // never zeroed first; the spare slots are zero.
   reservetofill(f.nodeids, N + 11);
   reservetofill(f.coords, 3 * (N + 11));
-  // Elements without a row width carry no blocks: their count sizes nothing.
-  const bool rows = E > 0 && W > 0;
-  const size_t E1 = rows ? E + 11 : 11;
+  const bool rows = E > 0;
+  const size_t E1 = E + 11;
   if (rows) reservetofill(f.rows, (E + 11) * W);  // installing the block then neither moves nor copies it
   f.elemlayers.reserve(E1);
   f.elemcolours.reserve(E1);
-  f.coorblock.assign(kCoordSystemWords * (S + 1), 0);
+  assignfor(f.coorblock, room->systems, kCoordSystemWords, 0);
+  f.coorblock.insert(f.coorblock.end(), kCoordSystemWords, 0);  // the table's head
   // A block is appended a piece at a time (whole rows for the rows), and each piece is
   // checked as soon as it is in place: check(first, count) gets its words' place in v.
   auto append = [](WordFileReader& r, auto& v, size_t n, size_t unit, auto&& check) {

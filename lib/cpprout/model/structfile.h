@@ -13,10 +13,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cpprout/framework/fileresult.h"
+#include "cpprout/framework/sizerule.h"
 
 inline constexpr int32_t kStructHeaderWords = 12;
 inline constexpr int32_t kDivisHeaderWords = 12;
@@ -52,6 +54,18 @@ class WordFileReader;
 // whole. read returns false when its read of the block fails.
 FileResult readstructblocks(const char* name, int32_t* header,
                             const std::function<bool(WordFileReader&, StructBlock, size_t)>& read);
+
+// The room of the blocks of a structure file, each count of its header (as mode 3 read and
+// checked it) judged by the size rule against the bytes of the body, which the file holds:
+// the nodes (16 bytes each: an ID and 3 coordinates), the elements (a row of width words and
+// two words more each), the row width (words of each row) and the coordinate systems.
+// Elements without a row width carry no blocks: their count sizes nothing. None for a
+// header that mode 3 would not pass.
+struct StructRoom {
+  ReservableCount nodes = ReservableCount::none(), elements = ReservableCount::none();
+  ReservableCount width = ReservableCount::none(), systems = ReservableCount::none();
+};
+std::optional<StructRoom> structroom(const int32_t* header);
 
 // records: (R + 1) x 15 words; refpoints: P x 14 words (header word 2).
 FileResult divisblockio(int32_t mode, const char* name, int32_t* header, int32_t* records,

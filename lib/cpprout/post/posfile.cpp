@@ -22,9 +22,10 @@ int64_t valuebytes(const ResultSet& s) {
 }
 int64_t flagbytes(const ResultSet& s) { return (int64_t{resultentries(s)} + 1) * 4; }
 
-// The per-slot blocks of the file.
+// The per-slot blocks of the file: codes, and counts as the file announces them.
 struct Slots {
-  std::vector<int32_t> kind, valuecount, points, caseid, valuebytes, flagbytes, titlebytes;
+  std::vector<int32_t> kind, points, caseid;
+  std::vector<AnnouncedCount> valuecount, valuebytes, flagbytes, titlebytes;
   std::vector<float> range;
 };
 
@@ -49,34 +50,43 @@ bool inpieces(size_t count, Step&& step) {
 
 // Reads the data sets of the file into the new store; false on any block that cannot be
 // read whole or does not fit what the slots and the kinds table say.
-bool readsets(WordFileReader& in, int32_t version, int32_t count, int32_t capacity) {
+bool readsets(WordFileReader& in, int32_t version, AnnouncedCount sets, AnnouncedCount capacity, int64_t slotwords) {
+  // The slots' blocks take slotwords words a slot; the sets, fewer than the slots, come after.
+  const std::optional<ReservableCount> slots = reservablecount(capacity, 4 * slotwords, in.remaining());
+  if (!slots || sets.announced() < 0 || sets.announced() > capacity.announced()) return false;
+  const size_t k = slots->value();
   Slots s;
-  const size_t k = static_cast<size_t>(capacity);
-  for (std::vector<int32_t>* v : {&s.kind, &s.valuecount, &s.points, &s.caseid}) v->assign(k, 0);
-  s.range.assign(2 * k, 0.0f);
-  for (std::vector<int32_t>* v : {&s.valuebytes, &s.flagbytes, &s.titlebytes}) v->assign(k, 0);
-  if (!in.ints(s.kind.data(), k) || !in.ints(s.valuecount.data(), k)) return false;
+  for (std::vector<int32_t>* v : {&s.kind, &s.points, &s.caseid}) assignfor(*v, *slots, 1, 0);
+  assignfor(s.range, *slots, 2, 0.0f);
+  for (std::vector<AnnouncedCount>* v : {&s.valuecount, &s.valuebytes, &s.flagbytes, &s.titlebytes})
+    resizefor(*v, *slots);
+  if (!in.ints(s.kind.data(), k) || !in.counts(s.valuecount.data(), k)) return false;
   if (version > 1 && !in.ints(s.points.data(), k)) return false;
   if (!in.ints(s.caseid.data(), k) || !in.floats(s.range.data(), 2 * k)) return false;
-  if (!in.ints(s.valuebytes.data(), k) || !in.ints(s.flagbytes.data(), k) || !in.ints(s.titlebytes.data(), k))
+  if (!in.counts(s.valuebytes.data(), k) || !in.counts(s.flagbytes.data(), k) || !in.counts(s.titlebytes.data(), k))
     return false;
-  for (int32_t i = 0; i < count; ++i) {
+  for (int64_t i = 0; i < sets.announced(); ++i) {
     const size_t j = static_cast<size_t>(i);
     const PostKind* pk = postkind(s.kind[j]);
-    const int32_t vpe = s.valuecount[j], p = s.points[j], tb = s.titlebytes[j];
+    const int64_t vpe = s.valuecount[j].announced(), p = s.points[j];
     if (!storedkind(s.kind[j]) || vpe < 0 || (pk->valuecount > 0 && vpe != pk->valuecount)) return false;
     if (pk->vectorflag && vpe % 3 != 0) return false;
     if (s.kind[j] >= 20 && s.kind[j] <= 22 ? (p != 0 && (p < 2 || p > 6)) : p != 0) return false;
     const int64_t entries = pk->elementbased ? poststore.elemcount : poststore.nodecount;
-    if (s.valuebytes[j] != (entries + 1) * vpe * 4 || s.flagbytes[j] != (entries + 1) * 4) return false;
-    const std::optional<ReservableCount> titlebytes = reservablecount(AnnouncedCount(tb), 1, in.remaining());
-    if (tb < 1 || !titlebytes) return false;
+    if (s.valuebytes[j].announced() != (entries + 1) * vpe * 4 || s.flagbytes[j].announced() != (entries + 1) * 4)
+      return false;
+    const std::optional<ReservableCount> titlebytes = reservablecount(s.titlebytes[j], 1, in.remaining());
+    if (!titlebytes || titlebytes->value() < 1) return false;
     std::string title;
     resizefor(title, *titlebytes);
     if (!in.bytes(title.data(), title.size()) || title.back() != '\0') return false;
     title.pop_back();
-    if (!countfits(int64_t{s.flagbytes[j]} + s.valuebytes[j], 1, in.remaining())) return false;
-    const int32_t index = post_add_case(s.kind[j], vpe, s.caseid[j], title, p);
+    // The set's values (entries + 1 of vpe floats) and flags come next.
+    const std::optional<ReservableCount> values = reservablecount(s.valuecount[j], (entries + 1) * 4, in.remaining());
+    if (!values || !countfits(s.flagbytes[j].announced() + s.valuebytes[j].announced(), 1, in.remaining()))
+      return false;
+    const int32_t index =
+        post_add_case(s.kind[j], static_cast<int32_t>(values->value()), s.caseid[j], title, static_cast<int32_t>(p));
     if (index < 0) return false;
     ResultSet& set = poststore.sets[static_cast<size_t>(index)];
     if (!in.ints(set.present.data(), set.present.size())) return false;
@@ -169,7 +179,9 @@ FileCount post_read_pos(const std::string& path, std::string* shown) {
     else tell(shown, 63239, path.c_str());
     return {opened, 0};
   }
-  int32_t head[10];
+  // The version, the counts of sets, slots, nodes and elements, and five words unused.
+  int32_t version = 0;
+  AnnouncedCount counts[4];
   const StructureContainer& fe = festruct;
   // Whatever was read goes: the store is made anew, empty.
   auto damaged = [shown](bool) {
@@ -177,14 +189,15 @@ FileCount post_read_pos(const std::string& path, std::string* shown) {
     createpoststore();
     return FileCount{FileResult::damaged, 0};
   };
-  if (!in.ints(head, 10)) return damaged(false);
-  const int32_t version = head[0], count = head[1], capacity = head[2], nodes = head[3], elems = head[4];
+  if (!in.ints(&version, 1) || !in.counts(counts, 4) || !in.ints(nullptr, 5)) return damaged(false);
+  const AnnouncedCount sets = counts[0], capacity = counts[1];
+  const int64_t nodes = counts[2].announced(), elems = counts[3].announced();
   const int64_t slotwords = version > 1 ? 9 : 8;  // kind, values, points, ID, range (2), three byte counts
-  if (version < 1 || version > kPosVersion || count < 0 || capacity < count || nodes < 0 || elems < 0 ||
-      !countfits(int64_t{nodes} + elems + 2 + slotwords * capacity, 4, in.remaining()))
+  if (version < 1 || version > kPosVersion || sets.announced() < 0 || capacity.announced() < sets.announced() ||
+      nodes < 0 || elems < 0 || !countfits(nodes + elems + 2 + slotwords * capacity.announced(), 4, in.remaining()))
     return damaged(false);
   if (nodes != fe.nodecount || elems != fe.elemcount) {
-    tell(shown, 63472, fe.elemcount, elems, fe.nodecount, nodes);
+    tell(shown, 63472, fe.elemcount, static_cast<int32_t>(elems), fe.nodecount, static_cast<int32_t>(nodes));
     return {FileResult::wrongkind, 0};
   }
   createpoststore();
@@ -203,7 +216,8 @@ FileCount post_read_pos(const std::string& path, std::string* shown) {
     tell(shown, 63474);
     return {FileResult::wrongkind, 0};
   }
-  if (!readsets(in, version, count, capacity)) return damaged(true);
+  if (!readsets(in, version, sets, capacity, slotwords)) return damaged(true);
+  const int32_t count = static_cast<int32_t>(sets.announced());
   msgidf(63565, count);
   return {FileResult::ok, count};
 }

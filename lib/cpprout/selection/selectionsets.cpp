@@ -13,6 +13,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numberscan.h"
+#include "cpprout/framework/sizerule.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plottednodes.h"
@@ -217,18 +218,17 @@ FileResult readselectionsets(StructureContainer& s, int32_t type, const std::str
   int32_t heads[5] = {};
   const NumberList headlist = scanintlist(line, heads, 5);
   if (headlist.status != NumberScan::ok || headlist.count < 5) return FileResult::damaged;
-  const long long head[5] = {heads[0], heads[1], heads[2], heads[3], heads[4]};
-  if (head[0] != type) return FileResult::wrongkind;
+  if (heads[0] != type) return FileResult::wrongkind;
   for (auto& set : s.elemsets) set.clear();
-  // Room for the larger of the file's and the structure's element count, one zero after;
-  // a count beyond what a structure can hold is cut to the structure's.
-  // A set never holds more IDs than the text can spell (two characters each), so a damaged
-  // count cannot make a set larger than the file.
-  const long long spellable = static_cast<long long>(text.size() / 2) + 1;
-  const long long filecount = std::clamp<long long>(head[1], 0, spellable);
-  const int32_t capacity = static_cast<int32_t>(std::max<long long>(filecount, s.elemcount));
+  // Room for the larger of the file's and the structure's element count, one zero after.
+  // The file's counts (the element count and the sets' sizes) are cut by the size rule to
+  // what the text can spell (an ID and a blank at least each), so a damaged count cannot
+  // make a set larger than the file.
+  const int64_t spelled = static_cast<int64_t>(text.size()) + 2;
+  const ReservableCount filecount = fillablereserve(AnnouncedCount(heads[1]), 2, spelled);
+  const int32_t capacity = std::max(static_cast<int32_t>(filecount.value()), s.elemcount);
   for (int k = 0; k < 3; ++k) {
-    const long long wanted = std::clamp<long long>(head[2 + k], 0, spellable);
+    const long long wanted = static_cast<long long>(fillablereserve(AnnouncedCount(heads[2 + k]), 2, spelled).value());
     if (wanted == 0) continue;
     if (!readline(in, line, 259)) return FileResult::ok;
     std::vector<int32_t>& set = s.elemsets[k];

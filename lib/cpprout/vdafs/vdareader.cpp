@@ -100,18 +100,6 @@ class Parser {
     const size_t p = runend(pos_, true);
     if (p < d_.size() && d_[p] == ',') pos_ = runend(p, false);
   }
-  // A number stands alone: a blank, a comma or the end of the text follows it ("1.5abc",
-  // "1.0E" and "2x" are none).
-  bool integer(int32_t& v) {
-    skipblanks();
-    const std::string_view rest = std::string_view(d_).substr(pos_);
-    const size_t n = intprefix(rest);
-    if (n == 0 || n > kIntMax || !separated(pos_ + n)) return nonumber();
-    if (scanint(rest.substr(0, n), v) != NumberScan::ok) return nonumber();
-    pos_ += n;
-    skipcomma();
-    return true;
-  }
   bool real(double& v) {
     skipblanks();
     const std::string_view rest = std::string_view(d_).substr(pos_);
@@ -133,7 +121,7 @@ class Parser {
     return true;
   }
   // n reals, refused before any room is taken when the rest of the text cannot hold them.
-  bool reals(std::vector<double>& out, int64_t n) {
+  bool reals(std::vector<double>& out, AnnouncedCount n) {
     const std::optional<ReservableCount> values = items(n, 1);
     if (!values) return false;
     resizefor(out, *values);
@@ -150,24 +138,55 @@ class Parser {
     return true;
   }
   // A count of at least 1 whose items of valuesper values each (a word and a blank at least
-  // each value) fit the rest: room for the items, or none.
-  std::optional<ReservableCount> count(int32_t& v, int64_t valuesper = 1) {
-    if (!integer(v) || v < 1) return std::nullopt;
-    return items(v, valuesper);
+  // each value) fit the rest: room for the items, or none. field (a count of the geometry)
+  // gets the count once it is judged, and only then.
+  std::optional<ReservableCount> count(int32_t& field, int64_t valuesper = 1) {
+    const AnnouncedCount n = announced();
+    if (n.announced() < 1) return std::nullopt;
+    const std::optional<ReservableCount> room = items(n, valuesper);
+    if (room) field = static_cast<int32_t>(room->value());
+    return room;
+  }
+  // Two counts a and b of at least 1 each, and room for a x b items of per values each; a
+  // and b are set once the product is judged.
+  std::optional<ReservableCount> countproduct(int32_t& a, int32_t& b, int64_t per) {
+    const AnnouncedCount first = announced(), second = announced();
+    if (first.announced() < 1 || second.announced() < 1 || !countfits(first.announced(), 1, rest()) ||
+        !countfits(second.announced(), 1, rest()))
+      return std::nullopt;
+    const std::optional<ReservableCount> room = items(AnnouncedCount(first.announced() * second.announced()), per);
+    if (room) {
+      a = static_cast<int32_t>(first.announced());
+      b = static_cast<int32_t>(second.announced());
+    }
+    return room;
   }
   // Room for n items of per values each, when the rest holds them (a value is a number and
   // a blank; the last one needs no blank).
-  std::optional<ReservableCount> items(int64_t n, int64_t per) const {
-    return reservablecount(AnnouncedCount(n), per * kTextNumberBytes, rest() + 1);
-  }
-  // a x b items of per values each: each factor is checked first, so no product overflows.
-  std::optional<ReservableCount> roomproduct(int64_t a, int64_t b, int64_t per) const {
-    if (!countfits(a, 1, rest()) || !countfits(b, 1, rest())) return std::nullopt;
-    return items(a * b, per);
+  std::optional<ReservableCount> items(AnnouncedCount n, int64_t per) const {
+    return reservablecount(n, per * kTextNumberBytes, rest() + 1);
   }
   int64_t rest() const { return static_cast<int64_t>(d_.size() - pos_); }
 
  private:
+  // A number that announces how many things follow (no number: a count of -1, which no
+  // room takes).
+  AnnouncedCount announced() {
+    int32_t v = 0;
+    return integer(v) ? AnnouncedCount(v) : AnnouncedCount(-1);
+  }
+  // A number stands alone: a blank, a comma or the end of the text follows it ("1.5abc",
+  // "1.0E" and "2x" are none).
+  bool integer(int32_t& v) {
+    skipblanks();
+    const std::string_view rest = std::string_view(d_).substr(pos_);
+    const size_t n = intprefix(rest);
+    if (n == 0 || n > kIntMax || !separated(pos_ + n)) return nonumber();
+    if (scanint(rest.substr(0, n), v) != NumberScan::ok) return nonumber();
+    pos_ += n;
+    skipcomma();
+    return true;
+  }
   // Notes the word where a number was looked for (up to a blank or a comma); false.
   bool nonumber() {
     size_t e = pos_;
@@ -199,10 +218,10 @@ class Parser {
 
 bool parsesegments(Parser& ps, ReservableCount n, int32_t dims, std::vector<double>& breaks,
                    std::vector<VdaSegment>& segs) {
-  if (!ps.reals(breaks, static_cast<int64_t>(n.value()) + 1)) return false;
+  if (!ps.reals(breaks, AnnouncedCount(static_cast<int64_t>(n.value()) + 1))) return false;
   resizefor(segs, n);
   for (VdaSegment& s : segs) {
-    if (!ps.count(s.p, dims) || !ps.reals(s.coef, static_cast<int64_t>(dims) * s.p)) return false;
+    if (!ps.count(s.p, dims) || !ps.reals(s.coef, AnnouncedCount(int64_t{dims} * s.p))) return false;
   }
   return true;
 }
@@ -217,7 +236,7 @@ bool parsevalues(Parser& ps, int32_t kind, VdaEntity& e) {
     }
     case kVdaPset: {
       VdaPset& g = e.geom.emplace<VdaPset>();
-      return ps.count(g.n, 3) && ps.reals(g.points, 3 * static_cast<int64_t>(g.n));
+      return ps.count(g.n, 3) && ps.reals(g.points, AnnouncedCount(3 * int64_t{g.n}));
     }
     case kVdaCircle: {
       VdaCircle& g = e.geom.emplace<VdaCircle>();
@@ -232,15 +251,14 @@ bool parsevalues(Parser& ps, int32_t kind, VdaEntity& e) {
     }
     case kVdaSurf: {
       VdaSurf& g = e.geom.emplace<VdaSurf>();
-      if (!ps.count(g.m) || !ps.count(g.k)) return false;
-      const std::optional<ReservableCount> patches = ps.roomproduct(g.m, g.k, 5);
+      const std::optional<ReservableCount> patches = ps.countproduct(g.m, g.k, 5);
       if (!patches) return false;
-      if (!ps.reals(g.ubreaks, static_cast<int64_t>(g.m) + 1) || !ps.reals(g.vbreaks, static_cast<int64_t>(g.k) + 1))
+      if (!ps.reals(g.ubreaks, AnnouncedCount(int64_t{g.m} + 1)) || !ps.reals(g.vbreaks, AnnouncedCount(int64_t{g.k} + 1)))
         return false;
       resizefor(g.patches, *patches);
       for (VdaPatch& p : g.patches) {
-        if (!ps.integer(p.p) || !ps.integer(p.q) || p.p < 1 || p.q < 1 || !ps.roomproduct(p.p, p.q, 3)) return false;
-        if (!ps.reals(p.coef, 3 * static_cast<int64_t>(p.p) * p.q)) return false;
+        if (!ps.countproduct(p.p, p.q, 3)) return false;
+        if (!ps.reals(p.coef, AnnouncedCount(3 * int64_t{p.p} * p.q))) return false;
       }
       return true;
     }

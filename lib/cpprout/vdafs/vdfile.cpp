@@ -121,18 +121,30 @@ class Input {
   void skip(size_t words) {
     if (ok_ && !r_.ints(nullptr, words)) ok_ = false;
   }
+  // A word that announces how many things follow: a count as the file gives it.
+  AnnouncedCount count() {
+    AnnouncedCount n;
+    if (ok_ && !r_.counts(&n, 1)) ok_ = false;
+    return n;
+  }
   // Room for n things of at least `bytes` each, judged by the size rule against the rest of
-  // the file; none, and the read fails, when the rest cannot hold them.
-  std::optional<ReservableCount> room(int64_t n, int64_t bytes) {
+  // the file, n from least on; none, and the read fails, when the rest cannot hold them.
+  std::optional<ReservableCount> room(AnnouncedCount n, int64_t bytes, int64_t least = 1) {
     std::optional<ReservableCount> r;
-    if (ok_) r = reservablecount(AnnouncedCount(n), bytes, remaining());
+    if (ok_ && n.announced() >= least) r = reservablecount(n, bytes, remaining());
     if (!r) ok_ = false;
     return r;
   }
+  // The next word as a count of things of at least `bytes` each, judged (0 when not: the
+  // read fails): for the count fields of the geometry, which hold judged counts only.
+  int32_t judgedcount(int64_t bytes, int64_t least = 1) {
+    const std::optional<ReservableCount> r = room(count(), bytes, least);
+    return r ? static_cast<int32_t>(r->value()) : 0;
+  }
   // n values of 8 bytes, refused (before allocating) when the file holds fewer; only values
   // within the float range the geometry is computed in (as the text reader takes them).
-  void doubles(std::vector<double>& out, int64_t n) {
-    const std::optional<ReservableCount> values = room(n, 8);
+  void doubles(std::vector<double>& out, AnnouncedCount n) {
+    const std::optional<ReservableCount> values = room(n, 8, 0);
     if (!values) return;
     resizefor(out, *values);
     if (!r_.doubles(out.data(), out.size())) ok_ = false;
@@ -147,12 +159,6 @@ class Input {
     }
     out.assign(buf);
   }
-  // A count from 1 (or from 0 with zero set) whose items of at least `bytes` each fit.
-  int32_t count(int64_t bytes, bool zero = false) {
-    const int32_t n = integer();
-    if (!ok_ || n < (zero ? 0 : 1) || !countfits(n, bytes, remaining())) ok_ = false;
-    return ok_ ? n : 0;
-  }
   void fail() { ok_ = false; }
 
  private:
@@ -160,46 +166,60 @@ class Input {
   bool ok_ = true;
 };
 
-void getsegments(Input& in, int32_t n, int32_t dims, std::vector<double>& breaks, std::vector<VdaSegment>& segs) {
-  in.doubles(breaks, static_cast<int64_t>(n) + 1);
-  const std::optional<ReservableCount> segments = in.room(n, 8);
-  if (!segments) return;
-  resizefor(segs, *segments);
+// The segments of a curve: n (judged) of them, the breaks between them and each segment's
+// coefficients.
+void getsegments(Input& in, ReservableCount n, int32_t dims, std::vector<double>& breaks,
+                 std::vector<VdaSegment>& segs) {
+  in.doubles(breaks, AnnouncedCount(static_cast<int64_t>(n.value()) + 1));
+  resizefor(segs, n);
   for (VdaSegment& s : segs) {
-    s.p = in.count(8LL * dims);
+    s.p = in.judgedcount(8LL * dims);
     in.skip(1);
-    in.doubles(s.coef, static_cast<int64_t>(dims) * s.p);
+    in.doubles(s.coef, AnnouncedCount(int64_t{dims} * s.p));
     if (!in.ok()) return;
   }
 }
 
-void getsurf(Input& in, VdaSurf& g) {
-  g.m = in.count(8);
-  g.k = in.count(8);
-  in.skip(3);
-  const int32_t c = in.count(32, true);
+// The segment count of a curve (two words after it unused) and its segments.
+void getcurve(Input& in, int32_t& n, int32_t dims, std::vector<double>& breaks, std::vector<VdaSegment>& segs) {
+  const std::optional<ReservableCount> segments = in.room(in.count(), 16);
   in.skip(2);
-  const int32_t e = in.count(4, true);
+  if (!segments || !in.ok()) return;
+  n = static_cast<int32_t>(segments->value());
+  getsegments(in, *segments, dims, breaks, segs);
+}
+
+void getsurf(Input& in, VdaSurf& g) {
+  g.m = in.judgedcount(8);
+  g.k = in.judgedcount(8);
+  in.skip(3);
+  const int32_t c = in.judgedcount(32, 0);
+  in.skip(2);
+  const std::optional<ReservableCount> rows = in.room(in.count(), 4, 0);
   in.skip(1);
-  const int32_t w = in.integer();
+  const AnnouncedCount width = in.count();
   in.skip(1);
-  if (!in.ok() || (e > 0 && (w < 4 || !countfits(w, 4, in.remaining())))) return in.fail();
-  in.doubles(g.ubreaks, static_cast<int64_t>(g.m) + 1);
-  in.doubles(g.vbreaks, static_cast<int64_t>(g.k) + 1);
-  const std::optional<ReservableCount> patches = in.room(static_cast<int64_t>(g.m) * g.k, 12);
+  if (!rows || !in.ok()) return in.fail();
+  const int32_t e = static_cast<int32_t>(rows->value());
+  // A row width of 4 words at least where there are rows; without rows it is kept as stored.
+  const std::optional<ReservableCount> w = e > 0 ? in.room(width, 4, 4) : ReservableCount::none();
+  if (!w) return in.fail();
+  in.doubles(g.ubreaks, AnnouncedCount(int64_t{g.m} + 1));
+  in.doubles(g.vbreaks, AnnouncedCount(int64_t{g.k} + 1));
+  const std::optional<ReservableCount> patches = in.room(AnnouncedCount(int64_t{g.m} * g.k), 12);
   if (!patches) return;
   resizefor(g.patches, *patches);
   for (VdaPatch& p : g.patches) {
-    p.p = in.count(24);
-    p.q = in.count(24);
+    p.p = in.judgedcount(24);
+    p.q = in.judgedcount(24);
     in.skip(1);
-    if (!in.ok() || !countfits(static_cast<int64_t>(p.p) * p.q, 24, in.remaining())) return in.fail();
-    in.doubles(p.coef, 3LL * p.p * p.q);
+    if (!in.ok() || !in.room(AnnouncedCount(int64_t{p.p} * p.q), 24)) return in.fail();
+    in.doubles(p.coef, AnnouncedCount(3LL * p.p * p.q));
     if (!in.ok()) return;
   }
   g.nodecount = g.nodecapacity = c;
   if (c > 0) {
-    const std::optional<ReservableCount> nodes = in.room(static_cast<int64_t>(c) + 1, 32);
+    const std::optional<ReservableCount> nodes = in.room(AnnouncedCount(int64_t{c} + 1), 32);
     if (!nodes) return;
     resizefor(g.nodes, *nodes);
     for (VdaMeshNode& nd : g.nodes) {
@@ -214,10 +234,9 @@ void getsurf(Input& in, VdaSurf& g) {
     }
   }
   g.elemcount = g.elemcapacity = e;
-  g.rowwidth = e > 0 ? w : 0;
+  g.rowwidth = static_cast<int32_t>(w->value());
   if (e > 0) {
-    const int64_t words = (static_cast<int64_t>(e) + 1) * w;
-    const std::optional<ReservableCount> rowwords = in.room(words, 4);
+    const std::optional<ReservableCount> rowwords = in.room(AnnouncedCount((int64_t{e} + 1) * g.rowwidth), 4);
     if (!rowwords) return;
     resizefor(g.rowblock, *rowwords);
     for (int32_t& v : g.rowblock) v = in.integer();
@@ -225,11 +244,11 @@ void getsurf(Input& in, VdaSurf& g) {
     // Node entries of every row refer to this surface's nodes.
     for (int32_t j = 1; j <= e; ++j) {
       const int32_t* row = g.row(j);
-      for (int32_t k = 4; k < w; ++k)
+      for (int32_t k = 4; k < g.rowwidth; ++k)
         if (row[k] < -c || row[k] > c) return in.fail();
     }
   } else {
-    g.rowwidth = w;  // kept as stored: no rows refer to it
+    g.rowwidth = static_cast<int32_t>(width.announced());  // kept as stored: no rows refer to it
   }
 }
 
@@ -250,9 +269,7 @@ bool getentity(Input& in, VdaEntity& e) {
   switch (e.kind) {
     case kVdaCurve: {
       VdaCurve& g = e.geom.emplace<VdaCurve>();
-      g.n = in.count(16);
-      in.skip(2);
-      if (in.ok()) getsegments(in, g.n, 3, g.breaks, g.segments);
+      getcurve(in, g.n, 3, g.breaks, g.segments);
       break;
     }
     case kVdaSurf: getsurf(in, e.geom.emplace<VdaSurf>()); break;
@@ -262,24 +279,22 @@ bool getentity(Input& in, VdaEntity& e) {
       in.name(g.curvename);
       g.t1 = in.single();
       g.t2 = in.single();
-      g.n = in.count(16);
-      in.skip(2);
-      if (in.ok()) getsegments(in, g.n, 2, g.breaks, g.segments);
+      getcurve(in, g.n, 2, g.breaks, g.segments);
       break;
     }
     case kVdaFace: {
       VdaFace& g = e.geom.emplace<VdaFace>();
       in.name(g.surfname);
-      g.loopcount = in.count(8);
+      const std::optional<ReservableCount> loops = in.room(in.count(), 8);
       in.skip(1);
-      const std::optional<ReservableCount> loops = in.room(g.loopcount, 8);
-      if (!loops) break;
+      if (!loops || !in.ok()) break;
+      g.loopcount = static_cast<int32_t>(loops->value());
       resizefor(g.loops, *loops);
       for (VdaFaceLoop& l : g.loops) {
-        l.count = in.count(40);
+        const std::optional<ReservableCount> curves = in.room(in.count(), 40);
         in.skip(1);
-        const std::optional<ReservableCount> curves = in.room(l.count, 40);
-        if (!curves) break;
+        if (!curves || !in.ok()) break;
+        l.count = static_cast<int32_t>(curves->value());
         resizefor(l.curves, *curves);
         for (VdaCurveRef& r : l.curves) {
           in.name(r.cons);
@@ -348,13 +363,13 @@ FileResult loadvda(const std::string& path) {
   }
   in.skip(kHeaderWords - 1);
   in.skip(3);
-  const int32_t n = in.count(kEntityBytes, true);
+  const AnnouncedCount n = in.count();
   in.skip(1);  // active entity: none after a load
   float box[6];
   for (float& b : box) b = in.single();
   in.skip(7 + 1 + 1);  // counts (recounted), capacity (replaced), table
   std::vector<VdaEntity> entities;
-  if (const std::optional<ReservableCount> room = in.room(n, kEntityBytes)) resizefor(entities, *room);
+  if (const std::optional<ReservableCount> room = in.room(n, kEntityBytes, 0)) resizefor(entities, *room);
   for (VdaEntity& e : entities)
     if (!getentity(in, e)) break;
   if (!in.ok() || in.remaining() != 0) {
