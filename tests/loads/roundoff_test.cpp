@@ -235,9 +235,19 @@ TEST_F(CoarseModels, KeepTheirForcesBitForBit) {
         // The integrated values, untouched (no total, nothing dropped).
         const SurfLoadResult raw = c.load(0);
         RC_ASSERT(raw.status == SurfLoadStatus::done);
-        double S = 0;
-        for (double v : raw.values) S += v;
+        double S = 0, largest = 0;
+        for (double v : raw.values) S += v, largest = std::max(largest, std::fabs(v));
         for (double v : raw.values) RC_PRE(v == 0 || std::fabs(v) > std::fabs(S) / 1000.0);
+        // The limits of before are parts of the sum: they mean something only where the sum
+        // measures the shares. Where shares of both signs cancel (a quadratic load whose
+        // corners pull against its mid-points) the sum is the arithmetic's noise and the rule
+        // of before kept the noise of the frame's turn as force components
+        // (ACancellingLoadDropsTheNoiseOfItsTurn). Of this property: loads whose component
+        // limit of before, |S| / 10000, is no smaller than the round-off dropped now, a
+        // millionth of the largest component (at most the largest share times |direction|).
+        const double d = std::sqrt(double{c.direction[0]} * c.direction[0] + double{c.direction[1]} * c.direction[1] +
+                                   double{c.direction[2]} * c.direction[2]);
+        RC_PRE(std::fabs(S) / 10000.0 >= 2e-6 * largest * d);
         // A load whose integral is negative under a typed total was turned round by the rule
         // of before (NegativeIntegralKeepsItsSignUnderATotal): not of this property.
         RC_PRE(S > 0 || c.total == 0);
@@ -287,6 +297,40 @@ TEST_F(CoarseModels, NegativeIntegralKeepsItsSignUnderATotal) {
     }
   }
   EXPECT_NEAR(along, -10, 1e-4);
+}
+
+// A quadratic load whose shares of both signs cancel (their sum -3.6e-15, no total) on a
+// plate turned by 45 degrees, pushed along (1, 1, 1): the turn takes the direction's x
+// component to 0, and the frame's arithmetic leaves a noise of half a unit in the last place
+// there. The rule of before kept it, its limit a ten-thousandth of a sum that is itself
+// noise; the forces now keep 0 there and every other component bit for bit.
+TEST_F(CoarseModels, ACancellingLoadDropsTheNoiseOfItsTurn) {
+  Coarse c;
+  c.w = 4, c.h = 12, c.turn = 45, c.distribution = 2;
+  c.p = {8.5f, 1.8f, 9.9f, 7.8f, 2.5f, 0.6f, 3.1f, 0.8f};
+  c.direction = {1, 1, 1};
+  c.build();
+  const SurfLoadResult raw = c.load(0);
+  ASSERT_EQ(raw.status, SurfLoadStatus::done);
+  double S = 0, largest = 0;
+  for (double v : raw.values) S += v, largest = std::max(largest, std::fabs(v));
+  ASSERT_LT(std::fabs(S), 1e-12 * largest);
+  const SurfLoadResult now = c.load(0);
+  const std::vector<SurfLoadEntry> before = forcesbefore(raw.values, c);
+  ASSERT_EQ(now.entries.size(), 4u);
+  ASSERT_EQ(before.size(), 4u);
+  int noise = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(now.entries[k].node, before[k].node);
+    // Along x: exactly 0 now; before, 0 or the noise of the turn, far below a millionth of
+    // the largest share.
+    EXPECT_EQ(now.entries[k].force[0], 0.0f) << k;
+    EXPECT_LE(std::fabs(before[k].force[0]), 1e-6 * largest) << k;
+    noise += before[k].force[0] != 0;
+    for (int32_t d = 1; d < 3; ++d)
+      EXPECT_EQ(std::memcmp(&now.entries[k].force[d], &before[k].force[d], sizeof(float)), 0) << k << " " << d;
+  }
+  EXPECT_GT(noise, 0);  // the rule of before did keep noise here
 }
 
 }  // namespace
