@@ -134,7 +134,7 @@ TEST_F(ArrayPlot, RecordedSessionReplaysToTheSameFiles) {
   const ArrayState recorded = arraystate();
   const std::string journal = readfile(session);
   EXPECT_EQ(countof(journal, "#scalarfield 369 $d _1 2 0 0 0 0 0 _6 ./my&values.txt \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#scalarfield 369 $p _1 2 3 0 4 3 0 _2 2,-3 _3  _4  _5 3,1,1 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#scalarfield 369 $p _1 2 3 0 4 3 0 _2 2,-3 _3 _4 _5 3,1,1 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#scalarfield 369 $p _1 2 1 0 4 3 0 _2 2,-3 _3 1,3 _4 -5,20 _5 2,1,0.5 \n"), 1)
       << journal;
   EXPECT_EQ(recorded.scratch.nodecount, 22);

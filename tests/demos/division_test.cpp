@@ -257,7 +257,7 @@ TEST_F(DivisionDemo, DivisionPageWarnsAndJournals) {
   EXPECT_EQ(countselected(macrostruct), 0);
   EXPECT_EQ(textof(d, 1053), "0");
   const std::string journal = readfile(session);
-  EXPECT_EQ(countof(journal, "#division 321 _1 2 1 2 0.500000 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#division 321 _1 2 1 2 0.5 \n"), 1) << journal;
   EXPECT_EQ(rec(1)[kRecN1], 3);
 }
 
@@ -299,7 +299,7 @@ TEST_F(DivisionDemo, RecordedSessionReplaysToTheSameFile) {
   EXPECT_EQ(rec(2)[kRecN1], 5);
   EXPECT_EQ(rec(1)[kRecN2], 2);  // the larger count of the shared edge
   const std::string journal = readfile(session);
-  EXPECT_EQ(countof(journal, "#division 322 $m _1 40 0 _2 5,2 _3 0 0.000000 _4 1.5 _5 0 _6 0 0 \n"), 1)
+  EXPECT_EQ(countof(journal, "#division 322 $m _1 40 0 _2 5,2 _3 0 0 _4 1.5 _5 0 _6 0 0 \n"), 1)
       << journal;
   EXPECT_EQ(countof(journal, "#division 325 _1 1 _2 2 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#division 327 _1 2 0 _2 "), 1) << journal;
@@ -508,7 +508,7 @@ TEST_F(DivisionDemo, SubdivisionPageMeshesAndJournals) {
   EXPECT_EQ(countmessages("Finite Elements calculated"), 1);
   for (int32_t e = 1; e <= festruct.elemcount; ++e) EXPECT_EQ(festruct.elemselect[e], 1) << e;
   const std::string journal = readfile(session);
-  EXPECT_EQ(countof(journal, "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _4 1 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0 _2 0 0 30 _4 1 \n"), 1) << journal;
   const int32_t elems = festruct.elemcount;
 
   replay("group.dem", "#division 328 $d _1 0 0 0 0 1 2 7 0 0 0.000000 \n");
@@ -579,7 +579,7 @@ TEST_F(DivisionDemo, RecordedMeshReplaysWithTheSameNodeNumbers) {
   const std::string desktop = fefile("desktop");
   ASSERT_FALSE(desktop.empty());
   const std::string journal = readfile(session);
-  EXPECT_EQ(countof(journal, "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _4 1 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0 _2 0 0 30 _4 1 \n"), 1) << journal;
   for (const char* run : {"first", "second"}) {
     freestruct(2);
     play(session);
@@ -608,14 +608,14 @@ TEST_F(DivisionDemo, MismatchAnswerIsJournalledAndFollowed) {
   stoprecording();
   const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
   ASSERT_GT(elems, 0);
-  EXPECT_EQ(countof(readfile(yes), "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _3 1 _4 1 \n"), 1)
+  EXPECT_EQ(countof(readfile(yes), "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0 _2 0 0 30 _3 1 _4 1 \n"), 1)
       << readfile(yes);
   startrecording(no);
   platform::queueheadlessanswer(platform::answerno);
   click(page(kSubdivision), 1);
   stoprecording();
   EXPECT_EQ(festruct.elemcount, elems);  // declined: the mesh stays
-  EXPECT_EQ(countof(readfile(no), "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _3 0 _4 1 \n"), 1)
+  EXPECT_EQ(countof(readfile(no), "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0 _2 0 0 30 _3 0 _4 1 \n"), 1)
       << readfile(no);
   divisioncmd->sheet->activatepage(kDivision);
 
@@ -910,7 +910,7 @@ TEST_F(DivisionPicks, ReferencePointsOnPickedEdgesReplayToTheSameTable) {
   EXPECT_EQ(textof(p, 1534), "2");
   stoprecording();
   const std::string journal = readfile(session);
-  EXPECT_EQ(countof(journal, "#division 329 $d _1 1 2 2 0 0 _2 1 2 3 0 0 _3 0.333  0.667 0.000 0.000 _4 8 7 0 0"), 1)
+  EXPECT_EQ(countof(journal, "#division 329 $d _1 1 2 2 0 0 _2 1 2 3 0 0 _3 0.33333334 0.6666667 0 0 _4 8 7 0 0 "), 1)
       << journal;
   EXPECT_EQ(countof(journal, "#division 329 $d "), 2) << journal;
   EXPECT_EQ(countof(journal, "#division 329 $n _5 0 _2 2 0 4 0 0 "), 1) << journal;
@@ -1049,7 +1049,7 @@ TEST_F(DivisionPicks, NegatedPicksNameTheSameNodes) {
   EXPECT_EQ(r.edge, 1);
   ASSERT_EQ(r.count, 1);
   EXPECT_NEAR(r.positions[0], 1.0f / 3, 1e-6f);
-  EXPECT_EQ(countof(readfile(session), "#division 329 $d _1 1 2 1 0 0 _2 1 1 0 0 0 _3 0.333  0.000 0.000 0.000 _4 7 0 0 0"), 1)
+  EXPECT_EQ(countof(readfile(session), "#division 329 $d _1 1 2 1 0 0 _2 1 1 0 0 0 _3 0.33333334 0 0 0 _4 7 0 0 0 "), 1)
       << readfile(session);
 }
 

@@ -177,7 +177,7 @@ TEST_F(IdDemos, Muster810DialogRecordsAndReplays) {
   stoprecording();
   EXPECT_EQ(festruct.elemcount, 4 * 4 * 4);
   const std::string journal = readfile(file);
-  EXPECT_NE(journal.find("#Muster810 _1 2.500000 3 \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("#Muster810 _1 2.5 3 \n"), std::string::npos) << journal;
   EXPECT_EQ(journal.find("0.005"), std::string::npos) << journal;
   const std::string a = scratch + "/a.fes", b = scratch + "/b.fes";
   currentstruct = &festruct;

@@ -129,8 +129,8 @@ TEST_F(JournalFidelity, GraphicTextSessionReplaysToTheSameFileAndPicture) {
   stoprecording();
 
   const std::string journal = readfile(path("rec.dem"));
-  EXPECT_EQ(countof(journal, "#displaytext $t _1 1 0 2 1 _2 10.000000 90.000000 0.000000 _3 \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#displaytext $t _1 2 1 2 1 _2 1.500000 2.000000 -3.000000 _3 \n node&5 \n"), 1)
+  EXPECT_EQ(countof(journal, "#displaytext $t _1 1 0 2 1 _2 10 90 0 _3 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#displaytext $t _1 2 1 2 1 _2 1.5 2 -3 _3 \n node&5 \n"), 1)
       << journal;
   EXPECT_EQ(countof(journal, "#displaytext $d 2 \n#displaytext $a 2 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#displaytext $c 3 0 \n"), 1) << journal;

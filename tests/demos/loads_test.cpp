@@ -176,12 +176,12 @@ TEST_F(LoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {
   stoprecording();
 
   const std::string journal = readfile(path("rec.dem"));
-  EXPECT_EQ(countof(journal, "#nodeloads $s _1 2 1 0 0 0 0 0 _2 3 1.000000 _3 1,0,-2 _4 2.000000 \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#nodeloads $p _1 2 1 0 0 0 1 0 _2 3 1.000000 _5 0 2 \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#restrictions $s _1 6 2 1 0 0 0 0 0 0 1.000000 _2 A _3 135 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#nodeloads $s _1 2 1 0 0 0 0 0 _2 3 1 _3 1,0,-2 _4 2 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#nodeloads $p _1 2 1 0 0 0 1 0 _2 3 1 _5 0 2 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#restrictions $s _1 6 2 1 0 0 0 0 0 0 1 _2 A _3 135 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#defmaterial $s _1 2 7 _2 210000,0.3 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#properties _1 1 10 7 1 _2 2.5 \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#elemloads _1 4 0 11 1 1 0 12 0 1 1 0 0 \n _2 1,2 _3  \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#elemloads _1 4 0 11 1 1 0 12 0 1 1 0 0 \n _2 1,2 _3 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#loadinform _1 2 _2 8.3 \n"), 1) << journal;
   const std::string lqd = readfile(path("out.lqd"));
   ASSERT_FALSE(lqd.empty());

@@ -216,10 +216,10 @@ TEST_F(ScalarSheet, RecordedSessionReplaysToTheSameSettings) {
   stoprecording();
   const Settings recorded = settings();
   const std::string journal = readfile(session);
-  EXPECT_EQ(countof(journal, "#scalarfield 362 $s 1 _1 0 2.500000 _2  \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, " _2  _3 5,10,15,20 _4 30,31 _5 2 7 \n"), 2) << journal;
+  EXPECT_EQ(countof(journal, "#scalarfield 362 $s 1 _1 0 2.5 _2 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, " _2 _3 5,10,15,20 _4 30,31 _5 2 7 \n"), 2) << journal;
   EXPECT_EQ(countof(journal, "#scalarfield 364 _1 3 "), 1) << journal;
-  EXPECT_EQ(countof(journal, " _4 2,0.5 _5  _6 3,0,0,1,4 _7 1 0 2 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, " _4 2,0.5 _5 _6 3,0,0,1,4 _7 1 0 2 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#scalarfield 367 $k _1 2 2 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#scalarfield 368 $a _1 4 _2 100,50 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#scalarfield 368 $f _1 100,50 \n"), 1) << journal;
@@ -763,7 +763,7 @@ TEST_F(ScalarSheet, IndividualValues) {
   platform::Control* list = page(kIndividuals)->control(1138);
   ASSERT_EQ(list->itemcount(), 17);
   EXPECT_EQ(list->itemtext(0), "1 Sw =         1.0000");
-  EXPECT_EQ(countof(readfile(rec), "#scalarfield 366 $s _1 1 15 _2 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6  \n"), 1)
+  EXPECT_EQ(countof(readfile(rec), "#scalarfield 366 $s _1 1 15 _2 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 \n"), 1)
       << readfile(rec);
   replay("#scalarfield 366 $s _1 1 2 _2 9 4 \n");
   ASSERT_EQ(list->itemcount(), 2);

@@ -178,7 +178,7 @@ TEST_F(SelectionDemo, LayerCommandHidesAndReplays) {
   click(d, 2);
   stoprecording();
   const std::string journal = readfile(file);
-  EXPECT_NE(journal.find("#layer _1 3 2 _2 0 1  \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("#layer _1 3 2 _2 0 1 \n"), std::string::npos) << journal;
   // The recorded line run as the player runs it.
   glnames[0].state = glnames[1].state = 0;
   const size_t at = journal.find("#layer");

@@ -123,8 +123,8 @@ TEST_F(VdafsDemo, RecordedSessionReplaysToTheSameFiles) {
   stoprecording();
   const std::string journal = readfile(session);
   EXPECT_EQ(countof(journal, "#VDAFS 760 _1 1 _2 ./part.vda \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#VDAFS 761 _1 1 _2 0 0 0 _3 0 0 0 1 0 0 0\n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#VDAFS 761 _1 1 _2 1 1 0 _3 0 0 0 1 0 1 0\n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 761 _1 1 _2 0 0 0 _3 0 0 0 1 0 0 0 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 761 _1 1 _2 1 1 0 _3 0 0 0 1 0 1 0 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#VDAFS -1\n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#VDAFS"), 4) << journal;
   ASSERT_EQ(savevda(scratch + "/recorded.vd"), FileResult::ok);
@@ -439,7 +439,7 @@ TEST_F(VdafsDemo, SelectionWriteAndSaveReplayToTheSameFiles) {
   EXPECT_EQ(vdafsactive, 0);
   stoprecording();
   const std::string journal = readfile(session);
-  EXPECT_EQ(countof(journal, "#VDAFS 765 _1 1 _2 0 _3 1\n 4 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 765 _1 1 _2 0 _3 1 \n 4 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#VDAFS 765 _1 5 _2 1 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#VDAFS 765 _1 4 _2 0 5 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#VDAFS 765 _1 3 _2 1 \n"), 1) << journal;

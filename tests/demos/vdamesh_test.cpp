@@ -219,12 +219,12 @@ TEST_F(VdaMeshDemo, RecordedDefinitionReplaysToTheSameElements) {
   EXPECT_EQ(surf(kRoof).elemcapacity, 8);
   EXPECT_EQ(vdafscmd->elementspage->picking, 0);
   const std::string journal = journalof(session);
-  const std::string zeros = " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
-  EXPECT_EQ(countof(journal, "#VDAFS 762 _1 1 _2 2 _3 0 0 1 0\n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#VDAFS 762 _1 2 _2 2 _3 1 0 1 0\n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#VDAFS 763 _1 5  _2 30 1 3 3 0 0 _5 2\n#VDAFS 763 _1 0\n"
+  const std::string zeros = " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n";
+  EXPECT_EQ(countof(journal, "#VDAFS 762 _1 1 _2 2 _3 0 0 1 0 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 762 _1 2 _2 2 _3 1 0 1 0 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 763 _1 5  _2 30 1 3 3 0 0 _5 2 \n#VDAFS 763 _1 0 \n"
                              "#VDAFS 763 _1 6  _3 1 3 4" + zeros + "#VDAFS 763 _1 6  _3 1 4 2" + zeros +
-                             "#VDAFS 763 _1 6  _3 3 5 6" + zeros + "#VDAFS 763 _1 7\n#VDAFS 763 _1 1 \n"),
+                             "#VDAFS 763 _1 6  _3 3 5 6" + zeros + "#VDAFS 763 _1 7 \n#VDAFS 763 _1 1 \n"),
             1)
       << journal;
 
@@ -282,7 +282,7 @@ TEST_F(VdaMeshDemo, LongPolygonJournalsEveryNode) {
   EXPECT_EQ(std::vector<int32_t>(row.begin() + 4, row.begin() + 26), picks);
   std::string line = "#VDAFS 763 _1 6  _3";
   for (int32_t k : picks) line += " " + std::to_string(k);
-  EXPECT_EQ(countof(journalof(session), line + "\n"), 1) << journalof(session);
+  EXPECT_EQ(countof(journalof(session), line + " \n"), 1) << journalof(session);
 
   surf(kRoof).elemcount = 0;
   closesheet();
@@ -399,7 +399,7 @@ TEST_F(VdaMeshDemo, NodePairsJournalAndReplay) {
   EXPECT_EQ(countof(journal, "#VDAFS 762 _1 8  _2 2 _3 2 1 1 0 _7 \n 1 6 2 5 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#VDAFS 762 _1 8  _2 2 _3 2 1 1 0 _7 \n \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#VDAFS 762 _1 2 "), 0) << journal;
-  EXPECT_EQ(countof(journal, "#VDAFS 762 _1 11 _2 2 _6 7\n#VDAFS 762 _1 3 _2 2 _3 2 1 1 0\n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 762 _1 11 _2 2 _6 7 \n#VDAFS 762 _1 3 _2 2 _3 2 1 1 0 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "_3 4 1 1 0"), 0) << journal;
   const auto made = params(kRoof);
   EXPECT_EQ(made.back(), std::make_pair(1.0f, 0.5f));
@@ -502,7 +502,7 @@ TEST_F(VdaMeshDemo, NeighbourAndGraphicalNodesReplay) {
   EXPECT_NEAR(surf(kRoof).nodes[9].u, 1.0f, 0.02f);
   EXPECT_NEAR(surf(kRoof).nodes[9].v, 0.5f, 0.01f);
   const std::string journal = journalof(session);
-  EXPECT_EQ(countof(journal, "#VDAFS 762 _1 6 _5 1\n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 762 _1 6 _5 1 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#VDAFS 762 _1 2 _2 2 _3 4 0 1 1 _7"), 1) << journal;
   EXPECT_EQ(countof(journal, "#VDAFS 762 _1 2 _2 2 _3 5 0 1 1 _8"), 1) << journal;
   const auto made = params(kRoof);
@@ -582,9 +582,9 @@ TEST_F(VdaMeshDemo, MacroStepsRecordedAndReplayed) {
   }
   const std::vector<std::array<float, 3>> recorded = fenodes();
   const std::string journal = journalof(session);
-  EXPECT_EQ(countof(journal, "#VDAFS 764 _1 1\n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#VDAFS 764 _1 2\n#ewahldlg $a \n#division 321 "), 1) << journal;
-  EXPECT_EQ(countof(journal, "#VDAFS 764 _1 3\n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 764 _1 1 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 764 _1 2 \n#ewahldlg $a \n#division 321 "), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 764 _1 3 \n"), 1) << journal;
 
   // From the meshes and the single quadrilateral again.
   freestruct(2);

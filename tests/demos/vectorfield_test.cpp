@@ -181,11 +181,11 @@ TEST_F(VectorfieldDemo, RecordedSessionReplaysToTheSameFiles) {
   stoprecording();
 
   const std::string journal = readfile(path("session.dem"));
-  EXPECT_EQ(countof(journal, "#vectorfield 371 _1 1 0 2 1 3 0 0 1 0 _2 0 3.00000011e-07 0 _3 4,5 _4  \n"), 1)
+  EXPECT_EQ(countof(journal, "#vectorfield 371 _1 1 0 2 1 3 0 0 1 0 _2 0 3e-07 0 _3 4,5 _4 \n"), 1)
       << journal;
   EXPECT_EQ(countof(journal, "#vectorfield 372 _1 0 2 1 1 0 2 _2 3,6 _3 0,1 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#vectorfield 376 $t _1 1 2 _2 5,90 \n _4 Two&words \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#vectorfield 375 $s 3 _1 5 1 _2  \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#vectorfield 375 $s 3 _1 5 1 _2 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#vectorfield 375 $p _1 0 3 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#vectorfield 374 $a _1 1 \n"), 1) << journal;
   // The closed page gave the screen its picture's plot settings back: edge angle 30 again.

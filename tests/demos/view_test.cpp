@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/journal.h"
@@ -305,7 +306,7 @@ TEST_F(ViewDemo, TypedActionsReplayToTheSamePages) {
     EXPECT_NE(line.find(" _5 "), std::string::npos) << line;
   }
   EXPECT_GE(exact, 7) << journal;  // every Apply and the plane, besides page activations
-  EXPECT_NE(journal.find(" _5 " + journalfloat(v.target[0]) + " "), std::string::npos) << journal;
+  EXPECT_NE(journal.find(" _5 " + shortestreal(v.target[0]) + " "), std::string::npos) << journal;
   EXPECT_EQ(replayheadless(session), 0) << readfile(scratch + "/err.txt");
   for (size_t k = 0; k < std::size(scenes); ++k)
     EXPECT_EQ(undatedpostscript(readfile(scratch + "/scene" + std::to_string(k) + ".ps")), pages[k]) << scenes[k].name;

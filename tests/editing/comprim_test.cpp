@@ -109,7 +109,7 @@ TEST_F(ComprimDialog, ApplyMergesAndJournals) {
   EXPECT_EQ(dialogrunning, 0);
   // Opening selected all elements, which journals itself; the second Apply merged
   // nothing and wrote no line.
-  EXPECT_EQ(stoprecording(), "#demovers 60\n#ewahldlg $a \n#comprim $k _1 0.010000 \n");
+  EXPECT_EQ(stoprecording(), "#demovers 60\n#ewahldlg $a \n#comprim $k _1 0.01 \n");
 }
 
 // When the picture shows the structure, a change plots it again (Apply, hand-merged
@@ -191,7 +191,7 @@ TEST_F(ComprimDialog, PlotOnlyReports) {
   EXPECT_EQ(countmessages("4 Nodes have same coordinates"), 1);
   EXPECT_EQ(festruct.nodecount, 12);
   EXPECT_EQ(festruct.row(3)[4], 7);
-  EXPECT_EQ(stoprecording(), "#demovers 60\n#ewahldlg $a \n#comprim $p _1 0.500000 \n");
+  EXPECT_EQ(stoprecording(), "#demovers 60\n#ewahldlg $a \n#comprim $p _1 0.5 \n");
 }
 
 // A missing or non-positive tolerance is refused by both actions, and one that is no

@@ -103,7 +103,7 @@ TEST_F(Defbeam, NodeNumbersOutsideTheTable) {
   click(d, 1);
   EXPECT_EQ(festruct.row(1)[6], 0);
   click(d, 2);
-  EXPECT_EQ(stoprecording(), "#demovers 60\n#ewahldlg $a \n#defbeam $s _1 2 3 3 _2 0 0 0 _3  _4  _5  \n");
+  EXPECT_EQ(stoprecording(), "#demovers 60\n#ewahldlg $a \n#defbeam $s _1 2 3 3 _2 0 0 0 _3 _4 _5 \n");
 }
 
 // The plot's segments: without a third node there is no orientation but the eccentricity
@@ -170,7 +170,7 @@ TEST_F(Defbeam, RecordedSessionReplaysToTheSameFile) {
   click(d, 1140);
   click(d, 2);
   const std::string journal = stoprecording();
-  EXPECT_NE(journal.find("#defbeam $s _1 1 3 1 _2 0 0 0 _3 1,2,3.5 _4  _5 4,0,1 \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("#defbeam $s _1 1 3 1 _2 0 0 0 _3 1,2,3.5 _4 _5 4,0,1 \n"), std::string::npos) << journal;
   EXPECT_NE(journal.find("#defbeam $p _1 0 0 \n#defbeam $p _1 1 1 \n"), std::string::npos) << journal;
   EXPECT_EQ(festruct.nodecount, 8);
   deletelistsprefix("m_temp", 1, 0);

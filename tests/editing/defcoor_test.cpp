@@ -219,7 +219,7 @@ TEST_F(Defcoor, RecordedSessionReplaysToTheSameFile) {
   click(d, 2);
   const std::string journal = stoprecording();
   EXPECT_NE(journal.find("#defcoor \xa7p _6 0,20 \n"), std::string::npos) << journal;
-  EXPECT_NE(journal.find(" 33.3333015 "), std::string::npos) << journal;
+  EXPECT_NE(journal.find(" 33.3333 "), std::string::npos) << journal;
   EXPECT_NE(journal.find("#defcoor $d _6 11 \n"), std::string::npos) << journal;
   const std::vector<int32_t> defined = numbers();
   EXPECT_EQ(defined, (std::vector<int32_t>{10, 1101, 1102, 1103, 1104}));

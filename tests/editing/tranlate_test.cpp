@@ -71,7 +71,7 @@ TEST_F(Tranlate, AxisDirectionKeepsItsNumber) {
   EXPECT_EQ(tranlatecmd->vector, "");
   EXPECT_FLOAT_EQ(x(festruct.row(2)[4]), 2.0f);
   click(d, 2);
-  EXPECT_NE(stoprecording().find("#tranlate _1 2 0 1 2 0 2.000000 4 1 1 _2  _3  _4 0 0 \n"), std::string::npos);
+  EXPECT_NE(stoprecording().find("#tranlate _1 2 0 1 2 0 2 4 1 1 _2 _3 _4 0 0 \n"), std::string::npos);
 }
 
 // "Translate only nodes" moves the selected nodes in place by the first distance (the list

@@ -92,8 +92,8 @@ TEST_F(GetautocadCommand, RecordedSessionReplaysToTheSameFile) {
   EXPECT_EQ(readfile(path("rec.dem")),
             "#demovers 60\n#changestruct _1 1 _2 1 \n"
             "#getautocad $f _4 ./entities.dxf \n"
-            "#getautocad $l _1 1 5 1 _2 50 160 1 1 _3 0 0 40 0.000000 _4 ./entities.dxf _5 5 2 _6 2 4 _7 2 ARC \n"
-            "#getautocad $l _1 1 6 2 _2 50 160 1 0 _3 0 0 40 0.000000 _4 ./entities.dxf _5 5 0 _7 0 \n");
+            "#getautocad $l _1 1 5 1 _2 50 160 1 1 _3 0 0 40 0 _4 ./entities.dxf _5 5 2 _6 2 4 _7 2 ARC \n"
+            "#getautocad $l _1 1 6 2 _2 50 160 1 0 _3 0 0 40 0 _4 ./entities.dxf _5 5 0 _7 0 \n");
   const std::string before = saved("recorded");
 
   exitprogram();
@@ -180,7 +180,7 @@ TEST_F(GetautocadCommand, DefaultsAndLayerFields) {
   click(dialog(), 1);
   stoprecording();
   const std::string journal = readfile(path("rec.dem"));
-  EXPECT_NE(journal.find("_3 3 4 40 0.000000 _4 ./entities.dxf _5 5 2 _6 0 2 _7 0 \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("_3 3 4 40 0 _4 ./entities.dxf _5 5 2 _6 0 2 _7 0 \n"), std::string::npos) << journal;
   EXPECT_NE(journal.find("_5 5 0 _7 0 \n"), std::string::npos) << journal;
 }
 

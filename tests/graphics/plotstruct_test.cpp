@@ -230,7 +230,7 @@ TEST_F(PlotCommandTest, RecordedPlotReplaysToTheSameParameters) {
   startrecording();
   click(1);
   const std::string journal = stoprecording();
-  EXPECT_EQ(journal, "#plotstruct _1 2 1 0.90 0 0 _2 0 0 30 2 0 0 _3 3 1 0 _4 mine _5 0 0 1 7.000000 \n");
+  EXPECT_EQ(journal, "#plotstruct _1 2 1 0.9 0 0 _2 0 0 30 2 0 0 _3 3 1 0 _4 mine _5 0 0 1 7 \n");
   const PlotParams recorded = plotparams;
 
   // Other settings in between; then the line is replayed.
@@ -270,7 +270,7 @@ TEST_F(PlotCommandTest, CullingAndPointSizeReplay) {
   startrecording();
   click(1);
   const std::string journal = stoprecording();
-  EXPECT_NE(journal.find(" _5 1 1 1 4.500000 \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find(" _5 1 1 1 4.5 \n"), std::string::npos) << journal;
   const FaceCulling recorded = faceculling;
   EXPECT_EQ(recorded, (FaceCulling{1, 1, 1}));
   EXPECT_FLOAT_EQ(plotparams.pointsize, 4.5f);

@@ -168,10 +168,10 @@ TEST_F(IntersectionCmd, DirectionTextsAndPicks) {
   EXPECT_NEAR(festruct.coord(11)[0] - festruct.coord(11)[1], 1.0, 1e-5);
   click(d, kCancel);
   const std::string journal = stoprecording();
-  EXPECT_NE(journal.find("#intersection _1 1 0 3 1 _2 0.000000 0.000000 _3 0,0,-1 _4 1,0,-1 \n _5 0,1,-1 _6 _ \n"),
+  EXPECT_NE(journal.find("#intersection _1 1 0 3 1 _2 0 0 _3 0,0,-1 _4 1,0,-1 \n _5 0,1,-1 _6 _ \n"),
             std::string::npos)
       << journal;
-  EXPECT_NE(journal.find("#intersection _1 2 1 3 1 _2 0.800000 0.000000 _3 105 _4 1,1,5 \n _5 0,1,-1 _6 1,5 \n"),
+  EXPECT_NE(journal.find("#intersection _1 2 1 3 1 _2 0.8 0 _3 105 _4 1,1,5 \n _5 0,1,-1 _6 1,5 \n"),
             std::string::npos)
       << journal;
 }
@@ -311,7 +311,7 @@ TEST_F(IntersectionCmd, RecordedSessionReplaysToTheSameFile) {
   click(d, kCancel);
   const std::string journal = stoprecording();
   EXPECT_NE(journal.find("#intersection $u \n"), std::string::npos) << journal;
-  EXPECT_NE(journal.find("#intersection _1 6 1 8 1 _2 3.000000 0.500000 _3 1,1,0 _4 2,1,0 \n _5 1,2,0 _6 1,3 \n"),
+  EXPECT_NE(journal.find("#intersection _1 6 1 8 1 _2 3 0.5 _3 1,1,0 _4 2,1,0 \n _5 1,2,0 _6 1,3 \n"),
             std::string::npos)
       << journal;
   replayssame(2, "start");

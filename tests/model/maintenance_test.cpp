@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/commands/release.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/heldfiles.h"
@@ -399,7 +400,7 @@ TEST_F(MaintenanceTest, DeleteAllDuringPlaybackReleasesEverythingAndJournalsNoth
   strip(2, 2);
   strip(3, 2);
   std::vector<std::string> journal;
-  standin(modelhooks.journalline) = [&](int32_t code, const std::string&) {
+  standin(modelhooks.journalline) = [&](int32_t code, const JournalFields&) {
     journal.push_back(std::to_string(code));
   };
   journalstate = JournalState::stepping;

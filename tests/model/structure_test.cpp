@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/model/structure.h"
 #include "modelfixture.h"
 #include "support/hookprobe.h"
@@ -176,8 +177,8 @@ TEST_F(StructureTest, ElementIdRange) {
 
 TEST_F(StructureTest, ChangestructTogglesAndReadsItsJournalLine) {
   std::vector<std::string> journal;
-  standin(modelhooks.journalline) = [&](int32_t code, const std::string& fields) {
-    journal.push_back(std::to_string(code) + ":" + fields);
+  standin(modelhooks.journalline) = [&](int32_t code, const JournalFields& fields) {
+    journal.push_back(std::to_string(code) + ":" + fields.text());
   };
   int switched = 0;
   standin(modelhooks.structurechanged) = [&](StructureEvent e, int32_t) { switched += e == StructureEvent::madecurrent; };

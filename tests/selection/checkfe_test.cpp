@@ -98,8 +98,8 @@ TEST_F(CheckfeDialog, RecordedSessionReplaysTheSame) {
   EXPECT_FALSE(d->isvisible());
   stoprecording();
   EXPECT_EQ(readfile(path("rec.dem")),
-            "#demovers 60\n#changestruct _1 2 \n#ewahldlg $a \n#checkfe _1 1 2 0 0 _2 50,130 \n#checkfe _1 4 1 0 0 _2  \n"
-            "#checkfe _1 6 3 0 0 _2 0,0,1 \n#checkfe _1 9 3 0 0 _2  \n");
+            "#demovers 60\n#changestruct _1 2 \n#ewahldlg $a \n#checkfe _1 1 2 0 0 _2 50,130 \n#checkfe _1 4 1 0 0 _2 \n"
+            "#checkfe _1 6 3 0 0 _2 0,0,1 \n#checkfe _1 9 3 0 0 _2 \n");
   const std::string recorded = files("recorded");
 
   buildmesh();

@@ -93,7 +93,7 @@ void installlibraryhooks() {
   installintersectionhooks();
   // The structure bookkeeping journals through the recorder; the VDAFS sheet's "Remove
   // all" releases all model data through the program-wide release.
-  modelhooks.journalline = [](int32_t code, const std::string& fields) { writejournalline(code, fields); };
+  modelhooks.journalline = [](int32_t code, const JournalFields& fields) { writejournalline(code, fields); };
   vdafshooks.freeall = [](int32_t mode) { freeall(mode); };
   // A fresh state of each subsystem starts from these (a reset keeps them).
   installedhooks<ShellHooks>() = shellhooks;

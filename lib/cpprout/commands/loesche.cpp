@@ -3,6 +3,7 @@
 // release.cpp.
 #include "cpprout/commands/release.h"
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/loads/loadtables.h"
@@ -11,7 +12,7 @@
 void loescheall(const char* /*line*/, int32_t /*show*/) {
   if (!playing() && !confirmed(63576)) return;
   freeall(0);
-  if (journalstate == JournalState::recording) modelhooks.journalline(60, "");
+  if (journalstate == JournalState::recording) modelhooks.journalline(60, JournalFields());
 }
 
 void loeschelast(const char* /*line*/, int32_t /*show*/) {
@@ -21,5 +22,5 @@ void loeschelast(const char* /*line*/, int32_t /*show*/) {
   freeelemloads();
   freesectionvalues();
   freematerials();
-  if (journalstate == JournalState::recording) modelhooks.journalline(63, "");
+  if (journalstate == JournalState::recording) modelhooks.journalline(63, JournalFields());
 }

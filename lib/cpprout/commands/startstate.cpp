@@ -29,8 +29,9 @@ bool modelisempty() {
 
 void journalrecordingstart() {
   if (journalstate != JournalState::recording) return;
-  std::string fields = "_1 " + std::to_string(currentstructtype) + " ";
-  if (modelisempty()) fields += "_2 1 ";
+  JournalFields fields("_1 ");
+  fields << static_cast<int32_t>(currentstructtype);
+  if (modelisempty()) fields << "_2 1 ";
   writejournalline(kChangestructCode, fields);
 }
 

@@ -175,9 +175,7 @@ void CmdComprim::apply() {
   // answers yes.
   if (s->nodecount != nodesbefore || s->elemcount != elemsbefore) {
     if (journalstate == JournalState::recording) {
-      char fields[64];
-      std::snprintf(fields, sizeof fields, "$k _1 %f ", static_cast<double>(tolerance));
-      writejournalline(kComprimCode, fields);
+      writejournalline(kComprimCode, JournalFields("$k _1 ") << tolerance);
     }
     replot(elemsbefore);
   }
@@ -200,9 +198,7 @@ void CmdComprim::plot() {
   deletelists("m_temp2", 1, 0);
   compressnodes(currentstructtype, tolerance, kCompressShow, map.data(), 1);
   if (journalstate == JournalState::recording) {
-    char fields[64];
-    std::snprintf(fields, sizeof fields, "$p _1 %f ", static_cast<double>(tolerance));
-    writejournalline(kComprimCode, fields);
+    writejournalline(kComprimCode, JournalFields("$p _1 ") << tolerance);
   }
 }
 

@@ -231,25 +231,13 @@ void CmdDefbeam::apply() {
     return;
   }
   // The line is made from what Apply read and written once the nodes are stored.
-  std::string line;
-  if (journalstate == JournalState::recording) {
-    std::string texts[3];
-    for (int32_t k = 0; k < 3; ++k) {
-      if (nodes.mode[k] != 1) continue;
-      std::vector<char> buf(nodes.text[k].begin(), nodes.text[k].end());
-      buf.push_back('\0');
-      normalizelist(buf.data());
-      texts[k] = trimmed(buf.data());
-    }
-    char fields[3 * kBeamText + 120];
-    std::snprintf(fields, sizeof fields, "$s _1 %d %d %d _2 %d %d %d _3 %s _4 %s _5 %s ", nodes.mode[0],
-                  nodes.mode[1], nodes.mode[2], nodes.node[0], nodes.node[1], nodes.node[2], texts[0].c_str(),
-                  texts[1].c_str(), texts[2].c_str());
-    line = fields;
-  }
+  JournalFields line("$s _1 ");
+  line.values(nodes.mode, 3) << "_2 ";
+  line.values(nodes.node, 3);
+  for (int32_t k = 0; k < 3; ++k) line.group(3 + k).list(nodes.mode[k] == 1 ? std::string_view(nodes.text[k]) : "");
   const BeamResult r = defbeamnodes(type, nodes, highestid);
   if (r.refusal != 0) refuse(r.refusal, r.refusalarg);
-  else if (!line.empty()) writejournalline(kDefbeamCode, line);
+  else if (journalstate == JournalState::recording) writejournalline(kDefbeamCode, line);
   init();
 }
 
@@ -257,7 +245,7 @@ void CmdDefbeam::plot() {
   readcontrols();
   // The two checks change the picture: the line carries them.
   if (journalstate == JournalState::recording)
-    writejournalline(kDefbeamCode, "$p _1 " + std::to_string(node13) + " " + std::to_string(superimpose) + " ");
+    writejournalline(kDefbeamCode, JournalFields("$p _1 ") << node13 << superimpose);
   const StructureContainer& s = structbytype(currenttype());
   const BeamSegments segments = beamsegments(s, node13 != 0);
   if (superimpose) {

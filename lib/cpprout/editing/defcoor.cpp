@@ -40,14 +40,6 @@ int32_t definedsystems() {
   return n;
 }
 
-// A list text as one journal word: blanks become commas.
-std::string journallist(const std::string& text) {
-  std::vector<char> buf(text.begin(), text.end());
-  buf.push_back('\0');
-  normalizelist(buf.data());
-  return trimmed(buf.data());
-}
-
 // The axes of the systems whose table slot is flagged.
 void plotflaggedsystems(float length, const std::vector<int32_t>& flags, bool global) {
   plotcoordsystems(length, 1, flags.data(), global ? 1 : 0);
@@ -237,12 +229,13 @@ void CmdDefcoor::apply() {
   }
   // The line is written once the system is defined: a refused definition leaves none.
   if (define && runmode == 0 && journalstate == JournalState::recording) {
-    char fields[6 * kCoorText + 160];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %.9g _2 %s \n _3 %s _4 %s _5 %s _6 %s ", number, kind,
-                  increment, static_cast<double>(angle), journallist(points[0]).c_str(),
-                  journallist(points[1]).c_str(), journallist(points[2]).c_str(), journallist(zdirection).c_str(),
-                  journallist(idtext).c_str());
-    writejournalline(kDefcoorCode, fields);
+    JournalFields fields("_1 ");
+    fields << number << kind << increment << angle << "_2 ";
+    fields.list(points[0]) << "\n _3 ";
+    fields.list(points[1]) << "_4 ";
+    fields.list(points[2]) << "_5 ";
+    fields.list(zdirection) << "_6 ";
+    writejournalline(kDefcoorCode, fields.list(idtext));
   }
   reportcoorsys();
   plotapplied();
@@ -271,7 +264,7 @@ void CmdDefcoor::deletesystems() {
   const int32_t n = parseints(idtext.c_str(), v, 2);
   if (n == 0) return;
   const int32_t first = v[0], last = n == 1 ? v[0] : v[1];
-  if (runmode == 0 && journalstate == JournalState::recording) writejournalline(kDefcoorCode, "$d _6 " + journallist(idtext) + " ");
+  if (runmode == 0 && journalstate == JournalState::recording) writejournalline(kDefcoorCode, JournalFields("$d _6 ").list(idtext));
   std::set<int32_t> gone;
   for (CoordSystem& cs : coorsystab.sys)
     if (cs.number >= first && cs.number <= last && cs.number > 0 && gone.insert(cs.number).second) cs.number = 0;
@@ -283,7 +276,7 @@ void CmdDefcoor::deletesystems() {
 void CmdDefcoor::plot() {
   readcontrols();
   if (runmode == 0 && journalstate == JournalState::recording)
-    writejournalline(kDefcoorCode, std::string(1, kPlotMarker) + "p _6 " + journallist(idtext) + " ");
+    writejournalline(kDefcoorCode, JournalFields(kPlotLine).list(idtext));
   const CoorRange r = coorrange(idtext);
   std::vector<int32_t> flags(kCoorSysSlots, 0);
   for (int32_t k = 0; k < kCoorSysSlots; ++k) {

@@ -30,6 +30,8 @@ inline constexpr size_t kCoorIdText = 29;
 inline constexpr int32_t kCoorKinds[9] = {1, 2, 3, 4, 5, 7, 11, 12, 13};
 // The byte that marks the Plot line (a section sign in the code page of the old files).
 inline constexpr char kPlotMarker = '\xa7';
+// The start of the Plot line: the marker and the action letter.
+inline constexpr const char* kPlotLine = "\xa7p _6 ";
 
 // The systems numbered first..last of a number range text: "" all (with the global axes),
 // "n" one, "a b" a to b; a first number below 0 counts as 0, and 0 adds the global axes.

@@ -168,12 +168,9 @@ void CmdDefelem::apply(bool pickmode) {
     return;
   }
   if (journalstate == JournalState::recording) {
-    char list[kNodeTextSize] = {};
-    std::snprintf(list, sizeof list, "%s", trimmed(nodetext).c_str());
-    normalizelist(list);
-    char fields[kNodeTextSize + 80];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d _2 %s ", elementid, type, mechtype, group, list);
-    writejournalline(kDefelemCode, fields);
+    JournalFields fields("_1 ");
+    fields << elementid << type << mechtype << group << "_2 ";
+    writejournalline(kDefelemCode, fields.list(nodetext));
   }
   enablectl(undobutton, s.elemcount > startcount ? 1 : 0);
   drawnewelements();
@@ -242,9 +239,7 @@ void CmdDefelem::undo() {
   const int32_t dropped = s.row(s.elemcount)[0];
   s.elemcount -= 1;
   if (journalstate == JournalState::recording) {
-    char fields[40];
-    std::snprintf(fields, sizeof fields, "$u _1 %d ", dropped);
-    writejournalline(kDefelemCode, fields);
+    writejournalline(kDefelemCode, JournalFields("$u _1 ") << dropped);
   }
   newelement();
   enablectl(undobutton, s.elemcount > startcount ? 1 : 0);

@@ -351,12 +351,9 @@ void CmdDefnode::individualnode() {
   convertcoords(coordsys, 1, p, 1);
   const std::string typed = trimmed(nodetext);
   if (journalstate == JournalState::recording) {
-    char list[kDefnodeText + 1] = {};
-    std::snprintf(list, sizeof list, "%s", typed.c_str());
-    normalizelist(list);
-    char fields[kDefnodeText + 80];
-    std::snprintf(fields, sizeof fields, "$e _1 %d %d %d _2 %s ", group, committednodes, coordsys, list);
-    writejournalline(kDefnodeCode, fields);
+    JournalFields fields("$e _1 ");
+    fields << group << committednodes << coordsys << "_2 ";
+    writejournalline(kDefnodeCode, fields.list(typed));
   }
   for (int32_t k = kNodeHistory - 1; k > 0; --k) history[k] = history[k - 1];
   history[0] = typed;
@@ -401,13 +398,10 @@ void CmdDefnode::divide() {
   deletelists("m_temp", 1, 1);
   if (journalstate == JournalState::recording && !recorded.empty()) {
     const int32_t pairs = static_cast<int32_t>(recorded.size() / 2);
-    char head[120];
-    std::snprintf(head, sizeof head, "$g _1 %d %d %d %d %d _2 ", pairs, divisions, coordsys, group, committednodes);
-    std::string fields = head;
-    if (pairs > 10) fields += "\n ";
-    for (size_t k = 0; k < recorded.size(); k += 2)
-      fields += std::to_string(recorded[k]) + " " + std::to_string(recorded[k + 1]) + " ";
-    writejournalline(kDefnodeCode, fields);
+    JournalFields fields("$g _1 ");
+    fields << pairs << divisions << coordsys << group << committednodes << "_2 ";
+    if (pairs > 10) fields << "\n ";
+    writejournalline(kDefnodeCode, fields.values(recorded.data(), recorded.size()));
   }
 }
 
@@ -596,9 +590,7 @@ void CmdDefnode::undo() {
     s.nodecount = std::min(s.nodecount, committednodes);
     s.elemcount = std::min(s.elemcount, committedelems);
     if (journalstate == JournalState::recording) {
-      char fields[48];
-      std::snprintf(fields, sizeof fields, "$u _1 %d %d ", s.nodecount, s.elemcount);
-      writejournalline(kDefnodeCode, fields);
+      writejournalline(kDefnodeCode, JournalFields("$u _1 ") << s.nodecount << s.elemcount);
     }
   }
   enablectl(undobutton, 0);

@@ -152,9 +152,7 @@ void CmdDeleteelem::apply() {
   ensureplottedset(type, s);
   undocopy = DeletionUndo{type, s, plotparams.plotted, plotparams.elemcount};
   if (journalstate == JournalState::recording) {
-    char fields[64];
-    std::snprintf(fields, sizeof fields, "_1 %d %d ", group, keep);
-    writejournalline(kDeleteelemCode, fields);
+    writejournalline(kDeleteelemCode, JournalFields("_1 ") << group << keep);
   }
   deleteselected(keep == 0 ? 0 : group == 0 ? kKeptNodesGroup : group);
   enablectl(undobutton, 1);

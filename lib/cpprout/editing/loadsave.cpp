@@ -79,10 +79,10 @@ std::string replacequestion(int32_t kind, const char* name) {
 }
 
 // The kinds of a "#saveall" line: "_1 <title> _2 <kinds written> ".
-std::string saveallfields(const std::string& base, const std::vector<int32_t>& kinds) {
-  std::string fields = "_1 " + journalname(base) + " _2";
-  for (int32_t k : kinds) fields += " " + std::to_string(k);
-  return fields + " ";
+JournalFields saveallfields(const std::string& base, const std::vector<int32_t>& kinds) {
+  JournalFields fields("_1 ");
+  fields.name(base) << "_2 ";
+  return fields.values(kinds.data(), kinds.size());
 }
 
 }  // namespace
@@ -374,7 +374,7 @@ void CmdLoadstruct::choosetitle() {
   }
   titlecopy = currentfile;
   writecontrols();
-  writejournalline(kLoadCode, "$t _1 " + std::to_string(kind) + " _3 " + journalname(currentfile) + " ");
+  writejournalline(kLoadCode, (JournalFields("$t _1 ") << kind << "_3 ").name(currentfile));
 }
 
 void CmdLoadstruct::chooseother() {
@@ -438,11 +438,10 @@ void CmdLoadstruct::execute() {
   if (structure) forgetplotpreparation();
   // The title names the file the structure came from when it is not the project file.
   if (structure && append == 0) loadedother[kind] = another == 1 ? name : std::string();
-  char fields[64];
-  std::snprintf(fields, sizeof fields, "_1 %d _2 %d %d _3 ", kind, another, append);
-  std::string group;
-  if (groupswitch == 1) group = "_4 1 " + std::to_string(groupid) + " ";
-  writejournalline(kLoadCode, fields + journalname(name) + " " + group);
+  JournalFields fields("_1 ");
+  (fields << kind << "_2 " << another << append << "_3 ").name(name);
+  if (groupswitch == 1) fields << "_4 1 " << groupid;
+  writejournalline(kLoadCode, fields);
   // The current structure was replaced or grew: the picture shows it at once, as after a
   // switch of the current structure, instead of the structure that was there before.
   if (structure && kind == currentstructtype) plotwholestructure(kind);
@@ -579,7 +578,7 @@ void CmdSavestruct::choosetitle() {
   if (filedialog(path, 2, kindfilter(kind), kPathSize) == 0) return;
   currentfile = path;
   writecontrols();
-  writejournalline(kSaveCode, "$t _1 " + std::to_string(kind) + " _3 " + journalname(currentfile) + " ");
+  writejournalline(kSaveCode, (JournalFields("$t _1 ") << kind << "_3 ").name(currentfile));
 }
 
 void CmdSavestruct::chooseother() {
@@ -638,9 +637,7 @@ void CmdSavestruct::execute() {
   }
   if (written != FileResult::ok) return;
   if (structure && another == 0) loadedother[kind].clear();
-  char fields[64];
-  std::snprintf(fields, sizeof fields, "_1 %d _2 %d _3 ", kind, another);
-  writejournalline(kSaveCode, fields + journalname(name) + " ");
+  writejournalline(kSaveCode, (JournalFields("_1 ") << kind << "_2 " << another << "_3 ").name(name));
 }
 
 void CmdSavestruct::saveallaction() {
@@ -736,9 +733,7 @@ FileResult saveunderprojecttitle(int32_t kind) {
   const FileResult written = saveprojectfile(kind, currentfile.c_str(), true);
   if (written != FileResult::ok) return written;
   if (kind == 1 || kind == 2) loadedother[kind].clear();
-  char fields[64];
-  std::snprintf(fields, sizeof fields, "_1 %d _2 0 _3 ", kind);
-  writejournalline(kSaveCode, fields + journalname(currentfile) + " ");
+  writejournalline(kSaveCode, (JournalFields("_1 ") << kind << "_2 0 _3 ").name(currentfile));
   return written;
 }
 

@@ -126,9 +126,7 @@ void CmdMacro2fe::apply() {
       !roomfornewelements(target, countselected(*currentstruct)))
     return;
   if (journalstate == JournalState::recording) {
-    char fields[32];
-    std::snprintf(fields, sizeof fields, "_1 %d ", append);
-    writejournalline(kMacro2feCode, fields);
+    writejournalline(kMacro2feCode, JournalFields("_1 ") << append);
   }
   copytootherstructure(currentstructtype, append);
   close();

@@ -168,14 +168,9 @@ void CmdMirroing::apply() {
   }
   enablectl(undobutton, s.elemcount > startelems ? 1 : 0);
   if (runmode == 0 && journalstate == JournalState::recording) {
-    std::vector<char> list(nodetext.begin(), nodetext.end());
-    list.push_back('\0');
-    normalizelist(list.data());
-    char fields[kMirrorNodeText + 160];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d _2 %f %f %f _3 %s ", o.plane, groupmode, groupincrement,
-                  groupvalue, static_cast<double>(value[0]), static_cast<double>(value[1]),
-                  static_cast<double>(value[2]), trimmed(list.data()).c_str());
-    writejournalline(kMirroingCode, fields);
+    JournalFields fields("_1 ");
+    fields << o.plane << groupmode << groupincrement << groupvalue << "_2 " << value[0] << value[1] << value[2] << "_3 ";
+    writejournalline(kMirroingCode, fields.list(nodetext));
   }
 }
 

@@ -180,9 +180,7 @@ void CmdNetzentz::refinement() {
 
 void CmdNetzentz::journal(char action) {
   if (journalstate != JournalState::recording) return;
-  char fields[64];
-  std::snprintf(fields, sizeof fields, "$%c _1 %d %d ", action, rule, angle);
-  writejournalline(kNetzentzCode, fields);
+  writejournalline(kNetzentzCode, JournalFields().action(action) << "_1 " << rule << angle);
 }
 
 void CmdNetzentz::clearselection() {

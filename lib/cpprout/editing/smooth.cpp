@@ -217,18 +217,15 @@ void CmdSmooth::apply() {
 void CmdSmooth::journal(bool adds) {
   if (runmode != 0 || journalstate != JournalState::recording) return;
   StructureContainer& s = structbytype(currenttype());
-  std::vector<char> list(params.begin(), params.end());
-  list.push_back('\0');
-  normalizelist(list.data());
-  char head[kSmoothParams + 120];
-  std::snprintf(head, sizeof head, "_1 %d %d %f _2 %s _3 %d %s", kind, coordsys, static_cast<double>(maxdistance),
-                trimmed(list.data()).c_str(), nodeset, adds ? "_5 0 " : "");
-  std::string fields = head;
+  JournalFields fields("_1 ");
+  fields << kind << coordsys << maxdistance << "_2 ";
+  fields.list(params) << "_3 " << nodeset;
+  if (adds) fields << "_5 0 ";
   const std::vector<int32_t> chosen =
       nodeset == 1 ? flaggedindices(elementflags(s), s.elemcount) : flaggedindices(nodeflags(s), s.nodecount);
   if (static_cast<int32_t>(chosen.size()) < kSmoothListed) {
-    fields += "\n _4 " + std::to_string(chosen.size()) + " ";
-    for (const int32_t i : chosen) fields += std::to_string(i) + " ";
+    fields << "\n _4 " << static_cast<int32_t>(chosen.size());
+    fields.values(chosen.data(), chosen.size());
   }
   writejournalline(kSmoothCode, fields);
 }

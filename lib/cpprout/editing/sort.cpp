@@ -164,10 +164,11 @@ void CmdSort::execute() {
   if (!done) return;
   msgid(63558);
   if (journalstate == JournalState::recording) {
-    char fields[120];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d _2 %s _3 %d ", what, step, coordsys, start,
-                  key.empty() ? "_" : key.c_str(), sortby);
-    writejournalline(kSortCode, fields);
+    JournalFields fields("_1 ");
+    fields << what << step << coordsys << start << "_2 ";
+    if (key.empty()) fields << "_ ";
+    else fields.word(key);
+    writejournalline(kSortCode, fields << "_3 " << sortby);
   }
 }
 
@@ -239,7 +240,7 @@ int32_t CmdSort::run(const char* line, int32_t show) {
   if (sorted) sortby = by;
   if (journalgroup(line, 2)) {
     // A key longer than the field is no key: it reads as "xyz" like any unknown text.
-    key = journaltext(line, 2, 64);
+    key = decodejournalword(journaltext(line, 2, 64));
     if (key.size() > kKeySize) key = "xyz";
   }
   if (show) writecontrols();

@@ -41,13 +41,6 @@ constexpr int32_t kTargetIds[2] = {1754, 1755};
 const char* const kAxisVectors[3] = {"1 0 0", "0 1 0", "0 0 1"};
 
 
-std::string journallist(const std::string& text) {
-  std::vector<char> buf(text.begin(), text.end());
-  buf.push_back('\0');
-  normalizelist(buf.data());
-  return trimmed(buf.data());
-}
-
 // The 1-based index of id among the ids, 0 when absent.
 int32_t indexof(const int32_t* ids, int32_t n, int32_t id) {
   for (int32_t k = 0; k < n; ++k)
@@ -302,23 +295,16 @@ void CmdTranlate::apply() {
   if (groupmode == 2) groupvalue = groupincrement;
   // The line holds the settings as OK read them; it is written only when the run did its
   // work, so that a refused OK leaves no line for a replay to fail on.
-  const std::string line = journalfields();
+  const JournalFields line = journalfields();
   if (execute() && journalstate == JournalState::recording) writejournalline(kTranlateCode, line);
 }
 
-std::string CmdTranlate::journalfields() const {
-  char fields[4 * kTranlateText + 200];
-  // The first value as six decimals, as lines always carried it, unless they would not give
-  // back the value the session used (a very small or a finer one): then all its digits.
-  char value[64];
-  std::snprintf(value, sizeof value, "%f", static_cast<double>(first));
-  float back = 0;
-  if (scanfloat(value, back) != NumberScan::ok || back != first) std::snprintf(value, sizeof value, "%s", journalfloat(first).c_str());
-  std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %s %d %d %d _2 %s _3 %s _4 %d %d ", mode, coordsys, keep,
-                groupvalue, groupincrement, value, direction, groupmode, target,
-                journallist(distances).c_str(), journallist(vector).c_str(), cs1, cs2);
-  std::string line = fields;
-  if (!trimmed(factors).empty()) line += "_5 " + journallist(factors) + " ";
+JournalFields CmdTranlate::journalfields() const {
+  JournalFields line("_1 ");
+  line << mode << coordsys << keep << groupvalue << groupincrement << first << direction << groupmode << target << "_2 ";
+  line.list(distances) << "_3 ";
+  line.list(vector) << "_4 " << cs1 << cs2;
+  if (!trimmed(factors).empty()) line.group(5).list(factors);
   return line;
 }
 

@@ -30,6 +30,8 @@
 #include "cpprout/framework/markedfield.h"
 #include "cpprout/model/structure.h"
 
+class JournalFields;
+
 inline constexpr size_t kTranlateText = 79;
 
 class CmdTranlate : public CommandObject {
@@ -108,5 +110,5 @@ class CmdTranlate : public CommandObject {
  private:
   void clearselections();
   void enablegroups();
-  std::string journalfields() const;
+  JournalFields journalfields() const;
 };

@@ -132,9 +132,7 @@ void CmdTyp2typ::apply() {
   // The line goes before the new selection of all elements, which journals itself: the
   // replay converts the elements the session converted.
   if (journalstate == JournalState::recording) {
-    char fields[48];
-    std::snprintf(fields, sizeof fields, "_1 %d %d ", newtype, oldtype);
-    writejournalline(kTyp2typCode, fields);
+    writejournalline(kTyp2typCode, JournalFields("_1 ") << newtype << oldtype);
   }
   const std::vector<int32_t> types = elementtypesof(currentstructtype);
   fillcombonumbers(oldcombo, types.data(), static_cast<int32_t>(types.size()));

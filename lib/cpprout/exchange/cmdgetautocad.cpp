@@ -44,8 +44,6 @@ const char* const kEntityTypes[9] = {"POLYLINE", "LINE", "CIRCLE", "ARC", "SOLID
 
 StructureContainer& current() { return structbytype(currenttype()); }
 
-// Eps as "%f" where that keeps it, else with all its digits.
-std::string epstext(float v) { return journalfloat(v); }
 
 }  // namespace
 
@@ -268,7 +266,7 @@ void CmdGetautocad::choosefile() {
     return;
   }
   fillcontrols();
-  if (journalstate == JournalState::recording) writejournalline(kGetautocadCode, "$f _4 " + journalname(filename) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kGetautocadCode, JournalFields("$f _4 ").name(filename));
 }
 
 void CmdGetautocad::reportnolayers() {
@@ -413,20 +411,19 @@ void CmdGetautocad::writereadline() {
   std::vector<int32_t> positions;
   int32_t k = layerpositions(positions);
   if (k == static_cast<int32_t>(layers.size())) k = 0;
-  char head[200];
-  std::snprintf(head, sizeof head, "$l _1 1 %d %d _2 %d %d %d %d _3 %d %d %d %s _4 ", groupid, mechid, lengthratio,
-                cornerangle, polygonkind, deleteold, meshm, meshn, meshtype, epstext(eps).c_str());
-  std::string fields = head + journalname(filename) + " _5 " + std::to_string(layers.size()) + " " +
-                       std::to_string(k) + " ";
+  JournalFields fields("$l _1 1 ");
+  fields << groupid << mechid << "_2 " << lengthratio << cornerangle << polygonkind << deleteold << "_3 " << meshm
+         << meshn << meshtype << eps << "_4 ";
+  fields.name(filename) << "_5 " << static_cast<int32_t>(layers.size()) << k;
   if (k > 0) {
-    fields += "_6 ";
+    fields << "_6 ";
     for (int32_t i = 0; i < k; ++i) {
-      if (i > 0 && i % kPositionsPerLine == 0) fields += "\n ";
-      fields += std::to_string(positions[static_cast<size_t>(i)]) + " ";
+      if (i > 0 && i % kPositionsPerLine == 0) fields << "\n ";
+      fields << positions[static_cast<size_t>(i)];
     }
   }
-  fields += "_7 " + std::to_string(selectionmode) + " ";
-  if (selectionmode == 2) fields += encodejournalword(entitytype) + " ";
+  fields << "_7 " << selectionmode;
+  if (selectionmode == 2) fields.word(entitytype);
   writejournalline(kGetautocadCode, fields);
 }
 
@@ -471,9 +468,7 @@ bool CmdGetautocad::undo() {
     }
     setwindowtitle();
     if (journalstate == JournalState::recording) {
-      char fields[64];
-      std::snprintf(fields, sizeof fields, "$u _1 %d %d ", elemsbefore, nodesbefore);
-      writejournalline(kGetautocadCode, fields);
+      writejournalline(kGetautocadCode, JournalFields("$u _1 ") << elemsbefore << nodesbefore);
     }
   }
   enablectl(undobutton, 0);

@@ -281,9 +281,8 @@ void CmdNastran::write() {
   msgidf(nastranactive() ? 63623 : 65830, outname.c_str());
   close();
   if (journalstate == JournalState::recording) {
-    char fields[48];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d _2 ", geometry, separate, spc1, global, check);
-    writejournalline(running, fields + journalname(outname) + " ");
+    JournalFields fields("_1 ");
+    writejournalline(running, (fields << geometry << separate << spc1 << global << check << "_2 ").name(outname));
   }
 }
 
@@ -368,7 +367,7 @@ void CmdNastran::read() {
   forgetplotpreparation();
   close();
   showstructureread(patran ? kFeStruct : currentstructtype);
-  if (journalstate == JournalState::recording) writejournalline(running, "$r _2 " + journalname(outname) + " ");
+  if (journalstate == JournalState::recording) writejournalline(running, JournalFields("$r _2 ").name(outname));
 }
 
 void CmdNastran::help() { showhelp(nastranactive() ? 300 : 301); }

@@ -208,15 +208,12 @@ void CmdLoadascii::execute() {
   close();
   showstructureread(type);
   if (journalstate != JournalState::recording) return;
-  char fields[160];
-  std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d _2 ", ranges[0].from, ranges[0].to,
-                ranges[1].from, ranges[1].to, ranges[2].from, ranges[2].to, ranges[3].from, ranges[3].to);
-  std::string text = fields + journalname(filename) + " ";
-  if (replacemode != 0 || groupmode != 0) {
-    std::snprintf(fields, sizeof fields, "_3 %d %d %d ", replacemode, groupmode, groupvalue);
-    text += fields;
-  }
-  writejournalline(reader == 1 ? kLeserstCode : kLoadasciiCode, text);
+  JournalFields fields("_1 ");
+  for (const auto& r : ranges) fields << r.from << r.to;
+  fields << "_2 ";
+  fields.name(filename);
+  if (replacemode != 0 || groupmode != 0) fields << "_3 " << replacemode << groupmode << groupvalue;
+  writejournalline(reader == 1 ? kLeserstCode : kLoadasciiCode, fields);
 }
 
 void CmdLoadascii::newtitle() {

@@ -79,7 +79,7 @@ void CmdSaveascii::execute() {
   filename = written;
   msgid(63580);
   close();
-  if (journalstate == JournalState::recording) writejournalline(kSaveasciiCode, "_1 " + journalname(filename) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kSaveasciiCode, JournalFields("_1 ").name(filename));
 }
 
 void CmdSaveascii::newfiletitle() {

@@ -157,12 +157,124 @@ void endrecording() {
   if (journalstate == JournalState::recording) journalstate = JournalState::idle;
 }
 
-void writejournalline(int32_t code, const std::string& fields) {
+JournalFields& JournalFields::operator<<(const JournalFields& more) {
+  append(more.start_);
+  more_.insert(more_.end(), more.more_.begin(), more.more_.end());
+  return *this;
+}
+
+JournalFields& JournalFields::operator<<(int32_t value) {
+  append(std::to_string(value));
+  more_.push_back(' ');
+  return *this;
+}
+
+JournalFields& JournalFields::operator<<(int64_t value) {
+  append(std::to_string(value));
+  more_.push_back(' ');
+  return *this;
+}
+
+JournalFields& JournalFields::operator<<(float value) {
+  char text[kShortestReal];
+  append(std::string_view(text, static_cast<size_t>(shortestrealchars(value, text) - text)));
+  more_.push_back(' ');
+  return *this;
+}
+
+JournalFields& JournalFields::operator<<(double value) {
+  char text[kShortestReal];
+  append(std::string_view(text, static_cast<size_t>(shortestrealchars(value, text) - text)));
+  more_.push_back(' ');
+  return *this;
+}
+
+JournalFields& JournalFields::group(int32_t n) {
+  const char tag[4] = {'_', static_cast<char>('0' + std::clamp(n, 1, 9)), ' ', '\0'};
+  append(tag);
+  return *this;
+}
+
+JournalFields& JournalFields::action(char a) {
+  const char word[4] = {'$', a, ' ', '\0'};
+  append(word);
+  return *this;
+}
+
+JournalFields& JournalFields::list(std::string_view numbers) { return list(numbers, INT32_MAX); }
+
+JournalFields& JournalFields::list(std::string_view numbers, int32_t most) {
+  int32_t count = 0;
+  bool separator = true;
+  for (const char c : numbers) {
+    if (c == ',' || numberspace(c)) {
+      separator = true;
+      continue;
+    }
+    if (separator) {
+      if (count == most) break;
+      if (count++ > 0) more_.push_back(',');
+    }
+    separator = false;
+    more_.push_back(c);
+  }
+  if (count > 0) more_.push_back(' ');
+  return *this;
+}
+
+JournalFields& JournalFields::name(const std::string& file) {
+  append(journalname(file));
+  more_.push_back(' ');
+  return *this;
+}
+
+JournalFields& JournalFields::word(const std::string& text, std::string_view alsoescaped) {
+  for (const char c : encodejournalword(text)) {
+    if (alsoescaped.find(c) == std::string_view::npos) {
+      more_.push_back(c);
+      continue;
+    }
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+    append(hex);
+  }
+  more_.push_back(' ');
+  return *this;
+}
+
+JournalFields& JournalFields::wordpieces(const std::string& text, size_t piece) {
+  std::string word;
+  for (const char c : encodejournalword(text)) {
+    if (c == '_') word += "%5F";
+    else word += c;
+  }
+  piece = std::max<size_t>(piece, 3);
+  for (size_t i = 0; i < word.size();) {
+    size_t n = std::min(piece, word.size() - i);
+    if (i + n < word.size()) {
+      if (word[i + n - 1] == '%') n -= 1;
+      else if (word[i + n - 2] == '%') n -= 2;
+    }
+    append("\n ");
+    append(std::string_view(word).substr(i, n));
+    more_.push_back(' ');
+    i += n;
+  }
+  return *this;
+}
+
+std::string JournalFields::text() const {
+  std::string t = start_;
+  t.append(more_.begin(), more_.end());
+  return t;
+}
+
+void writejournalline(int32_t code, const JournalFields& fields) {
   if (journalstate != JournalState::recording || !demosession) return;
   const int32_t slot = commandslot(code);
   if (slot < 0) return;
   const CommandRecord& r = commandtable[slot];
-  const std::string line = std::string("#") + r.keyword + " " + keepactionfields(r.actionfields, fields) + "\n";
+  const std::string line = std::string("#") + r.keyword + " " + keepactionfields(r.actionfields, fields.text()) + "\n";
   writerecordedline(line.c_str());
 }
 
@@ -225,14 +337,6 @@ std::string keepactionfields(const char* keep, const std::string& fields) {
     physical += pieces[k];
   }
   return text + physical;
-}
-
-std::string journalfloat(float value) {
-  char b[48];
-  std::snprintf(b, sizeof b, "%f", static_cast<double>(value));
-  float back = 0;
-  if (scanfloat(b, back) != NumberScan::ok || back != value) std::snprintf(b, sizeof b, "%.9g", static_cast<double>(value));
-  return b;
 }
 
 std::string encodejournalword(const std::string& text) {

@@ -65,10 +65,73 @@ void closerecording();
 void endrecording();
 
 // --- Writing and reading journal lines ---------------------------------------------------
+// The fields of one journal line, built piece by piece: what writejournalline takes, so that
+// every value of every line is the value the command used and reads back as it.
+// - text comes in as literals of the program only ("$s ", "_2 ", "\n " before a
+//   continuation), which stand as written: the constructor from a text runs at compile time,
+//   so that no text formatted at run time passes into a line as it stands;
+// - integers go in as their digits, reals as the shortest text that reads back as the same
+//   float or double (shortestreal of numberscan.h: "1e-07", "0.2849004", "-0"), each followed
+//   by a blank; no other type of number is taken (a bool, a char or an unsigned does not
+//   compile), and no real is formatted with fixed decimals, which would lose it;
+// - a list of numbers as the user gave it (a field's text, a replayed list) through list:
+//   one word, its numbers separated by single commas;
+// - file names through name (journalname), other texts through word (encodejournalword),
+//   each one word.
+// The build check cmake/checkjournalreals.cmake refuses, anywhere in the program, a format
+// string shaped like journal fields with a conversion of a real ("_2 %d %f").
+class JournalFields {
+ public:
+  JournalFields() = default;
+  consteval JournalFields(const char* literal) : start_(literal) {}  // NOLINT: literals convert
+  JournalFields& operator<<(int32_t value);
+  JournalFields& operator<<(int64_t value);
+  JournalFields& operator<<(float value);
+  JournalFields& operator<<(double value);
+  JournalFields& operator<<(const JournalFields& more);  // a literal, or fields built before
+  template <typename T>
+    requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
+  JournalFields& operator<<(T) = delete;  // any other number: convert it to what it is used as
+  // The n values one after another.
+  template <typename T>
+  JournalFields& values(const T* v, size_t n) {
+    for (size_t k = 0; k < n; ++k) *this << v[k];
+    return *this;
+  }
+  // "_n " (n 1..9), "$a ".
+  JournalFields& group(int32_t n);
+  JournalFields& action(char a);
+  // A list of numbers (a field's text or a replayed list) as one word: every run of white
+  // space and commas between two numbers becomes one comma, none stays at either end; an
+  // empty list writes nothing. Then a blank.
+  JournalFields& list(std::string_view numbers);
+  // The same, but written only up to its most-th number (the numbers a command took of a
+  // longer list).
+  JournalFields& list(std::string_view numbers, int32_t most);
+  // journalname(file) and encodejournalword(text), each followed by a blank; the characters
+  // of alsoescaped are escaped in the word as well ("%24" for "$").
+  JournalFields& name(const std::string& file);
+  JournalFields& word(const std::string& text, std::string_view alsoescaped = {});
+  // A text of any length as encodejournalword writes it (a "_" escaped wherever it stands),
+  // in pieces of at most piece characters, each on a continuation line of its own
+  // ("\n <piece> "); no escape is cut.
+  JournalFields& wordpieces(const std::string& text, size_t piece);
+  std::string text() const;
+  bool empty() const { return *start_ == '\0' && more_.empty(); }
+  size_t size() const { return std::char_traits<char>::length(start_) + more_.size(); }
+
+ private:
+  void append(std::string_view piece) { more_.insert(more_.end(), piece.begin(), piece.end()); }
+  // The literal the line began with and what came after it (a vector: a line made from a
+  // literal is made at compile time, where a string could not stand).
+  const char* start_ = "";
+  std::vector<char> more_;
+};
+
 // Writes "#<keyword of code> <fields>\n" while a recording runs (fields may be empty:
 // "#<keyword> \n"). The fields pass keepactionfields with the row of the code first: a
 // line carries what its action reads, whatever else the dialog held.
-void writejournalline(int32_t code, const std::string& fields);
+void writejournalline(int32_t code, const JournalFields& fields);
 // The fields of a line as a command row's actionfields keep them for the line's action
 // (see CommandRecord): the words before the first group ("$d", a page number), then the
 // groups named for the action, whole or cut to their first values, in the order of the
@@ -83,9 +146,6 @@ std::string keepactionfields(const char* keep, const std::string& fields);
 std::string journalname(const std::string& name);
 // Any text as one journal word, escaped as journalname does but not made relative.
 std::string encodejournalword(const std::string& text);
-// A real as one journal word: "%f" where that reads back as the same float, else with all
-// its digits ("%.9g"), so that a replay gets exactly the value of the session.
-std::string journalfloat(float value);
 // The file name of a journal word, without absolutepath: "&" back to a blank and the
 // escapes above back to their characters; any other "%" stays as it stands.
 std::string decodejournalword(const std::string& word);

@@ -234,6 +234,19 @@ NumberList scanlist(std::string_view text, T* out, int32_t n, Scan scan) {
   return list;
 }
 
+// to_chars without a format gives the shortest digits that read back as the value, in fixed
+// or exponent form, whichever is shorter; the scanner reads both.
+template <typename T>
+char* shortestcharsof(T value, char* out) {
+  if (!std::isfinite(value)) {
+    const char* word = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+    const size_t n = std::strlen(word);
+    std::memcpy(out, word, n);
+    return out + n;
+  }
+  return std::to_chars(out, out + kShortestReal, value).ptr;
+}
+
 template <typename T>
 std::string shortestfieldtext(T value, int32_t decimals) {
   if (!std::isfinite(value)) return "0";
@@ -249,8 +262,7 @@ std::string shortestfieldtext(T value, int32_t decimals) {
       }) == NumberScan::ok &&
       back == value)
     return text;
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, res.ptr);
+  return std::string(buf, shortestcharsof(value, buf));
 }
 
 }  // namespace
@@ -321,3 +333,16 @@ NumberList checkreallist(std::string_view text) { return scanfloatlist(text, nul
 
 std::string fieldtext(float value, int32_t decimals) { return shortestfieldtext(value, decimals); }
 std::string fieldtext(double value, int32_t decimals) { return shortestfieldtext(value, decimals); }
+
+char* shortestrealchars(float value, char* out) { return shortestcharsof(value, out); }
+char* shortestrealchars(double value, char* out) { return shortestcharsof(value, out); }
+
+std::string shortestreal(float value) {
+  char buf[kShortestReal];
+  return std::string(buf, shortestcharsof(value, buf));
+}
+
+std::string shortestreal(double value) {
+  char buf[kShortestReal];
+  return std::string(buf, shortestcharsof(value, buf));
+}

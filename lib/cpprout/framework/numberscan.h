@@ -174,6 +174,18 @@ NumberList scandoublelist(std::string_view text, double* out, int32_t n);
 NumberList checkintlist(std::string_view text);
 NumberList checkreallist(std::string_view text);
 
+// The shortest text that reads back (scanfloat, scandouble) as exactly the value: the one
+// way a real is put into a journal line, and the text of the writers where their fields
+// have room for it. The digits are the fewest that give the value back ("0.2849004",
+// "1e-07", "3.1415925", "20", "-0"); negative zero keeps its sign. A value that is not
+// finite has no such text: it gives "nan" or "inf" with its sign, which no reader takes.
+std::string shortestreal(float value);
+std::string shortestreal(double value);
+// The same written at out, which has room for kShortestReal characters; returns its end.
+inline constexpr size_t kShortestReal = 32;
+char* shortestrealchars(float value, char* out);
+char* shortestrealchars(double value, char* out);
+
 // The text of a real that reads back as the same value: "%.Nf" with the given decimals
 // where that does, else the shortest form that does ("7.85e-09"). Trailing zeros of the
 // fraction are cut (the point stays, as in "2."); a value that is not finite gives "0".

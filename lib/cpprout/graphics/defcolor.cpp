@@ -77,9 +77,8 @@ void CmdDefcolor::applybackground() {
     // The palette has entries 0..255 only: other indices are taken as the nearest one.
     const int32_t index = std::clamp(newbackground, 0, 255);
     if (index != backgroundcolour) {
-      char fields[80];
-      std::snprintf(fields, sizeof fields, "$h _1 %d %d %d %d ", change, index, first, shown);
-      if (journalstate == JournalState::recording) writejournalline(kDefcolorCode, fields);
+      if (journalstate == JournalState::recording)
+        writejournalline(kDefcolorCode, JournalFields("$h _1 ") << change << index << first << shown);
       setbackgroundcolour(index);
     }
     msgidf(63385, colourtable[index][0], colourtable[index][1], colourtable[index][2]);
@@ -106,9 +105,7 @@ void CmdDefcolor::showcolors() {
     }
   }
   if (journalstate == JournalState::recording) {
-    char fields[80];
-    std::snprintf(fields, sizeof fields, "$s _1 %d %d %d %d ", change, backgroundcolour, first, shown);
-    writejournalline(kDefcolorCode, fields);
+    writejournalline(kDefcolorCode, JournalFields("$s _1 ") << change << backgroundcolour << first << shown);
   }
 }
 

@@ -40,24 +40,10 @@ constexpr int32_t kNoText = 65793;
 constexpr size_t kTextSize = 239;
 constexpr size_t kTextPiece = 100;
 
-// The text of an Apply as pieces of one journal word, each on a continuation line of its own.
-// "_" goes as its escape everywhere, so that no piece reads as a tag and no continuation
-// line holds "_file" (which the player does not join); a piece never cuts an escape.
-std::string journaltextpieces(const std::string& text) {
-  std::string word;
-  for (const char c : encodejournalword(text)) word += c == '_' ? std::string("%5F") : std::string(1, c);
-  std::string pieces;
-  for (size_t i = 0; i < word.size();) {
-    size_t n = std::min(kTextPiece, word.size() - i);
-    if (i + n < word.size()) {
-      if (word[i + n - 1] == '%') n -= 1;
-      else if (word[i + n - 2] == '%') n -= 2;
-    }
-    pieces += "\n " + word.substr(i, n) + " ";
-    i += n;
-  }
-  return pieces;
-}
+// The text of an Apply goes as pieces of one journal word of kTextPiece characters, each on a
+// continuation line of its own (JournalFields::wordpieces): "_" goes as its escape everywhere,
+// so that no piece reads as a tag and no continuation line holds "_file" (which the player
+// does not join).
 
 // The pieces of field group 3 joined and decoded; false when there are none.
 bool replayedtext(const char* line, std::string& text) {
@@ -209,7 +195,7 @@ void CmdDisplaytext::load() {
   if (const FileResult read = loadtexts(filename.c_str()); read == FileResult::notregular)
     reportfilefailure(filename, read, 0);
   refreshlist();
-  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$l " + journalname(filename) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, JournalFields("$l ").name(filename));
 }
 
 void CmdDisplaytext::save() {
@@ -224,12 +210,12 @@ void CmdDisplaytext::save() {
   if (filename.empty()) return;
   if (!textlist.empty() && texts_write(filename.c_str()) != FileResult::ok)
     reportfilefailure(filename, FileResult::cannotwrite, lastfileerror);
-  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$s " + journalname(filename) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, JournalFields("$s ").name(filename));
 }
 
 void CmdDisplaytext::show() {
   readcontrols();
-  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$a " + std::to_string(groupid) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, JournalFields("$a ") << groupid);
   const GraphicText* t = findtext(groupid);
   shown = t;
   char pos[80];
@@ -266,10 +252,10 @@ void CmdDisplaytext::apply() {
 
 void CmdDisplaytext::storetext(const float* pos) {
   if (journalstate == JournalState::recording) {
-    std::string fields = "$t _1 " + std::to_string(groupid) + " " + std::to_string(coordmode) + " " +
-                         std::to_string(fontslot) + " " + std::to_string(active) + " _2";
-    for (int32_t k = 0; k < 3; ++k) fields += " " + journalfloat(pos[k]);
-    writejournalline(kDisplaytextCode, fields + " _3 " + journaltextpieces(text));
+    JournalFields fields("$t _1 ");
+    fields << groupid << coordmode << fontslot << active << "_2 ";
+    fields.values(pos, 3) << "_3 ";
+    writejournalline(kDisplaytextCode, fields.wordpieces(text, kTextPiece));
   }
   if (GraphicText* t = findtext(groupid)) {
     t->active = active;
@@ -297,7 +283,7 @@ void CmdDisplaytext::erase() {
     refuse(kNoText, groupid);
     return;
   }
-  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$d " + std::to_string(groupid) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, JournalFields("$d ") << groupid);
   deletetext(groupid, 0);
   refreshlist();
   show();
@@ -315,7 +301,7 @@ void CmdDisplaytext::activate() {
   t->active = active;
   replot();
   if (journalstate == JournalState::recording)
-    writejournalline(kDisplaytextCode, "$c " + std::to_string(groupid) + " " + std::to_string(active) + " ");
+    writejournalline(kDisplaytextCode, JournalFields("$c ") << groupid << active);
 }
 
 void CmdDisplaytext::setallactive() {

@@ -8,6 +8,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/facenormals.h"
@@ -84,19 +85,12 @@ void CmdLightsource::apply() {
   parsefloats(positiontext.c_str(), v, 4);
   std::copy(v, v + 4, lightposition);
   if (journalstate == JournalState::recording) {
-    char text[kPositionText + 1];
-    std::snprintf(text, sizeof text, "%s", positiontext.c_str());
-    normalizelist(text);
-    const char* p = text;
-    while (*p == ' ') ++p;
-    // The line carries the values the light took, the first four: a longer list is cut
-    // by its field, maybe within a number, which a replay would refuse.
-    int32_t commas = 0;
-    for (char* q = text; *q != '\0'; ++q)
-      if (*q == ',' && ++commas == 4) *q = '\0';
-    // An empty position still takes a word, so that the line reads back as empty.
-    char fields[120];
-    std::snprintf(fields, sizeof fields, "_1 %d %d _2 %s ", colours, normals, *p ? p : "_");
+    // The line carries the values the light took, the first four; an empty position still
+    // takes a word, so that the line reads back as empty.
+    JournalFields fields("_1 ");
+    fields << colours << normals << "_2 ";
+    if (checkreallist(positiontext).count == 0) fields << "_ ";
+    else fields.list(positiontext, 4);
     writejournalline(kLightsourceCode, fields);
   }
   close();

@@ -180,9 +180,7 @@ void plotids(int32_t kind) {
     std::copy(c.selection.begin(), c.selection.begin() + s->elemcount + 1, s->elemselect.begin());
   }
   if (journalstate == JournalState::recording) {
-    char fields[80];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %f ", kind, c.font, static_cast<double>(c.length));
-    writejournalline(kPlotnumCode, fields);
+    writejournalline(kPlotnumCode, JournalFields("_1 ") << kind << c.font << c.length);
   }
   currentfont = c.font;
   if (c.superimpose) {

@@ -64,15 +64,12 @@ void addhistory(CmdPlotstruct& c, const std::string& name) {
 }
 
 void writeplotline(const CmdPlotstruct& c) {
-  char fields[300];
-  std::snprintf(fields, sizeof fields,
-                "_1 %d %d %4.2f %d %d _2 %d %d %d %d %d %d _3 %d %d %d _4 %s _5 %d %d %d %s ", plotparams.style,
-                plotparams.colorindex, static_cast<double>(plotparams.shrink), plotparams.elemlayer,
-                c.externalcad, c.samescale, plotparams.nosmoothing, plotparams.edgeangle,
-                plotparams.linestyle, plotparams.layernaming, plotparams.samepicture,
-                plotparams.linewidth, plotparams.colormode, c.adjustscale,
-                encodejournalword(plotlistname(plotparams)).c_str(), c.cullingon, c.culledface, c.solidonly,
-                journalfloat(plotparams.pointsize).c_str());
+  JournalFields fields("_1 ");
+  fields << plotparams.style << plotparams.colorindex << plotparams.shrink << plotparams.elemlayer << c.externalcad
+         << "_2 " << c.samescale << plotparams.nosmoothing << plotparams.edgeangle << plotparams.linestyle
+         << plotparams.layernaming << plotparams.samepicture << "_3 " << plotparams.linewidth << plotparams.colormode
+         << c.adjustscale << "_4 ";
+  fields.word(plotlistname(plotparams)) << "_5 " << c.cullingon << c.culledface << c.solidonly << plotparams.pointsize;
   writejournalline(kPlotstructCode, fields);
 }
 

@@ -22,16 +22,7 @@ namespace {
 
 constexpr int32_t kPostcolorCode = 59;
 
-// A text as one journal word: blanks between the values become commas.
-std::string journaltext(const std::string& text) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s", text.c_str());
-  normalizelist(buf);
-  const char* p = buf;
-  while (*p == ' ') ++p;
-  return p;
-}
-
+// The text of a number field, up to maxlength characters.
 std::string controltext(NumberText c, std::size_t maxlength) {
   return getctlnumbers(c, static_cast<int32_t>(std::min<std::size_t>(maxlength + 1, 64)));
 }
@@ -117,11 +108,11 @@ void CmdPostcolor::apply() {
     setctltext(indicesedit, indices.c_str());
   }
   if (journalstate == JournalState::recording) {
-    char fields[240];
-    std::snprintf(fields, sizeof fields, "_1 %d %d _2 %s _3 %s _4 %s ", choice, reserved,
-                  journaltext(indices).c_str(), journaltext(parameters).c_str(),
-                  journaltext(position).c_str());
-    writejournalline(kPostcolorCode, fields);
+    JournalFields fields("_1 ");
+    fields << choice << reserved << "_2 ";
+    fields.list(indices) << "_3 ";
+    fields.list(parameters) << "_4 ";
+    writejournalline(kPostcolorCode, fields.list(position));
   }
 }
 

@@ -421,14 +421,16 @@ void CmdPostscript::psprologue() {
   psenable(1);
   if (runmode == 0) {
     // Every setting the page uses, so that a replay writes the same page.
-    char flags[80];
-    std::snprintf(flags, sizeof flags, "_4 %d %d %d %d %d %d %d %d ", frame, projecttitle, datetime, insert,
-                  faceorder, normals, normalsign, axes);
-    auto word = [](const std::string& text) { return text.empty() ? std::string() : encodejournalword(text) + " "; };
-    writejournalline(73, "_1 1 _2 " + std::to_string(imagecount) + " " + std::to_string(pageformat) + " " +
-                             std::to_string(imagenumber) + " _3 " +
-                             journalname(filepath) + " " + flags + "_5 " + word(border) + "_6 " + word(pagesize) +
-                             "_7 " + (insert ? journalname(insertpath) + " " : std::string()));
+    JournalFields fields("_1 1 _2 ");
+    fields << imagecount << pageformat << imagenumber << "_3 ";
+    fields.name(filepath) << "_4 " << frame << projecttitle << datetime << insert << faceorder << normals
+                          << normalsign << axes << "_5 ";
+    if (!border.empty()) fields.word(border);
+    fields << "_6 ";
+    if (!pagesize.empty()) fields.word(pagesize);
+    fields << "_7 ";
+    if (insert) fields.name(insertpath);
+    writejournalline(73, fields);
   }
 }
 
@@ -483,7 +485,7 @@ void CmdPostscript::pspage() {
   pscolor(1);
   setctlint(controls[kShownNumber], imagenumber);
   msgid(63676);
-  if (runmode == 0 && !opening) writejournalline(73, "_1 2 _2 " + std::to_string(imagenumber) + " ");
+  if (runmode == 0 && !opening) writejournalline(73, JournalFields("_1 2 _2 ") << imagenumber);
 }
 
 void CmdPostscript::psclose() {
@@ -507,7 +509,7 @@ void CmdPostscript::psswitch() {
     setctltext(controls[kSwitch], languageflag ? "No output" : "Ausschalten");
   }
   // What is drawn while the output is off stays out of the page: a replay must switch too.
-  if (runmode == 0) writejournalline(73, "_1 3 _2 " + std::to_string(postscriptmode ? 1 : 0) + " ");
+  if (runmode == 0) writejournalline(73, JournalFields("_1 3 _2 ") << (postscriptmode ? 1 : 0));
 }
 
 void CmdPostscript::psprint() {

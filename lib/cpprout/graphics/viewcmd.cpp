@@ -134,11 +134,10 @@ ExactView readexactview(const char* line, std::initializer_list<char> actions, f
   return ExactView::read;
 }
 
-// The view as exact numbers: " _5 " and the values as journal words.
-std::string exactgroup(std::initializer_list<float> values) {
-  std::string text = "_5 ";
-  for (const float v : values) text += journalfloat(v) + " ";
-  return text;
+// The view as exact numbers: "_5 " and the values.
+JournalFields exactgroup(std::initializer_list<float> values) {
+  JournalFields group("_5 ");
+  return group.values(values.begin(), values.size());
 }
 
 void setup_slider(platform::Control* s, int32_t low, int32_t high,
@@ -241,20 +240,15 @@ void ViewPageCamera::applycamera() {
   readcamerapage();
   perspective(0);
   if (journalstate == JournalState::recording) {
-    char up[32];
-    std::snprintf(up, sizeof up, "%s", uptext.c_str());
-    normalizelist(up);
-    const char* u = up;
-    while (*u == ' ') ++u;
-    char fieldsline[200];
-    std::snprintf(fieldsline, sizeof fieldsline, "$p _1 %d %d %d _2 %d %d %d _3 %d %f %f %s ",
-                  pos[0], pos[1], pos[2], pos[3], pos[4], pos[5], reservedint,
-                  static_cast<double>(reservedfloat), static_cast<double>(cv().distance),
-                  *u != '\0' ? u : "_");
+    JournalFields fields("$p _1 ");
+    fields << pos[0] << pos[1] << pos[2] << "_2 " << pos[3] << pos[4] << pos[5] << "_3 " << reservedint
+           << reservedfloat << cv().distance;
+    if (checkreallist(uptext).count == 0) fields << "_ ";
+    else fields.list(uptext);
     // The positions are whole slider steps; the view the page shows follows them exactly.
     const ViewRecord& v = cv();
-    writejournalline(kKameraCode, fieldsline + exactgroup({v.target[0], v.target[1], v.target[2], v.phi, v.psi,
-                                                           v.zoom, v.distance, v.up[0], v.up[1], v.up[2]}));
+    writejournalline(kKameraCode, fields << exactgroup({v.target[0], v.target[1], v.target[2], v.phi, v.psi, v.zoom,
+                                                        v.distance, v.up[0], v.up[1], v.up[2]}));
     // The line carries all six positions: the next slider movement is measured from them.
     std::copy(pos, pos + 6, posjournal);
   }
@@ -289,10 +283,7 @@ void ViewPageCamera::cameraslidermoved(int32_t code) {
     bool far = false;
     for (int k = 0; k < 6; ++k) far = far || std::abs(pos[k] - posjournal[k]) >= kSteps[k];
     if (far) {
-      char line[120];
-      std::snprintf(line, sizeof line, "$s _1 %d %d %d _2 %d %d %d ", pos[0], pos[1], pos[2],
-                    pos[3], pos[4], pos[5]);
-      writejournalline(kKameraCode, line);
+      writejournalline(kKameraCode, JournalFields("$s _1 ") << pos[0] << pos[1] << pos[2] << "_2 " << pos[3] << pos[4] << pos[5]);
       std::copy(pos, pos + 6, posjournal);
     }
   }
@@ -483,7 +474,7 @@ bool ViewPageRotation::finitefieldsread() const {
   return runmode != 0 || finitenumberfields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], edits[6]});
 }
 
-std::string ViewPageRotation::exactview() const {
+JournalFields ViewPageRotation::exactview() const {
   const ViewRecord& v = cv();
   return exactgroup({v.target[0], v.target[1], v.target[2], v.scale, v.refscale});
 }
@@ -492,11 +483,10 @@ void ViewPageRotation::applyrotation() {
   if (!finitefieldsread()) return;
   readrotationpage();
   if (journalstate == JournalState::recording) {
-    char line[200];
-    std::snprintf(line, sizeof line, "$p _1 %d %d %d %d _2 %d %d %d _3 %d %d %f ", pos[0], pos[1],
-                  pos[2], pos[3], pos[4], pos[5], pos[6], reservedint, cv().axiscase,
-                  static_cast<double>(scalevalue));
-    writejournalline(kDrehungCode, line + exactview());
+    JournalFields fields("$p _1 ");
+    fields << pos[0] << pos[1] << pos[2] << pos[3] << "_2 " << pos[4] << pos[5] << pos[6] << "_3 " << reservedint
+           << cv().axiscase << scalevalue;
+    writejournalline(kDrehungCode, fields << exactview());
     std::copy(pos, pos + 7, posjournal);
   }
   posjournal[0] = -1;
@@ -533,10 +523,7 @@ void ViewPageRotation::rotationslidermoved(int32_t code) {
     bool far = false;
     for (int k = 0; k < 7; ++k) far = far || std::abs(pos[k] - posjournal[k]) > (k < 4 ? 2 : 5);
     if (far) {
-      char line[120];
-      std::snprintf(line, sizeof line, "$s _1 %d %d %d %d _2 %d %d %d ", pos[0], pos[1], pos[2],
-                    pos[3], pos[4], pos[5], pos[6]);
-      writejournalline(kDrehungCode, line);
+      writejournalline(kDrehungCode, JournalFields("$s _1 ") << pos[0] << pos[1] << pos[2] << pos[3] << "_2 " << pos[4] << pos[5] << pos[6]);
       std::copy(pos, pos + 7, posjournal);
     }
   }
@@ -570,9 +557,7 @@ void ViewPageRotation::setviewplane() {
   parallelview(0);
   if (journalstate == JournalState::recording) {
     // The picture scale was read from its field with the plane: the view goes exactly.
-    char line[40];
-    std::snprintf(line, sizeof line, "$x %d ", plane);
-    writejournalline(kDrehungCode, line + exactview());
+    writejournalline(kDrehungCode, JournalFields("$x ") << plane << exactview());
   }
 }
 
@@ -747,10 +732,9 @@ void journaldragview() {
   if (journalstate != JournalState::recording) return;
   const ViewRecord& v = cv();
   if (v.projection == 2)
-    writejournalline(kDrehungCode, "$m _4 " + std::to_string(v.rot[0]) + " " + std::to_string(v.rot[1]) + " " +
-                                       std::to_string(v.rot[2]) + " ");
+    writejournalline(kDrehungCode, JournalFields("$m _4 ").values(v.rot, 3));
   else
-    writejournalline(kKameraCode, "$m _4 " + journalfloat(v.phi) + " " + journalfloat(v.psi) + " ");
+    writejournalline(kKameraCode, JournalFields("$m _4 ") << v.phi << v.psi);
 }
 
 int32_t kamera(const char* line, int32_t show) {

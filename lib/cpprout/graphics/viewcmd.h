@@ -14,6 +14,8 @@
 #include "cpprout/framework/markedfield.h"
 #include "cpprout/graphics/state.h"
 
+class JournalFields;
+
 namespace platform {
 class PropertySheet;
 }  // namespace platform
@@ -113,7 +115,7 @@ class ViewPageRotation : public RotationPageValues {
   // the refusal is shown.
   bool finitefieldsread() const;
   // " _5 " and the target, picture scale and reference scale as exact journal words.
-  std::string exactview() const;
+  JournalFields exactview() const;
   void applyrotation();
   void rotationslidermoved(int32_t code);
   void slidernotify(int32_t id, int32_t code);

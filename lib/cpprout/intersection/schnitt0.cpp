@@ -11,6 +11,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -340,14 +341,20 @@ bool CmdIntersection::pending() const {
 void CmdIntersection::journal() const {
   if (journalstate != JournalState::recording) return;
   // Each text as one word: blanks as commas, an empty text as "_".
-  const auto word = [](const std::string& text) {
-    const std::string w = encodejournalword(journallist(trimmed(text)));
-    return w.empty() ? std::string("_") : w;
+  JournalFields fields("_1 ");
+  fields << kind << directionmode << group << storing << "_2 " << r1 << r2;
+  const auto list = [&fields](const std::string& text) {
+    if (checkreallist(text).count == 0) fields << "_ ";
+    else fields.list(text);
   };
-  char numbers[80];
-  std::snprintf(numbers, sizeof numbers, "_1 %d %d %d %d _2 ", kind, directionmode, group, storing);
-  const std::string fields = numbers + journalfloat(r1) + " " + journalfloat(r2) + " _3 " + word(points[0]) +
-                             " _4 " + word(points[1]) + " \n _5 " + word(points[2]) + " _6 " + word(direction) + " ";
+  fields << "_3 ";
+  list(points[0]);
+  fields << "_4 ";
+  list(points[1]);
+  fields << "\n _5 ";
+  list(points[2]);
+  fields << "_6 ";
+  list(direction);
   writejournalline(kIntersectionCode, fields);
 }
 

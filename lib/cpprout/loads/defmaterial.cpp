@@ -100,9 +100,7 @@ void CmdDefmaterial::apply() {
     case MaterialStatus::stored: break;
   }
   if (journalstate == JournalState::recording) {
-    char fields[400];
-    std::snprintf(fields, sizeof fields, "$s _1 %d %d _2 %s ", type, number, journallist(valuetext).c_str());
-    writejournalline(kCode, fields);
+    writejournalline(kCode, (JournalFields("$s _1 ") << type << number << "_2 ").list(valuetext));
   }
   refresh();
   msgid(63631);
@@ -111,7 +109,7 @@ void CmdDefmaterial::apply() {
 void CmdDefmaterial::deleteid() {
   readcontrols();
   if (deletematerial(number) > 0) {
-    if (journalstate == JournalState::recording) writejournalline(kCode, "$d _1 0 " + std::to_string(number) + " ");
+    if (journalstate == JournalState::recording) writejournalline(kCode, JournalFields("$d _1 0 ") << number);
   }
   valuetext.clear();
   number = type = 0;

@@ -179,11 +179,11 @@ void CmdElemloads::apply() {
   nodeflags = e.nodeflags;
   msgidf(63497, index, elemloadtab.records[index][10]);
   if (journalstate == JournalState::recording) {
-    char fields[500];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d %d %d %d %d \n _2 %s _3 %s ", loadset, edgeid,
-                  selectmode * 10 + surfaceid + elemloadtype * 100, index, eflag, gflag, icomp, nodeflags, index2,
-                  loadtype, spare[0], spare[1], journallist(centraltext).c_str(), journallist(nodetext).c_str());
-    writejournalline(kCode, fields);
+    JournalFields fields("_1 ");
+    fields << loadset << edgeid << selectmode * 10 + surfaceid + elemloadtype * 100 << index << eflag << gflag << icomp
+           << nodeflags << index2 << loadtype << spare[0] << spare[1] << "\n _2 ";
+    fields.list(centraltext) << "_3 ";
+    writejournalline(kCode, fields.list(nodetext));
   }
   newindex();
 }
@@ -204,7 +204,7 @@ void CmdElemloads::remove() {
   if (index >= 1 && index <= elemloadtab.count) {
     deleteelemloads(index, index2);
     if (journalstate == JournalState::recording)
-      writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(index) + " 0 0 0 0 " + std::to_string(index2) + " ");
+      writejournalline(kCode, JournalFields("$d _1 0 0 0 ") << index << "0 0 0 0 " << index2);
   }
   newindex();
 }

@@ -136,14 +136,13 @@ void CmdFdruck::writecontrols() {
   writectlint(nodecount, selectednodecount());
 }
 
-std::string CmdFdruck::journalfields(char action, int32_t rangeend) const {
-  char fields[300];
-  std::snprintf(fields, sizeof fields, "$%c _1 %d %d %.9g %d _2 %d %.9g %d %d _3 %s ", action, index, loadset,
-                static_cast<double>(pressure), nodeselectiongiven, colour, static_cast<double>(vectorlength),
-                annotate, digits, journallist(orientation).c_str());
-  std::string text = fields;
-  if (action != 's') text += "_4 " + std::to_string(rangeend) + " ";
-  return text;
+JournalFields CmdFdruck::journalfields(char action, int32_t rangeend) const {
+  JournalFields fields;
+  fields.action(action) << "_1 " << index << loadset << pressure << nodeselectiongiven << "_2 " << colour
+                        << vectorlength << annotate << digits << "_3 ";
+  fields.list(orientation);
+  if (action != 's') fields << "_4 " << rangeend;
+  return fields;
 }
 
 void CmdFdruck::apply() {

@@ -25,6 +25,8 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
 
+class JournalFields;
+
 class CmdFdruck : public CommandObject {
  public:
   CmdFdruck();
@@ -43,7 +45,7 @@ class CmdFdruck : public CommandObject {
   void readcontrols();
   void writecontrols();
   // The fields of a line; Plot and Delete add the end of their index range.
-  std::string journalfields(char action, int32_t rangeend = 0) const;
+  JournalFields journalfields(char action, int32_t rangeend = 0) const;
   platform::Dialog* dialogwindow() const;  // dialog 299, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgDruck

@@ -217,16 +217,17 @@ void CmdFlast::surfacekindclicked(int32_t kind) {
   enablectl(areabutton, !curved);
 }
 
-std::string CmdFlast::journalfields(char action, float typedtotal, int32_t rangeend) const {
-  char fields[800];
-  std::snprintf(fields, sizeof fields,
-                "$%c _1 %d %d %d %d %d %d %.9g _2 %d %.9g %d %d %d \n _3 %s _4 %s _5 %s _6 %s ", action, index,
-                loadset, system, surfacekind, limitkind, distribution, static_cast<double>(typedtotal), colour,
-                static_cast<double>(vectorlength), superimpose, annotate, digits, journallist(nodes).c_str(),
-                journallist(limits).c_str(), journallist(values).c_str(), journallist(direction).c_str());
-  std::string text = fields;
-  if (rangeend >= 0) text += "_7 " + std::to_string(rangeend) + " ";
-  return text;
+JournalFields CmdFlast::journalfields(char action, float typedtotal, int32_t rangeend) const {
+  JournalFields fields;
+  fields.action(action) << "_1 " << index << loadset << system << surfacekind << limitkind << distribution
+                        << typedtotal << "_2 " << colour << vectorlength << superimpose << annotate << digits
+                        << "\n _3 ";
+  fields.list(nodes) << "_4 ";
+  fields.list(limits) << "_5 ";
+  fields.list(values) << "_6 ";
+  fields.list(direction);
+  if (rangeend >= 0) fields << "_7 " << rangeend;
+  return fields;
 }
 
 void CmdFlast::apply() {

@@ -28,6 +28,8 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
 
+class JournalFields;
+
 struct SurfaceLoadDef;
 
 class CmdFlast : public CommandObject {
@@ -60,7 +62,7 @@ class CmdFlast : public CommandObject {
   void writecontrols();
   SurfaceLoadDef definition() const;
   // The fields of a line of the action; rangeend < 0 leaves out "_7".
-  std::string journalfields(char action, float typedtotal, int32_t rangeend = -1) const;
+  JournalFields journalfields(char action, float typedtotal, int32_t rangeend = -1) const;
   platform::Dialog* dialogwindow() const;  // dialog 295, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgFlast

@@ -96,9 +96,7 @@ void CmdLoadinform::apply() {
   }
   showtextwindow(l.title.c_str(), l.header.c_str(), l.text.c_str());
   if (journalstate == JournalState::recording) {
-    char fields[64];
-    std::snprintf(fields, sizeof fields, "_1 %d _2 %s ", kind, digits.c_str());
-    writejournalline(kCode, fields);
+    writejournalline(kCode, (JournalFields("_1 ") << kind << "_2 ").word(digits));
   }
 }
 

@@ -101,13 +101,6 @@ std::string controlnumbers(NumberText control, int32_t size) {
   return withoutendblanks(getctlnumbers(control, size));
 }
 
-std::string journallist(const std::string& text) {
-  std::vector<char> buf(text.begin(), text.end());
-  buf.push_back('\0');
-  normalizelist(buf.data());
-  return buf.data();
-}
-
 bool nodeselectionbutton(const NodeSelectionButtons& b, int32_t id, platform::Window* parent, CommandObject* owner) {
   if (id == 0) return false;
   const int32_t type = currentstructtype;
@@ -315,18 +308,14 @@ void CmdNodeloads::plot() {
   if (runmode == 0) setctlint(index2edit, index2);
 }
 
-std::string CmdNodeloads::journalfields(char action) const {
-  char fields[400];
-  std::snprintf(fields, sizeof fields, "$%c _1 %d %d %d %d %d %d %d _2 %d %f _3 %s ", action, colour, index,
-                coordinates.system, superimpose, coordinates.increment, index2, type, loadset,
-                static_cast<double>(vectorlength), journallist(forcetext).c_str());
-  std::string text = fields;
-  if (action == 's') {
-    std::snprintf(fields, sizeof fields, "_4 %f ", static_cast<double>(scale));
-    text += fields;
-  }
-  if (action == 'p') text += "_5 " + std::to_string(annotate) + " " + std::to_string(digits) + " ";
-  return text;
+JournalFields CmdNodeloads::journalfields(char action) const {
+  JournalFields fields;
+  fields.action(action) << "_1 " << colour << index << coordinates.system << superimpose << coordinates.increment
+                        << index2 << type << "_2 " << loadset << vectorlength << "_3 ";
+  fields.list(forcetext);
+  if (action == 's') fields << "_4 " << scale;
+  if (action == 'p') fields << "_5 " << annotate << digits;
+  return fields;
 }
 
 void CmdNodeloads::remove() {

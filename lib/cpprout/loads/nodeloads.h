@@ -20,6 +20,8 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
 
+class JournalFields;
+
 // The "Local coordinate system" group of the node dialogs: the check box, the radios "ID"
 // and "Node increment", the system combo and the increment edit.
 struct LocalSystemGroup {
@@ -59,7 +61,7 @@ class CmdNodeloads : public CommandObject {
   void readcontrols();
   void writecontrols();
   // The fields of the journal line of action ('s' Apply, 'p' Plot).
-  std::string journalfields(char action) const;
+  JournalFields journalfields(char action) const;
   platform::Dialog* dialogwindow() const;  // dialog 174, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgKnlast
@@ -131,5 +133,3 @@ int32_t selectedelementcount();
 std::string controltext(platform::Control* control, int32_t size);
 // The same for a field of numbers (getctlnumbers of framework/dlghelpers.h).
 std::string controlnumbers(NumberText control, int32_t size);
-// A text for a journal line: blanks become commas (normalizelist), so that it is one word.
-std::string journallist(const std::string& text);

@@ -292,10 +292,9 @@ void CmdPlotloads::plot() {
     }
   }
   if (journalstate == JournalState::recording) {
-    char fields[200];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %.9g %d %d _2 %s ", plotkind, loadset, colour, superimpose,
-                  static_cast<double>(vectorlength), annotate, digits, journallist(indextext).c_str());
-    writejournalline(kCode, fields);
+    JournalFields fields("_1 ");
+    fields << plotkind << loadset << colour << superimpose << vectorlength << annotate << digits << "_2 ";
+    writejournalline(kCode, fields.list(indextext));
   }
 }
 

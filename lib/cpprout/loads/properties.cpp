@@ -134,17 +134,16 @@ void CmdProperties::apply() {
   filllists();
   if (runmode == 0) writecontrols();
   if (journalstate == JournalState::recording) {
-    char fields[500];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d _2 %s ", valuecount, type, materialid, propertyid,
-                  journallist(valuetext).c_str());
-    writejournalline(kCode, fields);
+    JournalFields fields("_1 ");
+    fields << valuecount << type << materialid << propertyid << "_2 ";
+    writejournalline(kCode, fields.list(valuetext));
   }
 }
 
 void CmdProperties::remove() {
   readcontrols();
   if (deletesection(propertyid) == 0) return;
-  if (journalstate == JournalState::recording) writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(propertyid) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kCode, JournalFields("$d _1 0 0 0 ") << propertyid);
   valuecount = type = materialid = propertyid = 0;
   valuetext.clear();
   writecontrols();

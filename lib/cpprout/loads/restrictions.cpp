@@ -187,12 +187,11 @@ void CmdRestrictions::plotrecord(int32_t record, int32_t superimposed) const {
   plotnodeloadset(p);
 }
 
-std::string CmdRestrictions::journalfields(char action) const {
-  char fields[300];
-  std::snprintf(fields, sizeof fields, "$%c _1 %d %d %d %d %d %d %d %d %d %f _2 %s _3 %d ", action, freedoms, colour,
-                index, superimpose, nodeclass, coordinates.system, coordinates.increment, index2, components,
-                static_cast<double>(vectorlength), encodejournalword(nodetype.substr(0, 1)).c_str(), flags);
-  return fields;
+JournalFields CmdRestrictions::journalfields(char action) const {
+  JournalFields fields;
+  fields.action(action) << "_1 " << freedoms << colour << index << superimpose << nodeclass << coordinates.system
+                        << coordinates.increment << index2 << components << vectorlength << "_2 ";
+  return fields.word(nodetype.substr(0, 1)) << "_3 " << flags;
 }
 
 void CmdRestrictions::remove() {

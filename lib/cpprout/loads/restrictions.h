@@ -19,6 +19,8 @@
 #include "cpprout/framework/markedfield.h"
 #include "cpprout/loads/nodeloads.h"
 
+class JournalFields;
+
 class CmdRestrictions : public CommandObject {
  public:
   CmdRestrictions();
@@ -37,7 +39,7 @@ class CmdRestrictions : public CommandObject {
   // Arrows of one record (table 2) with the dialog's length, components and colour.
   void plotrecord(int32_t record, int32_t superimposed) const;
   // The fields of the journal line of action ('s' Apply, 'p' Plot).
-  std::string journalfields(char action) const;
+  JournalFields journalfields(char action) const;
   void createrestrictionsdlg();
   platform::Dialog* dialogwindow() const;  // dialog 169, null until created
 

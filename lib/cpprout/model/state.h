@@ -19,6 +19,8 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/model/workmem.h"
 
+class JournalFields;
+
 // What the structure bookkeeping tells whoever shows the structures (the drawing layer):
 // the model itself neither draws nor writes journals.
 enum class StructureEvent : int32_t {
@@ -44,7 +46,7 @@ struct ModelHooks {
   Hook<void(StructureEvent event, int32_t type)> structurechanged{"modelhooks.structurechanged"};
   // Writes one journal line "#<keyword of code> <fields>" ended by a newline; called only
   // while a journal records.
-  Hook<void(int32_t code, const std::string& fields)> journalline{"modelhooks.journalline"};
+  Hook<void(int32_t code, const JournalFields& fields)> journalline{"modelhooks.journalline"};
   bool operator==(const ModelHooks&) const = default;
 };
 

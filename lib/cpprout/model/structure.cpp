@@ -376,7 +376,7 @@ void changestruct(const char* line, int32_t /*show*/) {
 
 void journalcurrentstruct() {
   if (journalstate == JournalState::recording)
-    modelhooks.journalline(53, "_1 " + std::to_string(currentstructtype) + " ");
+    modelhooks.journalline(53, JournalFields("_1 ") << static_cast<int32_t>(currentstructtype));
 }
 
 void initcurrentstruct() {

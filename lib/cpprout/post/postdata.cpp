@@ -296,7 +296,7 @@ void CmdPostdata::readascii() {
   const bool done = doreadascii(path);
   waitcursor(0);
   if (done && journalstate == JournalState::recording)
-    writejournalline(kPostdataCode, "$l _1 " + std::to_string(readid) + " _2 " + journalname(path) + " ");
+    writejournalline(kPostdataCode, (JournalFields("$l _1 ") << readid << "_2 ").name(path));
   showcount();
   setcaseids();
   releasevalues();
@@ -314,7 +314,7 @@ void CmdPostdata::readpos() {
   char path[1024] = {};
   if (filedialog(path, 0, kPosFilter, sizeof path) == 0) return;
   const bool done = doreadpos(path);
-  if (done && journalstate == JournalState::recording) writejournalline(kPostdataCode, "$b _2 " + journalname(path) + " ");
+  if (done && journalstate == JournalState::recording) writejournalline(kPostdataCode, JournalFields("$b _2 ").name(path));
   setcaseids();
   showcount();
   releasevalues();
@@ -326,7 +326,7 @@ void CmdPostdata::savepos() {
   // user's leave (the dialog asked about another name).
   std::string path = saveask.choose(kPosFilter, [](const std::string& p) { return withextension(p, ".pos"); });
   if (path.empty() || !saveask.mayreplace(path)) return;
-  if (dosavepos(path) && journalstate == JournalState::recording) writejournalline(kPostdataCode, "$s _2 " + journalname(path) + " ");
+  if (dosavepos(path) && journalstate == JournalState::recording) writejournalline(kPostdataCode, JournalFields("$s _2 ").name(path));
 }
 
 void CmdPostdata::deleteall() {
@@ -343,9 +343,7 @@ void CmdPostdata::convert() {
   readcontrols();
   const bool done = doconvert();
   if (done && journalstate == JournalState::recording) {
-    char fields[80];
-    std::snprintf(fields, sizeof fields, "$v _1 %d %d %d ", sourceid, newid, component);
-    writejournalline(kPostdataCode, fields);
+    writejournalline(kPostdataCode, JournalFields("$v _1 ") << sourceid << newid << component);
   }
   setcaseids();
   showcount();

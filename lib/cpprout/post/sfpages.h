@@ -58,6 +58,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/markedfield.h"
 #include "cpprout/post/arraydata.h"
 #include "cpprout/post/scalarpage.h"
@@ -82,14 +83,16 @@ struct PageLine {
 // Reads keyword, page number and the action word at the start of the line; false when the
 // line does not begin so.
 bool parsepageline(const char* line, PageLine& out);
-// A text as one journal word (list: a number list, blanks and commas turned into single
-// commas first); escapes as described above. "" stays "".
-std::string pagetextword(const std::string& text, bool list);
-// The text of group n of a line as pagetextword wrote it, at most size - 1 characters;
-// "" when the group is missing or empty.
+// A text as one journal word of the fields: a number list as JournalFields::list writes it,
+// any other text as its word with "$" escaped as well; an empty text writes nothing.
+JournalFields& pagetext(JournalFields& fields, const std::string& text, bool list);
+// The length of the word pagetext writes for a text that is no list (with its blank).
+size_t pagetextsize(const std::string& text);
+// The text of group n of a line as pagetext wrote it, at most size - 1 characters; "" when
+// the group is missing or empty.
 std::string readpagetext(const char* line, int32_t n, size_t size);
 // Writes "#<keyword of code> <page> <fields>" while a recording runs.
-void writepageline(int32_t page, const std::string& fields, int32_t code = 36);
+void writepageline(int32_t page, const JournalFields& fields, int32_t code = 36);
 // A line that cannot run: message 64850 with the line, a failure of the run.
 void refusepageline(const char* line);
 // The sheet window (null before the sheet exists).
@@ -112,7 +115,7 @@ class ScalarPageVisualize : public ScalarPage {
   void apply();
   void writecontrols();
   // The groups of the page's line from its values.
-  std::string linefields() const;
+  JournalFields linefields() const;
   // Shows the shared edge angle of the structure plot in its edit.
   void showvisualizeangle();
   void plot();
@@ -294,7 +297,7 @@ class ScalarPageSelection : public ScalarPage {
   void structurechanged(bool update);
   // Before and after a scalar-side step: the FE selection kept and put back.
   void beginscalarstep();
-  void endscalarstep(const char* fields);
+  void endscalarstep(const JournalFields* fields);
   bool pickbusy();
 };
 

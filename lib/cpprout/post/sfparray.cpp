@@ -288,8 +288,7 @@ void ScalarPageArray::fromelements() {
   for (int32_t j = c - 2; j >= 0; --j) loop.push_back(table[static_cast<size_t>((r - 1) * c + j)]);
   for (int32_t i = r - 2; i >= 0; --i) loop.push_back(table[static_cast<size_t>(i * c)]);
   plotnodepolyline(s.coords.data(), loop.data(), static_cast<int32_t>(loop.size()) - 1, 2, 3, 3, "m_arrayview");
-  writepageline(kPage, "$e _7 " + std::to_string(source) + " " + std::to_string(picked[0]) + " " +
-                           std::to_string(picked[1]) + " ");
+  writepageline(kPage, JournalFields("$e _7 ") << source << picked[0] << picked[1]);
 }
 
 namespace {
@@ -394,22 +393,23 @@ void ScalarPageArray::fromsequences() {
   }
   // The picked positions stand in the line, on continuation lines as they grow.
   if (journalstate == JournalState::recording) {
-    std::string fields = "$n _1 1 " + std::to_string(kind) + " " + std::to_string(m) + " " + std::to_string(columns) +
-                         " " + std::to_string(rows) + " " + std::to_string(correct) + " _8";
+    JournalFields fields("$n _1 1 ");
+    fields << kind << m << columns << rows << correct << "_8";
     for (size_t i = 0; i < table.size(); ++i) {
-      if (i % 40 == 0) fields += "\n";
-      fields += " " + std::to_string(table[i]);
+      if (i % 40 == 0) fields << "\n ";
+      fields << table[i];
     }
-    writepageline(kPage, fields + " ");
+    writepageline(kPage, fields);
   }
 }
 
 void ScalarPageArray::journalplot() const {
-  auto word = [](const std::string& t) { return pagetextword(t, true); };
-  writepageline(kPage, "$p _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) + " " +
-                           std::to_string(columns) + " " + std::to_string(rows) + " " + std::to_string(correct) +
-                           " _2 " + word(colourtext) + " _3 " + word(indicestext) + " _4 " + word(zrangetext) +
-                           " _5 " + word(blhtext) + " ");
+  JournalFields fields("$p _1 ");
+  fields << source << kind << m << columns << rows << correct << "_2 ";
+  fields.list(colourtext) << "_3 ";
+  fields.list(indicestext) << "_4 ";
+  fields.list(zrangetext) << "_5 ";
+  writepageline(kPage, fields.list(blhtext));
 }
 
 void ScalarPageArray::readfile() {
@@ -440,8 +440,7 @@ void ScalarPageArray::readfile() {
   }
   // Written once the file is read: a refused read leaves no line and the picture as it was.
   if (journalstate == JournalState::recording)
-    writepageline(kPage, "$d _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) +
-                             " 0 0 " + std::to_string(correct) + " _6 " + journalname(filename) + " ");
+    writepageline(kPage, (JournalFields("$d _1 ") << source << kind << m << "0 0 " << correct << "_6 ").name(filename));
   deletelistsprefix("m_arrayview", 1, 1);
   rows = read.rows;
   columns = read.columns;
@@ -463,9 +462,9 @@ void ScalarPageArray::fromloadcases() {
   }
   // The sets and entries chosen stand in the line, so that a replay takes the same data; a
   // refused range leaves no line.
-  writepageline(kPage, "$l _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) +
-                           " 0 0 " + std::to_string(correct) + " _2 " + pagetextword(loadidstext, true) + " _3 " +
-                           pagetextword(nodestext, true) + " ");
+  JournalFields fields("$l _1 ");
+  (fields << source << kind << m << "0 0 " << correct << "_2 ").list(loadidstext) << "_3 ";
+  writepageline(kPage, fields.list(nodestext));
   int32_t deciding = -1;
   std::vector<int32_t> sets;
   for (int32_t k = 0; k < poststore.setcount(); ++k) {

@@ -69,7 +69,7 @@ void ScalarPageColorDef::definecolours() {
     indicestext = std::to_string(v[0]) + " " + std::to_string(v[1]);
     setctltext(indicesedit, indicestext.c_str());
   }
-  writepageline(kPage, "$a _1 " + std::to_string(mode) + " _2 " + pagetextword(definitiontext, true) + " ");
+  writepageline(kPage, (JournalFields("$a _1 ") << mode << "_2 ").list(definitiontext));
 }
 
 void ScalarPageColorDef::plotpalette() {
@@ -83,7 +83,7 @@ void ScalarPageColorDef::plotpalette() {
     c.colourbarheight = 30;
   }
   showpaletterange(v[0], v[1]);
-  writepageline(kPage, "$f _1 " + pagetextword(indicestext, true) + " ");
+  writepageline(kPage, JournalFields("$f _1 ").list(indicestext));
 }
 
 void ScalarPageColorDef::plot() {

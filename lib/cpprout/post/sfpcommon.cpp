@@ -60,20 +60,15 @@ bool parsepageline(const char* line, PageLine& out) {
   return true;
 }
 
-std::string pagetextword(const std::string& text, bool list) {
-  std::string t = trimmed(text);
-  if (list) {
-    std::vector<char> buf(t.begin(), t.end());
-    buf.push_back('\0');
-    normalizelist(buf.data());
-    t = buf.data();
-  }
-  std::string word;
-  for (char c : encodejournalword(t)) {
-    if (c == '$') word += "%24";
-    else word += c;
-  }
-  return word;
+JournalFields& pagetext(JournalFields& fields, const std::string& text, bool list) {
+  if (list) return fields.list(text);
+  const std::string t = trimmed(text);
+  return t.empty() ? fields : fields.word(t, "$");
+}
+
+size_t pagetextsize(const std::string& text) {
+  JournalFields word;
+  return pagetext(word, text, false).size();
 }
 
 std::string readpagetext(const char* line, int32_t n, size_t size) {
@@ -96,9 +91,9 @@ std::string readpagetext(const char* line, int32_t n, size_t size) {
   return text;
 }
 
-void writepageline(int32_t page, const std::string& fields, int32_t code) {
+void writepageline(int32_t page, const JournalFields& fields, int32_t code) {
   if (journalstate != JournalState::recording) return;
-  writejournalline(code, std::to_string(page) + " " + fields);
+  writejournalline(code, JournalFields() << page << fields);
 }
 
 void refusepageline(const char* line) {

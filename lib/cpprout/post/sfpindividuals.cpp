@@ -153,9 +153,9 @@ void ScalarPageIndividuals::pickvalues() {
   showlines(list, lines);
   pickmode = 0;
   deletelists("m_temp", 1, 1);
-  std::string fields = "$s _1 " + std::to_string(mode) + " " + std::to_string(picked.size()) + " _2 ";
-  for (int32_t i : picked) fields += std::to_string(i) + " ";
-  writepageline(kPage, fields + " ");
+  JournalFields fields("$s _1 ");
+  fields << mode << static_cast<int32_t>(picked.size()) << "_2 ";
+  writepageline(kPage, fields.values(picked.data(), picked.size()));
 }
 
 void ScalarPageIndividuals::listvalues(int32_t n, const int32_t* indices) {

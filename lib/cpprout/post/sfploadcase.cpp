@@ -147,9 +147,9 @@ void ScalarPageLoadCase::newcombination() {
 
 void ScalarPageLoadCase::selectcases(int32_t how) {
   readcontrols();
-  char head[80];
-  std::snprintf(head, sizeof head, "$s %d _1 %d %f _2 ", how, loadid, static_cast<double>(factor));
-  writepageline(kPage, head + pagetextword(rangetext, true) + " ", keyword());
+  JournalFields fields("$s ");
+  (fields << how << "_1 " << loadid << factor << "_2 ").list(rangetext);
+  writepageline(kPage, fields, keyword());
   std::vector<float>& f = factors();
   const int32_t n = poststore.setcount();
   if (static_cast<int32_t>(f.size()) < n) {

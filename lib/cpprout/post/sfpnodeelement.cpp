@@ -37,9 +37,10 @@ void showfieldrange(platform::Control* ctl, const std::vector<float>& field, int
   setctltext(ctl, buf);
 }
 
-std::string modesfields(char action) {
-  return std::string("$") + action + " _1 " + std::to_string(nodetoelemmode) + " " + std::to_string(elemtonodemode) +
-         " ";
+JournalFields modesfields(char action) {
+  JournalFields fields;
+  fields.action(action) << "_1 " << nodetoelemmode << elemtonodemode;
+  return fields;
 }
 
 }  // namespace

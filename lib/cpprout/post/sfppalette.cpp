@@ -67,7 +67,7 @@ void ScalarPagePalette::readcontrols() {
     positiontext = getctlnumbers(positionedit, kPositionSize);
     legendpostext = getctlnumbers(legendposedit, kPositionSize);
     l.legendtext = getctlstring(textedit, kLegendSize);
-    while (pagetextword(l.legendtext, false).size() > kLegendWord) l.legendtext.pop_back();
+    while (pagetextsize(l.legendtext) > kLegendWord + 1) l.legendtext.pop_back();
   }
   apply();
 }
@@ -107,11 +107,12 @@ void ScalarPagePalette::writecontrols() {
 void ScalarPagePalette::journal(char action) {
   const ColorBarSettings& c = colorbarsettings;
   const LoadCaseLegend& l = loadcaselegend;
-  char head[120];
-  std::snprintf(head, sizeof head, "$%c _1 %d %d %d %d %d %d _2 ", action, c.colourbarhorizontal, c.colourbardigits,
-                c.colourbarvalues, l.legendon, l.legendfont, c.colourbaron);
-  writepageline(kPage, head + pagetextword(positiontext, true) + " _3 " + pagetextword(legendpostext, true) +
-                           " \n _4 " + pagetextword(l.legendtext, false) + " ");
+  JournalFields fields;
+  fields.action(action) << "_1 " << c.colourbarhorizontal << c.colourbardigits << c.colourbarvalues << l.legendon
+                        << l.legendfont << c.colourbaron << "_2 ";
+  fields.list(positiontext) << "_3 ";
+  fields.list(legendpostext) << "\n _4 ";
+  writepageline(kPage, pagetext(fields, l.legendtext, false));
 }
 
 void ScalarPagePalette::plotcolourbar() {

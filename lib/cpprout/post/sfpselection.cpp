@@ -44,6 +44,9 @@ namespace {
 constexpr int32_t kPage = 361;
 constexpr size_t kGroupSize = 40;
 constexpr int32_t kPickRuns = 63561;
+// The lines of the steps on the scalar selection: all, and a change of it.
+const JournalFields kStepA("$A _1 0 ");
+const JournalFields kStepr("$r _1 0 ");
 
 // The FE selection flags (element count + 1 entries).
 std::vector<int32_t> feselection() {
@@ -177,7 +180,7 @@ void ScalarPageSelection::groupstructure() {
   keepstructureselection();
   showranges();
   markselectionchanged();
-  writepageline(kPage, "$g _1 0 _2 " + pagetextword(structgrouptext, true) + " ");
+  writepageline(kPage, JournalFields("$g _1 0 _2 ").list(structgrouptext));
 }
 
 void ScalarPageSelection::showstructure() {
@@ -197,7 +200,7 @@ void ScalarPageSelection::beginscalarstep() {
   writepageline(kPage, "$v _1 0 ");
 }
 
-void ScalarPageSelection::endscalarstep(const char* fields) {
+void ScalarPageSelection::endscalarstep(const JournalFields* fields) {
   int32_t counts[2] = {};
   if (!saved.empty() && restoreelemvisibility(0, saved, counts)) {
     setctlint(scalarcount, counts[0]);
@@ -205,20 +208,20 @@ void ScalarPageSelection::endscalarstep(const char* fields) {
   }
   saved.clear();
   showranges();
-  if (fields) writepageline(kPage, fields);
+  if (fields) writepageline(kPage, *fields);
 }
 
 void ScalarPageSelection::allscalar() {
   beginscalarstep();
   selectall(2);
-  endscalarstep("$A _1 0 ");
+  endscalarstep(&kStepA);
 }
 
 void ScalarPageSelection::setscalar(int32_t n) {
   if (runmode != 0) return;
   beginscalarstep();
   setctlint(scalarcount, recallselection(2, n));
-  endscalarstep("$r _1 0 ");
+  endscalarstep(&kStepr);
 }
 
 void ScalarPageSelection::pickscalar() {
@@ -228,7 +231,7 @@ void ScalarPageSelection::pickscalar() {
   const int32_t count = pickselection(2);
   pickrunning = 0;
   setctlint(scalarcount, count);
-  endscalarstep("$r _1 0 ");
+  endscalarstep(&kStepr);
 }
 
 void ScalarPageSelection::askscalar() {
@@ -240,14 +243,15 @@ void ScalarPageSelection::askscalar() {
     std::copy_n(scalarselection.begin(), festruct.elemcount + 1, flags);
   }
   setctlint(scalarcount, askselection(scalarsheetwindow(), 2));
-  endscalarstep("$r _1 0 ");
+  endscalarstep(&kStepr);
 }
 
 void ScalarPageSelection::groupscalar() {
   if (!playing()) scalargrouptext = getctlnumbers(scalargroupedit, kGroupSize);
   beginscalarstep();
   setctlint(scalarcount, selectgroups(2, scalargrouptext.c_str()));
-  endscalarstep(("$G _1 0 _2 " + pagetextword(scalargrouptext, true) + " ").c_str());
+  JournalFields fields("$G _1 0 _2 ");
+  endscalarstep(&fields.list(scalargrouptext));
 }
 
 void ScalarPageSelection::showscalar() {

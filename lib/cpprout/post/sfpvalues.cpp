@@ -132,12 +132,12 @@ void ScalarPageValues::apply() {
   buildcolourclasses();
   if (journalstate != JournalState::recording) return;
   const bool equal = mode == 1;
-  char head[80];
-  std::snprintf(head, sizeof head, "$s _1 %d %d %d %d ", firstcolour, belowcolour, novaluecolour, abovecolour);
-  writepageline(kPage, std::string(head) + "_2 " + pagetextword(equal ? equaltext : "", true) + " _3 " +
-                           pagetextword(equal ? "" : discretetext, true) + " _4 " +
-                           pagetextword(equal ? "" : colourtext, true) + " _5 " + std::to_string(mode) + " " +
-                           std::to_string(zerocolour) + " ");
+  JournalFields fields("$s _1 ");
+  fields << firstcolour << belowcolour << novaluecolour << abovecolour << "_2 ";
+  fields.list(equal ? equaltext : "") << "_3 ";
+  fields.list(equal ? "" : discretetext) << "_4 ";
+  fields.list(equal ? "" : colourtext) << "_5 " << mode << zerocolour;
+  writepageline(kPage, fields);
 }
 
 void ScalarPageValues::writecontrols() {

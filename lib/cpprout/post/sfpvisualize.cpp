@@ -159,14 +159,15 @@ void ScalarPageVisualize::writecontrols() {
 
 void ScalarPageVisualize::showvisualizeangle() { setctlint(angleedit, plotparams.edgeangle); }
 
-std::string ScalarPageVisualize::linefields() const {
-  char head[160];
-  std::snprintf(head, sizeof head, "_1 %d %d %d %d %d %d %d _2 %d %f ", kind, noisolines, digits, font, deformed,
-                colourindex, colouron, plotparams.edgeangle, static_cast<double>(factor));
-  return head + ("_3 " + pagetextword(sectiontext, true) + " _4 " + pagetextword(columntext, true) + " _5 " +
-                 pagetextword(planetext, true) + " _6 " + pagetextword(beamtext, true) + " _7 " +
-                 std::to_string(intpoints) + " " + std::to_string(nomeanvalue) + " " +
-                 std::to_string(scalarstate.isolinewidth) + " ");
+JournalFields ScalarPageVisualize::linefields() const {
+  JournalFields fields("_1 ");
+  fields << kind << noisolines << digits << font << deformed << colourindex << colouron << "_2 " << plotparams.edgeangle
+         << factor << "_3 ";
+  fields.list(sectiontext) << "_4 ";
+  fields.list(columntext) << "_5 ";
+  fields.list(planetext) << "_6 ";
+  fields.list(beamtext) << "_7 " << intpoints << nomeanvalue << scalarstate.isolinewidth;
+  return fields;
 }
 
 void ScalarPageVisualize::deactivate() {
@@ -174,18 +175,19 @@ void ScalarPageVisualize::deactivate() {
   // What leaving the page applied reaches the plots of the other pages: it is journalled
   // (without a plot) unless the last line holds it.
   if (journalstate != JournalState::recording) return;
-  const std::string fields = linefields();
-  if (fields == journalled) return;
-  writepageline(kPage, "$s " + fields);
-  journalled = fields;
+  const JournalFields fields = linefields();
+  if (fields.text() == journalled) return;
+  writepageline(kPage, JournalFields("$s ") << fields);
+  journalled = fields.text();
 }
 
 void ScalarPageVisualize::plot() {
   readcontrols();
   const int32_t k = scalarstate.plotkind;
   if (k != 8 && k != 9 && journalstate == JournalState::recording) {
-    journalled = linefields();
-    writepageline(kPage, journalled);
+    const JournalFields fields = linefields();
+    journalled = fields.text();
+    writepageline(kPage, fields);
   }
   plotscalarfield();
 }

@@ -32,12 +32,6 @@
 #include "cpprout/post/vectorplot.h"
 #include "platform/dialogs.h"
 
-std::string journalreal(float value) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
-  return buf;
-}
-
 bool journalhasaction(const char* line, char action) {
   if (line == nullptr) return false;
   const char tag[3] = {'$', action, '\0'};
@@ -51,8 +45,8 @@ bool journalhasaction(const char* line, char action) {
 
 bool vectorcommandreplays() { return vectorfieldcmd && vectorfieldcmd->replaying(); }
 
-void writevectorline(int32_t pageid, const std::string& fields) {
-  writejournalline(kVectorfieldCode, std::to_string(pageid) + " " + fields);
+void writevectorline(int32_t pageid, const JournalFields& fields) {
+  writejournalline(kVectorfieldCode, JournalFields() << pageid << fields);
 }
 
 bool plotvectorpage() {
@@ -227,13 +221,11 @@ void VectorPagePlot::activate() {
 void VectorPagePlot::plot() {
   readcontrols();
   if (!plotvectorpage()) return;
-  const std::string fields =
-      "_1 " + std::to_string(mode) + " " + std::to_string(markon) + " " + std::to_string(markcolour) + " " +
-      std::to_string(annotate) + " " + std::to_string(digits) + " " + std::to_string(superimpose) + " " +
-      std::to_string(sharpedges) + " " + std::to_string(font) + " " + std::to_string(elemlayers) + " _2 " +
-      journalreal(marklength) + " " + journalreal(multiplier) + " " + journalreal(lowerlimit) + " _3 " +
-      journallist(colourtext) + " _4 " + journallist(rangetext) + " ";
-  writevectorline(371, fields);
+  JournalFields fields("_1 ");
+  fields << mode << markon << markcolour << annotate << digits << superimpose << sharpedges << font << elemlayers
+         << "_2 " << marklength << multiplier << lowerlimit << "_3 ";
+  fields.list(colourtext) << "_4 ";
+  writevectorline(371, fields.list(rangetext));
 }
 
 void VectorPagePlot::erase() { deletepostlists(); }
@@ -340,11 +332,11 @@ void VectorPageDeformation::plot() {
   // The deformed picture is a new picture (it starts with the other lists gone); a refused
   // one leaves the window's picture as it was.
   if (!plotvectorpage()) return;
-  const std::string fields = "_1 " + std::to_string(plotparams.style) + " " + std::to_string(plotparams.colormode) +
-                             " " + std::to_string(plotparams.colorindex) + " " + std::to_string(superimpose) + " " +
-                             std::to_string(plotparams.edgeangle) + " " + journalreal(multiplier) + " _2 " +
-                             journallist(colourtext) + " _3 " + journallist(linetext) + " ";
-  writevectorline(372, fields);
+  JournalFields fields("_1 ");
+  fields << plotparams.style << plotparams.colormode << plotparams.colorindex << superimpose << plotparams.edgeangle
+         << multiplier << "_2 ";
+  fields.list(colourtext) << "_3 ";
+  writevectorline(372, fields.list(linetext));
 }
 
 void VectorPageDeformation::erase() { deletepostlists(); }
@@ -435,11 +427,10 @@ void VectorPageVibration::showvibrationrepr() {
 }
 
 void VectorPageVibration::journal(char action) {
-  const std::string fields = std::string("$") + action + " _1 " + std::to_string(mode) + " " +
-                             std::to_string(plotparams.style) + " " + std::to_string(images) + " " +
-                             std::to_string(cycles) + " " + std::to_string(delay) + " " + journalreal(amplitude) +
-                             " " + std::to_string(plotparams.edgeangle) + " _2 " + journallist(casestext) + " ";
-  writevectorline(373, fields);
+  JournalFields fields;
+  fields.action(action) << "_1 " << mode << plotparams.style << images << cycles << delay << amplitude
+                        << plotparams.edgeangle << "_2 ";
+  writevectorline(373, fields.list(casestext));
 }
 
 void VectorPageVibration::createimages() {

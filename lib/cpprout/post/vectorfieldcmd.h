@@ -28,6 +28,8 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
 
+class JournalFields;
+
 namespace platform {
 class Control;
 class PropertySheet;
@@ -220,7 +222,7 @@ class VectorPageSelection {
   // keeps the part of it that lies in the structure plot.
   template <class Step>
   void vectoraction(Step step);
-  void journal(const char* fields);
+  void journal(const JournalFields& fields);
 };
 
 // Load case (375): the load-case factor list of the vector field.

@@ -4,15 +4,14 @@
 #include <cstdint>
 #include <string>
 
-// A real for a journal line, so that it reads back as the same float ("%.9g").
-std::string journalreal(float value);
-// journallist (a list text as one journal word): loads/nodeloads.h.
+class JournalFields;
+
 // The line holds the action word "$" + action.
 bool journalhasaction(const char* line, char action);
 // True while the vectorfield command replays a journal line.
 bool vectorcommandreplays();
 // Writes "#vectorfield <page id> <fields>" while a demo is recorded.
-void writevectorline(int32_t pageid, const std::string& fields);
+void writevectorline(int32_t pageid, const JournalFields& fields);
 // Plots the vector field (plotvectorfield); a picture that cannot be drawn is refused
 // (refusevectorpicture), on the desktop as in a replay. Whether it was drawn: a refused
 // picture writes no journal line.

@@ -175,7 +175,7 @@ void VectorPageSelection::activate() {
   runmode = 0;
 }
 
-void VectorPageSelection::journal(const char* fields) { writevectorline(374, fields); }
+void VectorPageSelection::journal(const JournalFields& fields) { writevectorline(374, fields); }
 
 void VectorPageSelection::endstructaction() {
   markselectionchanged();
@@ -205,7 +205,7 @@ void VectorPageSelection::structgroups() {
   setctlint(structcounttext, selectgroups(currentstructtype, structgrouptext.c_str()));
   savevisibility();
   // The list as one word, so that a replay selects the same groups.
-  journal(("$g _1 1 _2 " + journallist(structgrouptext) + " ").c_str());
+  journal(JournalFields("$g _1 1 _2 ").list(structgrouptext));
   endstructaction();
 }
 
@@ -263,7 +263,7 @@ void VectorPageSelection::vectorset(int32_t n) {
 void VectorPageSelection::vectorgroups() {
   if (runmode == 0 && !playing()) vectorgrouptext = getctlnumbers(vectorgroupedit, 40);
   vectoraction([this] { return selectgroups(currentstructtype, vectorgrouptext.c_str()); });
-  journal(("$G _1 1 _2 " + journallist(vectorgrouptext) + " ").c_str());
+  journal(JournalFields("$G _1 1 _2 ").list(vectorgrouptext));
 }
 
 void VectorPageSelection::vectorpick() {
@@ -434,8 +434,7 @@ void VectorPageLoadCase::newcombination() {
 
 void VectorPageLoadCase::select(int32_t type) {
   readcontrols();
-  writevectorline(375, "$s " + std::to_string(type) + " _1 " + std::to_string(loadid) + " " + journalreal(factor) +
-                           " _2 " + journallist(rangetextvalue) + " ");
+  writevectorline(375, (JournalFields("$s ") << type << "_1 " << loadid << factor << "_2 ").list(rangetextvalue));
   VectorFieldState& v = vectorstate;
   const int32_t sets = poststore.setcount();
   if (static_cast<int32_t>(v.vectorfactors.size()) < sets) {
@@ -502,7 +501,7 @@ void VectorPageLoadCase::plot() {
   const int32_t colour = getctlint(colouredit);
   if (!doplot(superimpose, colour)) return;
   // Both values travel in the line: a replay without the sheet has no controls to read.
-  writevectorline(375, "$p _1 " + std::to_string(superimpose) + " " + std::to_string(colour) + " ");
+  writevectorline(375, JournalFields("$p _1 ") << superimpose << colour);
 }
 
 void VectorPageLoadCase::erase() { deletepostlists(); }
@@ -591,8 +590,9 @@ void VectorPageText::activate() {
 void VectorPageText::journal() {
   const LoadCaseLegend& l = loadcaselegend;
   // The legend continues on a second line that begins with a blank; its text is one word.
-  writevectorline(376, "$t _1 " + std::to_string(l.legendon) + " " + std::to_string(l.legendfont) + " _2 " +
-                           journallist(positiontext) + " \n _4 " + encodejournalword(l.legendtext) + " ");
+  JournalFields fields("$t _1 ");
+  (fields << l.legendon << l.legendfont << "_2 ").list(positiontext) << "\n _4 ";
+  writevectorline(376, fields.word(l.legendtext));
 }
 
 void VectorPageText::plot() {

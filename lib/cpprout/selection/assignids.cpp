@@ -115,11 +115,9 @@ void CmdAssignids::execute() {
   // have been replaced by a proposal since.
   msgidf(65761, changed, countselected(s), assignmenttext(values).c_str());
   if (journalstate == JournalState::recording) {
-    char fields[200];
     const IdAssignment& v = values;
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d %d %d ", v.groupon, v.groupid,
-                  v.mechon, v.mechid, v.colouron, v.colour, v.layeron, v.layerid, v.mode, v.ix1);
-    writejournalline(kAssignCode, fields);
+    writejournalline(kAssignCode, JournalFields("_1 ") << v.groupon << v.groupid << v.mechon << v.mechid << v.colouron
+                                                       << v.colour << v.layeron << v.layerid << v.mode << v.ix1);
   }
   reset();
 }

@@ -214,14 +214,10 @@ void CmdCheckfe::execute() {
   if (runmode != 0 && kind == 6 && check.result < 0) noterunfailure(loadtext(63311));
   // The line follows the run, so that it carries the answers given on the way.
   if (journalstate == JournalState::recording) {
-    normalizelist(values);
-    std::string fields = "_1 " + std::to_string(kind) + " " + std::to_string(target) + " " +
-                         std::to_string(plot) + " " + std::to_string(correct) + " ";
-    if (check.answers != 0) fields += std::to_string(check.answers) + " ";
-    fields += "_2 ";
-    fields += values;
-    fields += " ";
-    writejournalline(kCheckfeCode, fields);
+    JournalFields fields("_1 ");
+    fields << kind << target << plot << correct;
+    if (check.answers != 0) fields << check.answers;
+    writejournalline(kCheckfeCode, (fields << "_2 ").list(values));
   }
   refreshcount();
 }

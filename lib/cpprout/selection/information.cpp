@@ -78,14 +78,12 @@ void CmdInformation::show(const char* caption) {
   showtextwindow("Information", caption, text.c_str());
 }
 
-void CmdInformation::journal(const char* action, int32_t kind) {
+void CmdInformation::journal(char action, int32_t kind) {
   if (journalstate != JournalState::recording) return;
-  char fields[80];
-  if (kind > 0)
-    std::snprintf(fields, sizeof fields, "%s _1 %d _2 %d %d ", action, kind, selectedonly, coordsys);
-  else
-    std::snprintf(fields, sizeof fields, "%s _2 %d %d ", action, selectedonly, coordsys);
-  writejournalline(kInformationCode, fields);
+  JournalFields fields;
+  fields.action(action);
+  if (kind > 0) fields << "_1 " << kind;
+  writejournalline(kInformationCode, fields << "_2 " << selectedonly << coordsys);
 }
 
 void CmdInformation::marknodes() {
@@ -97,7 +95,7 @@ void CmdInformation::marknodes() {
 
 void CmdInformation::listattributecounts(int32_t kind) {
   if (!begin()) return;
-  journal("$g", kind);
+  journal('g', kind);
   lines = attributecountlines(*currentstruct, selectedonly, kind);
   static const char* const captions[6] = {"", "Group IDs", "Mechanical IDs", "Element types", "Layer IDs",
                                           "Color indices"};
@@ -111,7 +109,7 @@ void CmdInformation::listelementids() {
   for (int32_t e : consideredelements(s, selectedonly)) ids.push_back(s.row(e)[0]);
   lines = idrangelines(ids);
   show("Element IDs");
-  journal("$e", 0);
+  journal('e', 0);
 }
 
 void CmdInformation::listnodeids() {
@@ -124,7 +122,7 @@ void CmdInformation::listnodeids() {
     if (flags[i]) ids.push_back(s.nodeids[i]);
   lines = idrangelines(ids);
   show("Node IDs");
-  journal("$k", 0);
+  journal('k', 0);
 }
 
 void CmdInformation::listxyzlimits() {
@@ -142,14 +140,14 @@ void CmdInformation::listxyzlimits() {
   const std::vector<int32_t> flags = considerednodes(s, selectedonly);
   lines = xyzlimitlines(points.data(), flags.data(), s.nodecount);
   show("xyz limits");
-  journal("$x", 0);
+  journal('x', 0);
 }
 
 void CmdInformation::listcoordsystems() {
   if (!begin()) return;
   lines = coordsystemlines(languageflag);
   show("Coordinate systems");
-  journal("$y", 0);
+  journal('y', 0);
 }
 
 void CmdInformation::measure(int32_t what) {

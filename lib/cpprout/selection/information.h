@@ -51,7 +51,7 @@ class CmdInformation : public CommandObject {
   // Reads the coordinate system and the choice of elements; false while a pick runs.
   bool begin();
   void show(const char* caption);
-  void journal(const char* action, int32_t kind);
+  void journal(char action, int32_t kind);
   void marknodes();
 };
 

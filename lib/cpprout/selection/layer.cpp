@@ -119,12 +119,9 @@ void CmdLayer::apply(int32_t m) {
   if (m == 1) filllayerlist();
   // Erasing is journalled too, so that a demo removes the same lists.
   if (journalstate == JournalState::recording && !changed.empty()) {
-    char head[48];
-    std::snprintf(head, sizeof head, "_1 %d %d _2 ", m, static_cast<int32_t>(changed.size()));
-    std::string fields(head);
-    appendints(fields, static_cast<int32_t>(changed.size()), changed.data());
-    fields += " ";
-    writejournalline(kLayerCode, fields);
+    JournalFields fields("_1 ");
+    fields << m << static_cast<int32_t>(changed.size()) << "_2 ";
+    writejournalline(kLayerCode, fields.values(changed.data(), changed.size()));
   }
 }
 

@@ -81,34 +81,34 @@ void CmdLayername::action(int32_t which) {
     return;
   }
   const StructureContainer* s = currentstruct;
-  std::string fields;
+  JournalFields fields;
   switch (which) {
     case 1: {
       if (name.empty()) return;
       const int32_t status = setlayername(layerid, name.c_str());
       if (status < 0) return refusechange(status, layerid);
-      fields = "$n _1 " + std::to_string(layerid) + " _2 " + encodejournalword(name.substr(0, kLayerNameLength)) + " ";
+      (fields << "$n _1 " << layerid << "_2 ").word(name.substr(0, kLayerNameLength));
       break;
     }
     case 2: {
       const int32_t status = setlayercolour(layerid, colour);
       if (status < 0) return refusechange(status, layerid);
-      fields = "$c _1 " + std::to_string(layerid) + " " + std::to_string(colour) + " ";
+      fields << "$c _1 " << layerid << colour;
       break;
     }
     case 3:
       deletealllayernames();
-      fields = "$d ";
+      fields << "$d ";
       break;
     case 4:
       if (s == nullptr) return;
       if (defaultlayernames(*s) < 0) refusechange(-1, 0);
-      fields = "$f ";
+      fields << "$f ";
       break;
     case 5:
       if (s == nullptr) return;
       compactlayers(*s);
-      fields = "$u ";
+      fields << "$u ";
       break;
     case 6:
       showlayerinfo(nullptr);

@@ -133,7 +133,7 @@ void elementsetfile(int32_t direction, std::string name) {
   const FileResult result = selectionsetfile(currentstructtype, direction, name);
   if (result == FileResult::ok) {
     if (journalstate == JournalState::recording)
-      writejournalline(54, std::string(direction == 1 ? "$o" : "$i") + " _1 " + journalname(name) + " ");
+      writejournalline(54, (direction == 1 ? JournalFields("$o _1 ") : JournalFields("$i _1 ")).name(name));
   } else if (direction == 1) {
     reportfilefailure(name, FileResult::cannotwrite, lastfileerror);
   } else if (result == FileResult::wrongkind) {

@@ -79,7 +79,7 @@ int32_t selectbylist(int32_t type, const char* text, int32_t word, char letter) 
   if (n == 0) {
     // The selection was cleared, and the line lets a replay clear it too ("_" is the
     // empty list).
-    if (journalstate == JournalState::recording) writejournalline(kElementCode, std::string("$") + letter + " _ ");
+    if (journalstate == JournalState::recording) writejournalline(kElementCode, JournalFields().action(letter) << "_ ");
     return 0;
   }
   int32_t low = values[0], high = values[1];
@@ -100,22 +100,18 @@ int32_t selectbylist(int32_t type, const char* text, int32_t word, char letter) 
   if (journalstate == JournalState::recording) {
     // The values read, not the typed text: the replay must find exactly this list as one
     // word, and nothing typed may read as another action of the line.
-    std::string fields = std::string("$") + letter + " ";
-    for (int32_t k = 0; k < n; ++k) {
-      if (k > 0) fields += ',';
-      fields += std::to_string(values[k]);
-    }
-    fields += ' ';
-    writejournalline(kElementCode, fields);
+    JournalFields fields;
+    fields.action(letter);
+    std::string list;
+    for (int32_t k = 0; k < n; ++k) list += std::to_string(values[k]) + " ";
+    writejournalline(kElementCode, fields.list(list));
   }
   return countselected(s);
 }
 
 void journalset(int32_t code, int32_t n) {
   if (journalstate != JournalState::recording) return;
-  char fields[32];
-  std::snprintf(fields, sizeof fields, "$s %d ", n);
-  writejournalline(code, fields);
+  writejournalline(code, JournalFields("$s ") << n);
 }
 
 int32_t countflags(const int32_t* flags, int32_t count) {
@@ -218,9 +214,7 @@ int32_t journaltypeselection() {
   const int32_t t = s->row(first)[1];
   for (int32_t i = 1; i <= s->elemcount; ++i)
     if ((s->row(i)[1] == t) != (flags[i] > 0)) return 0;
-  char fields[32];
-  std::snprintf(fields, sizeof fields, "$t %d ", t);
-  writejournalline(kElementCode, fields);
+  writejournalline(kElementCode, JournalFields("$t ") << t);
   return 1;
 }
 
@@ -237,32 +231,30 @@ void journalselection(int32_t nodes) {
   // writejournalline puts "#<keyword> " in front; the length limit counts it.
   const char* keyword = commandname(code);
   const size_t prefix = (keyword ? std::strlen(keyword) : 0) + 2;
-  std::string fields = "$w _1 ";
-  char piece[40];
+  JournalFields fields("$w _1 ");
   for (int32_t j = 1; j <= n; ++j) {
     if (!flagged(j)) continue;
     // Runs of three or more become a range, except one that starts at n - 2.
     if (j < n - 2 && flagged(j + 1) && flagged(j + 2)) {
       int32_t k = j + 2;
       while (k <= n && flagged(k)) ++k;
-      std::snprintf(piece, sizeof piece, "%d - %d ", j, k - 1);
+      fields << j << "- " << k - 1;
       j = k;
     } else {
-      std::snprintf(piece, sizeof piece, "%d ", j);
+      fields << j;
     }
-    fields += piece;
     if (prefix + fields.size() > kRangeLineLength) {
-      writejournalline(code, fields + " ");
-      fields = "$f _1 ";
+      writejournalline(code, fields << " ");
+      fields = JournalFields("$f _1 ");
     }
   }
-  writejournalline(code, fields + " ");
+  writejournalline(code, fields << " ");
 }
 
 void journalstoredset(int32_t nodes, int32_t n) {
   if (journalstate != JournalState::recording) return;
   journalselection(nodes);
-  writejournalline(nodes ? kNodeCode : kElementCode, "$v " + std::to_string(n) + " ");
+  writejournalline(nodes ? kNodeCode : kElementCode, JournalFields("$v ") << n);
 }
 
 namespace {

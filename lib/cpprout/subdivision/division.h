@@ -31,6 +31,8 @@
 #include "cpprout/subdivision/meshstructure.h"
 #include "cpprout/subdivision/state.h"
 
+class JournalFields;
+
 namespace platform {
 class Control;
 class PropertySheet;
@@ -306,7 +308,7 @@ class DivisionPageSubdivision {
   void replay(const char* line, int32_t show);
   void cancel();
   // The fields of the "$d" and "$s" lines after the action letter.
-  std::string journalfields() const;
+  JournalFields journalfields() const;
   // The page's values for the mesh driver, which asks 63237 through this page (a replayed
   // line follows the answer it carries).
   MeshOptions meshoptions();

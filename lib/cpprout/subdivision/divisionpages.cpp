@@ -36,19 +36,10 @@ namespace {
 CmdDivision& cmd() { return *divisioncmd; }
 
 // Writes "#division <fields>" while the journal records.
-void journal(const std::string& fields) {
+void journal(const JournalFields& fields) {
   if (journalstate == JournalState::recording) writejournalline(kDivisionCode, fields);
 }
 
-std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* f, ...) {
-  char buf[600];
-  va_list ap;
-  va_start(ap, f);
-  std::vsnprintf(buf, sizeof buf, f, ap);
-  va_end(ap);
-  return buf;
-}
 
 int32_t macroselected() { return countselected(macrostruct); }
 
@@ -110,7 +101,7 @@ void DivisionPageDivision::apply() {
     warnid(63337);
     return;
   }
-  journal(format("321 _1 %d %d %d %f ", edgechoice, odd, patternchoice, static_cast<double>(lmax)));
+  journal(JournalFields("321 _1 ") << edgechoice << odd << patternchoice << lmax);
   divideedgesbylength(edgechoice, odd, patternchoice, lmax);
   if (replaystate == 0) clearmacroselection(elemcount);
 }
@@ -276,7 +267,7 @@ void DivisionPageEdges::apply() {
   }
   setedgecounts(count, 0, superscribe, cont);
   if (macroselected() < 30) midnodes(0, 1, 1);
-  journal(format("324 $a _1 %d %d %d ", count, cont, superscribe));
+  journal(JournalFields("324 $a _1 ") << count << cont << superscribe);
 }
 
 void DivisionPageEdges::replay(const char* line, int32_t show) {
@@ -372,7 +363,7 @@ void DivisionPageCheck::apply() {
   else
     deletelists("m_munt", 1, 1);
   freestruct(3);
-  journal(format("325 _1 1 _2 %d ", mode));
+  journal(JournalFields("325 _1 1 _2 ") << mode);
 }
 
 void DivisionPageCheck::plot() {
@@ -496,14 +487,14 @@ void DivisionPageFile::load() {
     if (replaystate != 0) noterunfailure("Subdivision file not loaded: " + name);
     return;
   }
-  journal(format("327 _1 1 %d _2 %s ", choice, journalname(structfilename(name.c_str(), 3, old)).c_str()));
+  journal((JournalFields("327 _1 1 ") << choice << "_2 ").name(structfilename(name.c_str(), 3, old)));
 }
 
 void DivisionPageFile::save() {
   readchoice();
   const std::string name = choice == 1 ? filename : currentfile;
   if (saveprojectfile(3, name.c_str(), false) != FileResult::ok) return;
-  journal(format("327 _1 2 %d _2 %s ", choice, journalname(name).c_str()));
+  journal((JournalFields("327 _1 2 ") << choice << "_2 ").name(name));
 }
 
 void DivisionPageFile::plot() {

@@ -147,20 +147,9 @@ void DivisionPagePattern::apply() {
     applypattern(n, g, pattern);
   }
   if (journalstate == JournalState::recording) {
-    char c[kCountsText + 1] = {};
-    char q2[kRatiosText + 1] = {};
-    std::snprintf(c, sizeof c, "%s", counts.c_str());
-    std::snprintf(q2, sizeof q2, "%s", ratios.c_str());
-    normalizelist(c);
-    normalizelist(q2);
-    const char* ct = c;
-    const char* rt = q2;
-    while (*ct == ' ') ++ct;
-    while (*rt == ' ') ++rt;
-    char fields[400];
-    std::snprintf(fields, sizeof fields, "322 $m _1 %d %d _2 %s _3 %d %f _4 %s _5 %d _6 %d %d ",
-                  pattern, reserved, ct, m, static_cast<double>(q), rt, mode, oldid, newid);
-    writejournalline(kDivisionCode, fields);
+    JournalFields fields("322 $m _1 ");
+    (fields << pattern << reserved << "_2 ").list(counts) << "_3 " << m << q << "_4 ";
+    writejournalline(kDivisionCode, fields.list(ratios) << "_5 " << mode << "_6 " << oldid << newid);
   }
   if (replaystate == 0) clearmacroselection(elemcount);
 }

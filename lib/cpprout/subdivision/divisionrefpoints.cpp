@@ -160,14 +160,11 @@ void DivisionPageRefPoints::define() {
       return;
     }
     if (journalstate == JournalState::recording) {
-      char fields[300];
-      std::snprintf(fields, sizeof fields,
-                    "329 $d _1 %d %d %d %d %d _2 %d %d %d %d %d _3 %5.3f  %5.3f %5.3f %5.3f _4 %d %d %d %d",
-                    a, b, c, countmode, posmode, segcounts[0], segcounts[1], segcounts[2],
-                    segcounts[3], segcounts[4], static_cast<double>(pos[0]), static_cast<double>(pos[1]),
-                    static_cast<double>(pos[2]), static_cast<double>(pos[3]), picked[0], picked[1],
-                    picked[2], picked[3]);
-      writejournalline(kDivisionCode, fields);
+      JournalFields fields("329 $d _1 ");
+      fields << a << b << c << countmode << posmode << "_2 ";
+      fields.values(segcounts, 5) << "_3 ";
+      fields.values(pos, 4) << "_4 ";
+      writejournalline(kDivisionCode, fields.values(picked, 4));
     }
     drawrefpoints(h);
     writectlint(counttext, refpoints.count);
@@ -264,12 +261,10 @@ void DivisionPageRefPoints::redefine() {
   if (journalstate == JournalState::recording) {
     float ps[4] = {};
     parsefloats(positions.c_str(), ps, 4);
-    char fields[300];
-    std::snprintf(fields, sizeof fields,
-                  "329 $n _5 %d _2 %d %d %d %d %d _3 %5.3f  %5.3f %5.3f %5.3f ", record, sc[0],
-                  sc[1], sc[2], sc[3], sc[4], static_cast<double>(ps[0]), static_cast<double>(ps[1]),
-                  static_cast<double>(ps[2]), static_cast<double>(ps[3]));
-    writejournalline(kDivisionCode, fields);
+    JournalFields fields("329 $n _5 ");
+    fields << record << "_2 ";
+    fields.values(sc, 5) << "_3 ";
+    writejournalline(kDivisionCode, fields.values(ps, 4));
   }
   record = -1;
   enablectl(redefinebutton, 0);
@@ -289,9 +284,7 @@ void DivisionPageRefPoints::deleteedge() {
     if (pickmacronodes(edge, 2, mask.data()) < 2) break;
     deleterefpoints(edge[0], edge[1]);
     if (journalstate == JournalState::recording) {
-      char fields[80];
-      std::snprintf(fields, sizeof fields, "329 $e _1 %d %d ", edge[0], edge[1]);
-      writejournalline(kDivisionCode, fields);
+      writejournalline(kDivisionCode, JournalFields("329 $e _1 ") << edge[0] << edge[1]);
     }
     writectlint(counttext, refpoints.count);
     plotrefpoints();

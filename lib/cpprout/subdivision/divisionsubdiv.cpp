@@ -83,15 +83,13 @@ void DivisionPageSubdivision::newselection() {
   selmode = 1;
 }
 
-std::string DivisionPageSubdivision::journalfields() const {
-  char fields[200];
-  std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d %d %f _2 %d %d %d ", selmode,
-                reserved3, reserved2, reserved1, firstid, groupmode, groupid, mechmode, mechid,
-                static_cast<double>(eps), midside, cornerflag, minangle);
-  std::string text = fields;
-  if (mismatchanswer >= 0) text += mismatchanswer ? "_3 1 " : "_3 0 ";
-  if (renumber >= 0) text += renumber ? "_4 1 " : "_4 0 ";
-  return text;
+JournalFields DivisionPageSubdivision::journalfields() const {
+  JournalFields fields("_1 ");
+  fields << selmode << reserved3 << reserved2 << reserved1 << firstid << groupmode << groupid << mechmode << mechid
+         << eps << "_2 " << midside << cornerflag << minangle;
+  if (mismatchanswer >= 0) fields << "_3 " << (mismatchanswer ? 1 : 0);
+  if (renumber >= 0) fields << "_4 " << (renumber ? 1 : 0);
+  return fields;
 }
 
 namespace {
@@ -196,7 +194,7 @@ void DivisionPageSubdivision::apply() {
     if (made == 0 || macrostruct.subdivrecords.empty()) warnid(63343);
     // A run the user declined replays as declined.
     if (replaystate == 0 && mismatchanswer == 0 && journalstate == JournalState::recording)
-      writejournalline(kDivisionCode, "328 $d " + journalfields());
+      writejournalline(kDivisionCode, JournalFields("328 $d ") << journalfields());
     return;
   }
   if (replaystate != 0) return;
@@ -205,7 +203,7 @@ void DivisionPageSubdivision::apply() {
   deletelistname("eltemp", 0);
   plotpreview();
   msgid(65705);
-  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, "328 $d " + journalfields());
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, JournalFields("328 $d ") << journalfields());
 }
 
 void DivisionPageSubdivision::test() {
@@ -214,7 +212,7 @@ void DivisionPageSubdivision::test() {
   writectlint(elemcount, pickselection(currentstructtype));
   mismatchanswer = -1;
   renumber = -1;
-  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, "328 $s " + journalfields());
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, JournalFields("328 $s ") << journalfields());
   MeshFindings found;
   MeshOptions options = meshoptions();
   options.findings = &found;

@@ -45,9 +45,7 @@ void CmdMuster810::apply() {
   }
   // Written once the work is done: a refused run leaves no line.
   if (journalstate == JournalState::recording) {
-    char fields[80];
-    std::snprintf(fields, sizeof fields, "_1 %f %d ", static_cast<double>(length), group);
-    writejournalline(kMusterCode, fields);
+    writejournalline(kMusterCode, JournalFields("_1 ") << length << group);
   }
   if (count > 0) {
     notestructchange();

@@ -56,9 +56,9 @@ int32_t colourvalue(IntField edit) {
   return c == 1 ? drawcolour : c;
 }
 
-void journalstep(int32_t action, const std::string& tail = " ") {
+void journalstep(int32_t action, const JournalFields& tail = {}) {
   if (journalstate == JournalState::recording)
-    writejournalline(kVdafsCode, std::to_string(kVdafsPageElements) + " _1 " + std::to_string(action) + tail);
+    writejournalline(kVdafsCode, JournalFields() << kVdafsPageElements << "_1 " << action << tail);
 }
 
 // The first word and page of a journal line: a line of this page.
@@ -134,7 +134,7 @@ void VdafsPageElements::activatesurf(int32_t how) {
   enablectl(undobutton, 0);
   const int32_t index = ::activatesurf(how);
   setctltext(activetext, activesurfname().c_str());
-  if (index >= 1) journalstep(4, " _5 " + std::to_string(index) + " ");
+  if (index >= 1) journalstep(4, JournalFields("_5 ") << index);
 }
 
 void VdafsPageElements::plotsurface() {
@@ -201,11 +201,8 @@ void VdafsPageElements::definemeshelements() {
   mask[0] = 0;
   std::vector<int32_t> colours;
   if (journalstate == JournalState::recording) {
-    char fields[160];
-    std::snprintf(fields, sizeof fields, "%d _1 5  _2 %d %d %d %d %d %d _5 %d", kVdafsPageElements, type,
-                  neighbourcolour, existingcolour, nodecolour, scope, reserved, meshentity);
-    writejournalline(kVdafsCode, fields);
-    journalstep(0, "");
+    writejournalline(kVdafsCode, JournalFields() << kVdafsPageElements << "_1 5  _2 " << type << neighbourcolour << existingcolour << nodecolour << scope << reserved << "_5 " << meshentity);
+    journalstep(0);
   }
   const bool demoplays = playing();
   for (int32_t pass = 0;; ++pass) {
@@ -237,14 +234,14 @@ void VdafsPageElements::definemeshelements() {
     drawdefinition(colours);
     if (journalstate == JournalState::recording) {
       // Every picked node goes into the line, at least twenty numbers (0 where fewer).
-      std::string fields = std::to_string(kVdafsPageElements) + " _1 6  _3";
-      for (int32_t k = 0; k < std::max(n, kLineNodes); ++k) fields += " " + std::to_string(nodes[k]);
-      writejournalline(kVdafsCode, fields);
+      JournalFields fields;
+      fields << kVdafsPageElements << "_1 6  _3 ";
+      writejournalline(kVdafsCode, fields.values(nodes, static_cast<size_t>(std::max(n, kLineNodes))));
     }
   }
   picking = 0;
   pickextrapoint = 0;
-  journalstep(7, "");
+  journalstep(7);
   deletelists(kDefinitionList, 1, 1);
   storedefinition();
 }
@@ -334,9 +331,8 @@ void VdafsPageElements::removeelements(const std::vector<int32_t>& picked) {
       }
     }
     mesh->elemcount = kept;
-    std::string fields = " _3";
-    for (int32_t index : picked) fields += " " + std::to_string(index);
-    journalstep(11, fields + " ");
+    JournalFields fields("_3 ");
+    journalstep(11, fields.values(picked.data(), picked.size()));
   }
   plotexisting();
 }
@@ -364,10 +360,8 @@ void VdafsPageElements::plotneighbours(int32_t how) {
   if (refused(true, false)) return;
   readcontrols();
   plotneighbourmeshes(how, neighbourcolour);
-  char fields[120];
-  std::snprintf(fields, sizeof fields, " _4 %d %d %d %d %d", vdaneighbours[0], vdaneighbours[1], vdaneighbours[2],
-                vdaneighbours[3], vdaneighbours[4]);
-  journalstep(3, fields);
+  JournalFields fields("_4 ");
+  journalstep(3, fields.values(vdaneighbours, 5));
 }
 
 void VdafsPageElements::apply() {
@@ -387,10 +381,7 @@ void VdafsPageElements::apply() {
   for (int32_t i : inscope) patchmeshelements(i);
   waitcursor(0);
   msgidf(63729, vdameshelementcount());
-  char fields[160];
-  std::snprintf(fields, sizeof fields, " _2 %d %d %d %d %d %d ", type, neighbourcolour, existingcolour, nodecolour,
-                scope, reserved);
-  journalstep(9, fields);
+  journalstep(9, JournalFields("_2 ") << type << neighbourcolour << existingcolour << nodecolour << scope << reserved);
 }
 
 void VdafsPageElements::eraselayer() {

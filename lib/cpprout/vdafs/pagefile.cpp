@@ -47,8 +47,9 @@ std::string chosenfile(int32_t mode, int32_t filter) {
 
 void journalfile(int32_t action, int32_t group, const std::string& path) {
   if (journalstate != JournalState::recording) return;
-  writejournalline(kVdafsCode, std::to_string(kVdafsPageFile) + " _1 " + std::to_string(action) + " _" +
-                                   std::to_string(group) + " " + journalname(path) + " ");
+  JournalFields fields;
+  (fields << kVdafsPageFile << "_1 " << action).group(group).name(path);
+  writejournalline(kVdafsCode, fields);
 }
 
 // A reading that found nothing to add fails, as every reading that gives nothing: the data

@@ -34,11 +34,14 @@ constexpr int32_t kModeGraphical = 5;
 constexpr int32_t kValuesPerLine = 40;
 
 // Integers as " v1 v2 ...", a line break before every kValuesPerLine-th.
-std::string intlist(const std::vector<int32_t>& values) {
-  std::string out;
+// The values after the tag of group n, a continuation line after every kValuesPerLine.
+template <typename T>
+JournalFields grouplist(int32_t n, const std::vector<T>& values) {
+  JournalFields out;
+  out.group(n);
   for (size_t k = 0; k < values.size(); ++k) {
-    if (k > 0 && k % kValuesPerLine == 0) out += "\n";
-    out += " " + std::to_string(values[k]);
+    if (k > 0 && k % kValuesPerLine == 0) out << "\n ";
+    out << values[k];
   }
   return out;
 }
@@ -73,10 +76,7 @@ bool VdafsPageNodes::refused(bool needactive, bool needidle) {
 
 void VdafsPageNodes::journal(int32_t action) {
   if (journalstate != JournalState::recording) return;
-  char fields[160];
-  std::snprintf(fields, sizeof fields, "%d _1 %d _2 %d _3 %d %d %d %d", kVdafsPageNodes, action, vdastore.active, mode,
-                count, colour, neighbour);
-  writejournalline(kVdafsCode, fields);
+  writejournalline(kVdafsCode, JournalFields() << kVdafsPageNodes << "_1 " << action << "_2 " << vdastore.active << "_3 " << mode << count << colour << neighbour);
 }
 
 void VdafsPageNodes::close() {
@@ -134,7 +134,7 @@ void VdafsPageNodes::generatenodes() {
   const bool demoplays = playing();
   undocount = surf->nodecount;
   undoentity = vdastore.active;
-  std::string data;  // the picks of the generation, for its journal line
+  JournalFields data;  // the picks of the generation, for its journal line
   switch (mode) {
     case 0: nodesonfaceboundary(count, 1); break;
     case 1: nodesatsegmentcorners(2); break;
@@ -146,7 +146,7 @@ void VdafsPageNodes::generatenodes() {
         return;
       }
       fromneighbour();
-      if (!pickednodes.empty()) data = " _7" + intlist(pickednodes);
+      if (!pickednodes.empty()) data = grouplist(7, pickednodes);
       break;
     }
     case kModeGraphical: {
@@ -164,14 +164,7 @@ void VdafsPageNodes::generatenodes() {
         nodesbypicking(placed);
         pickpending = 0;
       }
-      std::vector<std::string> words;
-      for (size_t k = 0; k < placed.size(); ++k) {
-        char word[32];
-        std::snprintf(word, sizeof word, "%.9g", static_cast<double>(placed[k]));
-        if (k > 0 && k % kValuesPerLine == 0) data += "\n";
-        data += std::string(" ") + word;
-      }
-      if (!data.empty()) data = " _8" + data;
+      if (!placed.empty()) data = grouplist(8, placed);
       break;
     }
     case kModeBetween: {
@@ -186,12 +179,10 @@ void VdafsPageNodes::generatenodes() {
       nodesbetweennodes(count, origin, pairs, paircount);
       pickpending = 0;
       if (journalstate == JournalState::recording) {
-        char head[160];
-        std::snprintf(head, sizeof head, "%d _1 8  _2 %d _3 %d %d %d %d _7 \n", kVdafsPageNodes, vdastore.active, mode,
-                      count, colour, neighbour);
-        std::string fields = head;
-        for (int32_t k = 0; k < 2 * paircount; ++k) fields += " " + std::to_string(pairs[k]);
-        writejournalline(kVdafsCode, fields + " ");
+        JournalFields fields;
+        fields << kVdafsPageNodes << "_1 8  _2 " << vdastore.active << "_3 " << mode << count << colour << neighbour
+               << "_7 \n ";
+        writejournalline(kVdafsCode, fields.values(pairs, static_cast<size_t>(2 * paircount)));
       }
       break;
     }
@@ -199,10 +190,9 @@ void VdafsPageNodes::generatenodes() {
   }
   drawnodes();
   if (journalstate == JournalState::recording && mode != kModeBetween) {
-    char fields[160];
-    std::snprintf(fields, sizeof fields, "%d _1 2 _2 %d _3 %d %d %d %d", kVdafsPageNodes, vdastore.active, mode, count,
-                  colour, neighbour);
-    writejournalline(kVdafsCode, fields + data);
+    JournalFields fields;
+    fields << kVdafsPageNodes << "_1 2 _2 " << vdastore.active << "_3 " << mode << count << colour << neighbour;
+    writejournalline(kVdafsCode, fields << data);
   }
 }
 
@@ -284,9 +274,7 @@ void VdafsPageNodes::undo() {
   if (undoentity == vdastore.active && undocount >= 0 && undocount <= surf->nodecount) {
     surf->nodecount = undocount;
     if (journalstate == JournalState::recording) {
-      char fields[80];
-      std::snprintf(fields, sizeof fields, "%d _1 11 _2 %d _6 %d", kVdafsPageNodes, vdastore.active, undocount);
-      writejournalline(kVdafsCode, fields);
+      writejournalline(kVdafsCode, JournalFields() << kVdafsPageNodes << "_1 11 _2 " << vdastore.active << "_6 " << undocount);
     }
   }
   drawnodes();
@@ -300,9 +288,7 @@ void VdafsPageNodes::removenodes() {
   else surf->nodecount = 0;
   deletelists(kVdaTempList, 1, 0);
   if (journalstate == JournalState::recording) {
-    char fields[80];
-    std::snprintf(fields, sizeof fields, "%d _1 10 _2 %d ", kVdafsPageNodes, vdastore.active);
-    writejournalline(kVdafsCode, fields);
+    writejournalline(kVdafsCode, JournalFields() << kVdafsPageNodes << "_1 10 _2 " << vdastore.active);
   }
 }
 
@@ -318,9 +304,7 @@ void VdafsPageNodes::activateneighbour(int32_t how) {
   plotactivesurf(vdastore.table[static_cast<size_t>(neighbour)].name.c_str(), neighbour);
   plotsurfnodes(vdaentitylistname(neighbour, 1).c_str(), 7, 11, neighbour);
   if (journalstate == JournalState::recording) {
-    char fields[80];
-    std::snprintf(fields, sizeof fields, "%d _1 6 _5 %d", kVdafsPageNodes, neighbour);
-    writejournalline(kVdafsCode, fields);
+    writejournalline(kVdafsCode, JournalFields() << kVdafsPageNodes << "_1 6 _5 " << neighbour);
   }
 }
 
@@ -329,10 +313,7 @@ void VdafsPageNodes::plotneighbourelements(int32_t how) {
   readcontrols();
   plotneighbourmeshes(how, colour);
   if (journalstate == JournalState::recording) {
-    char fields[120];
-    std::snprintf(fields, sizeof fields, "%d _1 4 _4 %d %d %d %d %d", kVdafsPageNodes, vdaneighbours[0],
-                  vdaneighbours[1], vdaneighbours[2], vdaneighbours[3], vdaneighbours[4]);
-    writejournalline(kVdafsCode, fields);
+    writejournalline(kVdafsCode, JournalFields() << kVdafsPageNodes << "_1 4 _4 " << vdaneighbours[0] << vdaneighbours[1] << vdaneighbours[2] << vdaneighbours[3] << vdaneighbours[4]);
   }
 }
 
@@ -340,10 +321,7 @@ void VdafsPageNodes::plotneighbourfaces() {
   readcontrols();
   plotneighboursurfs(1);
   if (journalstate == JournalState::recording) {
-    char fields[120];
-    std::snprintf(fields, sizeof fields, "%d _1 9 _4 %d %d %d %d %d", kVdafsPageNodes, vdaneighbours[0],
-                  vdaneighbours[1], vdaneighbours[2], vdaneighbours[3], vdaneighbours[4]);
-    writejournalline(kVdafsCode, fields);
+    writejournalline(kVdafsCode, JournalFields() << kVdafsPageNodes << "_1 9 _4 " << vdaneighbours[0] << vdaneighbours[1] << vdaneighbours[2] << vdaneighbours[3] << vdaneighbours[4]);
   }
 }
 
@@ -351,9 +329,7 @@ void VdafsPageNodes::plotsurface() {
   if (refused(true, true)) return;
   plotactivesurf(nullptr, 0);
   if (journalstate == JournalState::recording) {
-    char fields[80];
-    std::snprintf(fields, sizeof fields, "%d _1 7 _2 %d", kVdafsPageNodes, vdastore.active);
-    writejournalline(kVdafsCode, fields);
+    writejournalline(kVdafsCode, JournalFields() << kVdafsPageNodes << "_1 7 _2 " << vdastore.active);
   }
 }
 
@@ -363,7 +339,7 @@ void VdafsPageNodes::eraselayer() {
     return;
   }
   deletelists(nullptr, 1, 1);
-  if (journalstate == JournalState::recording) writejournalline(kVdafsCode, std::to_string(kVdafsPageNodes) + " _1 5");
+  if (journalstate == JournalState::recording) writejournalline(kVdafsCode, JournalFields() << kVdafsPageNodes << "_1 5 ");
 }
 
 void VdafsPageNodes::help() { showhelp(329); }

@@ -25,12 +25,12 @@ constexpr int32_t kChoices = 13;
 // begin with a blank), and no physical line may grow past the demo file's line limit.
 constexpr int32_t kFlagsPerLine = 200;
 
-std::string plotline(int32_t selection, int32_t combine, int32_t uselayer) {
-  std::string line = std::to_string(kVdafsPagePlot) + " _1 1 _2 " + std::to_string(selection) + " " +
-                     std::to_string(combine) + " " + std::to_string(uselayer) + " _3";
+JournalFields plotline(int32_t selection, int32_t combine, int32_t uselayer) {
+  JournalFields line;
+  line << kVdafsPagePlot << "_1 1 _2 " << selection << combine << uselayer << "_3 ";
   for (int32_t i = 1; i <= vdastore.count; ++i) {
-    if (i > 1 && (i - 1) % kFlagsPerLine == 0) line += "\n";
-    line += vdastore.table[i].plotted >= 1 ? " 1" : " 0";
+    if (i > 1 && (i - 1) % kFlagsPerLine == 0) line << "\n ";
+    line << (vdastore.table[i].plotted >= 1 ? 1 : 0);
   }
   return line;
 }

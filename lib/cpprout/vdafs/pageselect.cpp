@@ -33,16 +33,17 @@ constexpr int32_t kKindOfButton[6] = {kVdaCurve, kVdaSurf, kVdaFace, kVdaPoint, 
 constexpr int32_t kMembersPerLine = 40;
 
 // " _3 <count> <indices>" of a part selection, continued on further lines as it grows.
-std::string partfields(const std::vector<int32_t>& part) {
+JournalFields partfields(const std::vector<int32_t>& part) {
   std::vector<int32_t> members;
   for (size_t i = 1; i < part.size(); ++i)
     if (part[i] != 0) members.push_back(static_cast<int32_t>(i));
-  std::string fields = " _3 " + std::to_string(members.size());
+  JournalFields fields("_3 ");
+  fields << static_cast<int32_t>(members.size());
   for (size_t k = 0; k < members.size(); ++k) {
-    if (k % kMembersPerLine == 0) fields += "\n";
-    fields += " " + std::to_string(members[k]);
+    if (k % kMembersPerLine == 0) fields << "\n ";
+    fields << members[k];
   }
-  return fields + " ";
+  return fields;
 }
 
 // The part selection of a replayed line's "_3" list; false for a list that does not read or
@@ -60,8 +61,9 @@ bool readpart(const char* line, std::vector<int32_t>& part) {
   return true;
 }
 
-void journalselect(const std::string& fields) {
-  if (journalstate == JournalState::recording) writejournalline(kVdafsCode, std::to_string(kVdafsPageSelect) + " _1 " + fields);
+void journalselect(const JournalFields& fields) {
+  if (journalstate == JournalState::recording)
+    writejournalline(kVdafsCode, JournalFields() << kVdafsPageSelect << "_1 " << fields);
 }
 
 }  // namespace
@@ -182,7 +184,7 @@ void VdafsPageSelect::plotpart() {
   readcontrols();
   if (nodata() || part.empty()) return;
   plotvdanames(kVdaNameList, 3, 2, kVdaNamesFlags, part.data(), shownames, 0);
-  journalselect("6 _2 " + std::to_string(shownames) + partfields(part));
+  journalselect(JournalFields("6 _2 ") << shownames << partfields(part));
 }
 
 void VdafsPageSelect::newtotal() {
@@ -195,7 +197,7 @@ void VdafsPageSelect::applycombination() {
   readcontrols();
   if (nodata()) return;
   combinevdaselection(part, combination);
-  journalselect("1 _2 " + std::to_string(combination) + partfields(part));
+  journalselect(JournalFields("1 _2 ") << combination << partfields(part));
   showtotal();
   discardpart();
   writectlint(parttext, 0);
@@ -205,18 +207,18 @@ void VdafsPageSelect::plottotal() {
   readcontrols();
   if (nodata()) return;
   plotvdanames(kVdaNameList, 3, 2, kVdaNamesSelected, nullptr, shownames, 0);
-  journalselect("7 _2 " + std::to_string(shownames) + " ");
+  journalselect(JournalFields("7 _2 ") << shownames);
 }
 
 void VdafsPageSelect::storeset(int32_t n) {
   storevdaselection(n == 2 ? 2 : 1);
-  journalselect("3 _2 " + std::to_string(n == 2 ? 2 : 1) + " ");
+  journalselect(JournalFields("3 _2 ") << (n == 2 ? 2 : 1));
 }
 
 void VdafsPageSelect::assign() {
   readcontrols();
   assignvdaids(target, assignvalue);
-  journalselect("4 _2 " + std::to_string(target) + " " + std::to_string(assignvalue) + " ");
+  journalselect(JournalFields("4 _2 ") << target << assignvalue);
 }
 
 void VdafsPageSelect::remove(int32_t replayed) {
@@ -226,7 +228,7 @@ void VdafsPageSelect::remove(int32_t replayed) {
     std::snprintf(text, sizeof text, loadtext(63743).c_str(), counts.c_str());
     // A replayed line carries the answer; a declined removal still marked the dependents.
     const bool yes = replayed >= 0 ? replayed == 1 : confirmedtext(text);
-    journalselect(std::string("5 _2 ") + (yes ? "1 " : "0 "));
+    journalselect(JournalFields("5 _2 ") << (yes ? 1 : 0));
     if (yes) removevdaselected();
   }
   discardpart();

@@ -31,8 +31,9 @@
 
 namespace {
 
-void journalstep(const std::string& fields) {
-  if (journalstate == JournalState::recording) writejournalline(kVdafsCode, std::to_string(kVdafsPageStructure) + " _1 " + fields);
+void journalstep(const JournalFields& fields) {
+  if (journalstate == JournalState::recording)
+    writejournalline(kVdafsCode, JournalFields() << kVdafsPageStructure << "_1 " << fields);
 }
 
 bool selectedornot(const VdaEntity& e, int32_t onlyselected) { return onlyselected == 0 || e.selected != 0; }
@@ -109,7 +110,7 @@ void VdafsPageStructure::generatemacro() {
   macrogenerated = 1;
   fegenerated = 0;
   writectlint(macrotext, macrocount);
-  journalstep("1");
+  journalstep("1 ");
 }
 
 void VdafsPageStructure::subdivide() {
@@ -123,7 +124,7 @@ void VdafsPageStructure::subdivide() {
   }
   dialogrunning = 0;
   if (!playing() && confirmed(63727)) vdafscmd->filepage->savebinary();
-  journalstep("2");
+  journalstep("2 ");
   vdafscmd->restoremacro();
   hidewnd(vdafscmd->sheetwindow());
   // A replay finds the lines of the subdivision in the demo file behind this one.
@@ -190,7 +191,7 @@ void VdafsPageStructure::smoothfe() {
   msgid(63723);
   msgidf(63741, static_cast<double>(maxdeviation));
   if (missed > 0) reportunplaced(64947, placement, missed);
-  journalstep("3");
+  journalstep("3 ");
 }
 
 void VdafsPageStructure::reportunplaced(int32_t id, const std::vector<int8_t>& placement, int32_t missed) {
@@ -260,8 +261,7 @@ void VdafsPageStructure::addentities() {
   if (type == 2) vdafscmd->savefe();
   else vdafscmd->savemacro();
   msgidf(63724, after - before);
-  journalstep("4 _2 " + std::to_string(addpoints) + " " + std::to_string(addcircles) + " " +
-                std::to_string(addcurves) + " " + std::to_string(target) + " " + std::to_string(onlyselected) + " ");
+  journalstep(JournalFields("4 _2 ") << addpoints << addcircles << addcurves << target << onlyselected);
 }
 
 void VdafsPageStructure::noteferanges(const int32_t* macroof, int32_t fecount) {

@@ -1,0 +1,107 @@
+// A real goes into a journal line as the value the command used, written so that it reads
+// back as that value: the fields of a line are built only through JournalFields, which takes
+// reals as floats and doubles (the shortest text that reads back) and text only as literals,
+// lists, names and words; and the build's check (cmake/checkjournalreals.cmake) refuses a
+// format string shaped like journal fields that converts a real, on small planted trees.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <unistd.h>
+
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/numberscan.h"
+#include "support/cmakescript.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the builder takes: the numbers a command holds as they are, nothing that would be
+// converted on the way (a bool, a char, an unsigned count, a long double) and no text built at
+// run time.
+template <typename T>
+concept Writable = requires(JournalFields f, T v) { f << v; };
+static_assert(Writable<int32_t> && Writable<int64_t> && Writable<float> && Writable<double>);
+static_assert(!Writable<bool> && !Writable<char> && !Writable<uint32_t> && !Writable<size_t> &&
+              !Writable<long double> && !Writable<std::string>);
+static_assert(!std::is_constructible_v<JournalFields, std::string>);
+
+TEST(JournalFields, RealsReadBackAsTheValuesUsed) {
+  // The values of the sessions and the ends of the float range.
+  const float floats[] = {1e-7f,         0.2849004f, 3.1415926f, 0.555f, 1.23456789012f, 2.5e-7f, 20.0f,
+                          -0.0f,         1e30f,      -1e-30f,    std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::max(), -0.1060636043548584f};
+  for (const float v : floats) {
+    const std::string text = (JournalFields() << v).text();
+    ASSERT_EQ(text.back(), ' ') << text;
+    float back = 1;
+    ASSERT_EQ(scanfloat(text, back), NumberScan::ok) << text;
+    EXPECT_EQ(std::signbit(back), std::signbit(v)) << text;
+    EXPECT_EQ(back, v) << text;
+  }
+  EXPECT_EQ((JournalFields("$k _1 ") << 1e-7f).text(), "$k _1 1e-07 ");
+  EXPECT_EQ((JournalFields("_1 ") << 0.2849004f << 20.0f << -0.0f).text(), "_1 0.2849004 20 -0 ");
+  const double d = 1.23456789012;
+  double back = 0;
+  ASSERT_EQ(scandouble((JournalFields() << d).text(), back), NumberScan::ok);
+  EXPECT_EQ(back, d);
+}
+
+TEST(JournalFields, ListsNamesAndWordsAreOneWordEach) {
+  JournalFields f("$s _1 ");
+  f << 3 << "_3 ";
+  f.list(" 7,0,\t2.5\r\n, 1 ") << "_4 ";
+  f.list("") << "_5 ";
+  f.list("1 2 3 4 5", 3).word("a b_%$", "$");
+  EXPECT_EQ(f.text(), "$s _1 3 _3 7,0,2.5,1 _4 _5 1,2,3 a&b_%25%24 ");
+}
+
+// Runs the check on a tree holding one planted source; status and output.
+std::pair<int, std::string> checkplant(const fs::path& tree, const std::string& where, const std::string& source) {
+  fs::remove_all(tree);
+  fs::create_directories((tree / where).parent_path());
+  std::ofstream(tree / where) << source;
+  return runcmakescript("checkjournalreals.cmake", tree);
+}
+
+}  // namespace
+
+TEST(JournalRealCheck, FixedDecimalsInJournalFieldsFailTheBuild) {
+  const fs::path tree = fs::temp_directory_path() / ("vornika_journalreals_" + std::to_string(::getpid()));
+  struct Case {
+    const char* where;
+    const char* source;
+    const char* named;  // the literal the check names; null when the source is sound
+  };
+  const Case cases[] = {
+      // The formats of the lines that lost their values.
+      {"lib/cpprout/editing/comprim.cpp", "std::snprintf(f, sizeof f, \"$k _1 %f \", t);\n", "\"$k _1 %f \""},
+      {"lib/cpprout/graphics/plotstruct.cpp", "std::snprintf(f, n, \"_1 %d %d %4.2f %d %d _2 \", a, b, c, d, e);\n",
+       "\"_1 %d %d %4.2f %d %d _2 \""},
+      {"lib/cpprout/post/sfploadcase.cpp", "std::snprintf(h, n, \"$s %d _1 %d %.9g _2 \", a, b, c);\n",
+       "\"$s %d _1 %d %.9g _2 \""},
+      {"app/main.cpp", "auto s = format(\"$%c _1 %e\", a, v);\n", "\"$%c _1 %e\""},
+      // Sound: integers and texts in journal fields, reals in other texts, comments.
+      {"lib/cpprout/editing/sort.cpp", "std::snprintf(f, n, \"_1 %d %d _2 %s \", a, b, c);\n", nullptr},
+      {"lib/cpprout/graphics/viewcmd.cpp", "std::snprintf(t, n, \"%.1f %.1f\", x, y);  // shown in _2\n", nullptr},
+      {"lib/cpprout/post/postdata.cpp", "// the line was \"_2 %d %f\" once\n", nullptr},
+      {"tests/editing/comprim_test.cpp", "play(\"#comprim $k _1 %f \");\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + ": " + c.source);
+    const auto [status, out] = checkplant(tree, c.where, c.source);
+    if (c.named == nullptr) {
+      EXPECT_EQ(status, 0) << out;
+    } else {
+      EXPECT_NE(status, 0);
+      EXPECT_NE(out.find("Reals formatted into journal lines"), std::string::npos) << out;
+      EXPECT_NE(out.find(std::string(c.where) + ": " + c.named), std::string::npos) << out;
+    }
+  }
+  fs::remove_all(tree);
+}
