@@ -641,29 +641,69 @@ class TypedValues : public RefusedValues {
   }
 };
 
+// A real as a user types it: up to nine significant digits, an exponent from -30 to 30, either
+// sign, as a decimal ("0.2849004", "-3.1415926", "0.00000025") or in the exponent form
+// ("2.5e-7", "-1E+30"); negative zero in its forms.
+rc::Gen<std::string> typedreal() {
+  using namespace rc;
+  return gen::oneOf(
+      gen::apply(
+          [](int64_t digits, int exponent, bool negative, bool decimal) {
+            std::string d = std::to_string(digits);
+            std::string text = negative ? "-" : "";
+            // The value is 0.d * 10^(exponent + 1): d.ddd * 10^exponent.
+            if (decimal && exponent >= -9 && exponent < 12) {
+              if (exponent < 0) text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + d;
+              else if (static_cast<size_t>(exponent) + 1 >= d.size()) text += d + std::string(exponent + 1 - d.size(), '0');
+              else text += d.substr(0, static_cast<size_t>(exponent) + 1) + "." + d.substr(static_cast<size_t>(exponent) + 1);
+            } else {
+              text += d.substr(0, 1) + (d.size() > 1 ? "." + d.substr(1) : "") + (exponent % 2 ? "e" : "E") +
+                      std::to_string(exponent);
+            }
+            return text;
+          },
+          gen::oneOf(property::between<int64_t>(1, 9), property::between<int64_t>(1, 999999999)), property::between(-30, 30),
+          gen::arbitrary<bool>(), gen::arbitrary<bool>()),
+      gen::element<std::string>("-0", "-0.0", "-0e7", "0.0e-30", "1e-30", "-1e30", "1e-7", "2.5e-7", "0.2849004",
+                                "3.1415926", "0.555", "1.23456789012"));
+}
+
+// The separators of a typed list: blanks, commas, tabs and carriage returns, alone and together.
+rc::Gen<std::string> typedseparator() {
+  return rc::gen::element<std::string>(" ", ",", ", ", " , ", "\t", ",\t", "  ", "\r", " \r ", ",\r", "\t\t");
+}
+
 rc::Gen<std::string> typedvalue() {
   using namespace rc;
   const auto integer = gen::oneOf(property::between(-12, 39), gen::element(0, -1, 1, 2, 6, 7, 2147483647, -2147483647 - 1),
                                   gen::arbitrary<int32_t>());
+  const auto number = gen::oneOf(gen::map(integer, [](int32_t v) { return std::to_string(v); }), typedreal());
   return gen::oneOf(
       gen::map(integer, [](int32_t v) { return std::to_string(v); }),
       gen::map(gen::pair(property::between(-100, 99), property::between(0, 999)),
                [](const std::pair<int, int>& p) { return std::to_string(p.first) + "." + std::to_string(p.second); }),
-      // Exponents down to -6: most lines carry a real with six decimals ("%f"), which loses
-      // a smaller value; the translation's first value shows how such a field is mended.
-      gen::map(gen::pair(property::between(1, 8), property::between(-6, 39)),
-               [](const std::pair<int, int>& p) { return std::to_string(p.first) + "e" + std::to_string(p.second); }),
+      typedreal(), typedreal(),
+      // Lists of numbers with every kind of white space between them.
+      gen::map(gen::pair(gen::mapcat(property::between<size_t>(1, 5),
+                                     [number](size_t n) { return gen::container<std::vector<std::string>>(n, number); }),
+                         gen::container<std::vector<std::string>>(6, typedseparator())),
+               [](const std::pair<std::vector<std::string>, std::vector<std::string>>& p) {
+                 std::string t;
+                 for (size_t k = 0; k < p.first.size(); ++k) t += (k == 0 ? "" : p.second[k % 6]) + p.first[k];
+                 return t;
+               }),
       gen::map(gen::container<std::vector<int>>(property::between(-3, 29)),
                [](const std::vector<int>& v) {
                  std::string t;
                  for (int x : v) t += (t.empty() ? "" : " ") + std::to_string(x);
                  return t;
                }),
-      gen::element<std::string>("", "   ", "abc", "1,5", "0x10", "+3", "-0", ".5", "5."));
+      gen::element<std::string>("", "   ", "abc", "1,5", "0x10", "+3", "-0", ".5", "5.", "12,5 0 0", "7,0, 2.5"));
 }
 
 // A walk of the walks and a value typed into one of its fields; the edges: the first and
-// the last walk, both ends of int32, zero, a real with the least exponent, a list, blanks
+// the last walk, both ends of int32, zero, negative zero, reals with the least and the
+// largest exponent, a list, a list with tabs or carriage returns, a decimal comma, blanks
 // alone, a word, a value in hexadecimal.
 property::Generator<std::pair<size_t, std::string>> typedcases(size_t walks) {
   using C = const std::pair<size_t, std::string>&;
@@ -675,8 +715,13 @@ property::Generator<std::pair<size_t, std::string>> typedcases(size_t walks) {
        {"the largest int32", typed("2147483647")},
        {"the smallest int32", typed("-2147483648")},
        {"zero", typed("0")},
-       {"an exponent of -6", [](C c) { return c.second.size() == 4 && c.second.substr(1) == "e-6"; }},
+       {"negative zero", typed("-0")},
+       {"an exponent of -30", [](C c) { return c.second.find("e-30") != std::string::npos || c.second.find("E-30") != std::string::npos; }},
+       {"an exponent of 30", [](C c) { return c.second.ends_with("e30") || c.second.ends_with("E30"); }},
        {"a list", [](C c) { return c.second.find(' ') != std::string::npos && c.second.find_first_not_of(" ") != std::string::npos; }},
+       {"a tab or carriage return between numbers",
+        [](C c) { return c.second.find_first_of("\t\r") != std::string::npos && c.second.find_first_of("0123456789") != std::string::npos; }},
+       {"a decimal comma", typed("12,5 0 0")},
        {"blanks alone", typed("   ")},
        {"a word", typed("abc")},
        {"hexadecimal", typed("0x10")}});
@@ -728,6 +773,23 @@ TEST_F(TypedValues, ShrunkCases) {
       {"plot loads", 1265, "2", 1},
       // A distance below what six decimals show: the line carried 0.000000.
       {"translation", 1757, "1e-40", 1},
+      // The values of the recorded desktop sessions that six (or two) decimals lost: the
+      // largest distance of a shift (0: no limit), the tolerance of a compression, the scale
+      // and vector length of node loads, the l-max of a division, a mirroring plane, a plot's
+      // shrink, a pattern's ratio.
+      {"shift nodes", 1054, "1e-7", 1},
+      {"compress nodes", 1658, "1e-7", 1},
+      {"node loads", 1008, "2.5e-7", 1},
+      {"node loads", 1307, "1e-7", 1140},
+      {"division", 1054, "0.2849004", 1},
+      {"mirroring", 1413, "3.1415926", 1},
+      {"plot structure", 1043, "0.555", 1},
+      {"pattern", 1815, "1.23456789012", 1},
+      {"plot loads", 1474, "1e-7", 1},
+      {"scalar load case", 1549, "1.23456789012", 1022},
+      // An l-max that puts more than 120 nodes on an edge: the division refused some
+      // elements, did the others and wrote its line all the same.
+      {"division", 1054, "1E-30", 1},
       // A palette longer than its field: cut within a number.
       {"palette", 1249, "0 0 0 -3 -3 0 0 -3 0 0 0 0 0 0 -3 0 0 0 -3 0 0 0 -3", 1},
   };

@@ -1,9 +1,12 @@
 // Properties over generated models: every writer of the program followed by its own reader
-// gives the model back (all the format holds: IDs, types, node IDs, coordinates to the
-// format's precision), degenerate but legal elements among them; and a reading of an outside
+// gives the model back (all the format holds: IDs, types, node IDs, coordinates bit for bit
+// where the format has room for every float, to the format's precision where its columns
+// cannot hold one), degenerate but legal elements among them; and a reading of an outside
 // deck or ASCII pair keeps a generated element exactly when Define elements takes it.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -25,6 +28,7 @@
 #include "cpprout/model/state.h"
 #include "exchangefixture.h"
 #include "meshreadfixture.h"
+#include "support/files.h"
 #include "support/property.h"
 
 namespace {
@@ -79,6 +83,9 @@ struct Model {
     return s;
   }
   bool mirrored = false;  // the model on the negative side of every axis
+  // Per coordinate of every node, float steps added to it: coordinates whose every bit
+  // counts, which take all nine significant digits of a float.
+  std::vector<int32_t> steps;
 };
 
 void showValue(const Model& m, std::ostream& os) {
@@ -90,6 +97,8 @@ void showValue(const Model& m, std::ostream& os) {
   for (const int32_t id : m.nodeids) os << " " << id;
   os << "; powers of ten above the scale";
   for (const int32_t a : m.above) os << " " << a;
+  os << "; float steps";
+  for (const int32_t s : m.steps) os << " " << s;
 }
 
 // IDs: distinct, from 1 to top, the top itself often among them.
@@ -113,7 +122,7 @@ rc::Gen<Model> models(int32_t idtop, int lowscale, int highscale, int apart = 6,
           for (const int32_t s : shapes) nodes += std::set<int32_t>(kShapes[s].corners.begin(), kShapes[s].corners.end()).size();
           return rc::gen::apply(
               [shapes, highscale](std::vector<int32_t> eids, std::vector<int32_t> nids, int exponent, double mantissa,
-                                  bool mirrored, std::vector<int32_t> above) {
+                                  bool mirrored, std::vector<int32_t> above, std::vector<int32_t> steps) {
                 Model m;
                 m.shapes = shapes;
                 m.elementids = std::move(eids);
@@ -122,13 +131,18 @@ rc::Gen<Model> models(int32_t idtop, int lowscale, int highscale, int apart = 6,
                 m.mirrored = mirrored;
                 for (int32_t& a : above) a = std::min(a, highscale - exponent);
                 m.above = std::move(above);
+                m.steps = std::move(steps);
                 return m;
               },
               distinctids(n, idtop), distinctids(nodes, idtop), property::between(lowscale, highscale),
               rc::gen::element(1.0, 1.5, 3.25, 7.0), rc::gen::arbitrary<bool>(),
               rc::gen::container<std::vector<int32_t>>(
                   n, apart > 0 ? rc::gen::weightedOneOf<int32_t>({{3, rc::gen::just(0)}, {2, property::between(1, apart)}})
-                               : rc::gen::just(0)));
+                               : rc::gen::just(0)),
+              // Round coordinates (no step) or ones a few thousand float steps away: far
+              // below a change of the shape, far above the last digit.
+              rc::gen::container<std::vector<int32_t>>(
+                  3 * nodes, rc::gen::oneOf(rc::gen::just(0), property::between(-4096, 4096))));
         });
   });
 }
@@ -158,7 +172,9 @@ std::vector<property::Edge<Model>> modeledges(int32_t idtop, double smallest, do
           {"a hexahedron collapsed to a wedge", hasshape(8)},
           {"a hexahedron collapsed to a pyramid", hasshape(9)},
           {"a mirrored model", [](const Model& m) { return m.mirrored; }},
-          {"six elements", [](const Model& m) { return m.shapes.size() == 6; }}};
+          {"six elements", [](const Model& m) { return m.shapes.size() == 6; }},
+          {"a coordinate some float steps off a round one",
+           [](const Model& m) { return std::any_of(m.steps.begin(), m.steps.end(), [](int32_t s) { return s != 0; }); }}};
   if (lines) {
     edges.insert(edges.end(), {{"a rod", hasshape(kFirstLine)},
                                {"a bar", hasshape(kFirstLine + 1)},
@@ -168,6 +184,14 @@ std::vector<property::Edge<Model>> modeledges(int32_t idtop, double smallest, do
                                {"an eight-node quadrilateral", hasshape(kEightNodes)}});
   }
   return edges;
+}
+
+// The float steps away from v (v is no zero: no step crosses it).
+float floatsteps(float v, int32_t steps) {
+  uint32_t bits = std::bit_cast<uint32_t>(v);
+  bits = static_cast<uint32_t>(static_cast<int64_t>(bits) + steps);
+  const float w = std::bit_cast<float>(bits);
+  return std::isfinite(w) && std::signbit(w) == std::signbit(v) ? w : v;
 }
 
 // The model as the FE structure: element k's cube lies at 2k along x, scaled by its own
@@ -184,14 +208,15 @@ void buildmodel(const Model& m) {
     std::vector<int32_t> entries;
     for (const int32_t c : shape.corners) {
       if (at[c] == 0) {
-        const float x = static_cast<float>(sign * scale * (kCube[c][0] + 2.0 * static_cast<double>(k) + 1));
-        const float y = static_cast<float>(sign * scale * (kCube[c][1] + 1));
-        const float z = static_cast<float>(sign * scale * (kCube[c][2] + 1));
+        const float xyz[3] = {static_cast<float>(sign * scale * (kCube[c][0] + 2.0 * static_cast<double>(k) + 1)),
+                              static_cast<float>(sign * scale * (kCube[c][1] + 1)),
+                              static_cast<float>(sign * scale * (kCube[c][2] + 1))};
         const int32_t n = ++s.nodecount;
+        for (int d = 0; d < 3; ++d) {
+          const size_t at = 3 * node + static_cast<size_t>(d);
+          s.editcoord(n)[d] = floatsteps(xyz[d], at < m.steps.size() ? m.steps[at] : 0);
+        }
         s.nodeids[n] = m.nodeids[node++];
-        s.editcoord(n)[0] = x;
-        s.editcoord(n)[1] = y;
-        s.editcoord(n)[2] = z;
         at[c] = n;
       }
       entries.push_back(at[c]);
@@ -234,15 +259,19 @@ struct Precision {
 };
 
 // Whether what was read is the model written: the same elements, the same nodes, each
-// coordinate within the format's precision.
+// coordinate within the format's precision (none: the same float, bit for bit).
 void expectsame(const ById& want, const ById& got, Precision precision) {
   RC_ASSERT(got.elements == want.elements);
   RC_ASSERT(got.nodes.size() == want.nodes.size());
   for (const auto& [id, p] : want.nodes) {
     const auto it = got.nodes.find(id);
     RC_ASSERT(it != got.nodes.end());
-    for (int d = 0; d < 3; ++d)
-      RC_ASSERT(std::fabs(it->second[d] - p[d]) <= precision.relative * std::fabs(p[d]) + precision.absolute);
+    for (int d = 0; d < 3; ++d) {
+      if (precision.relative == 0 && precision.absolute == 0)
+        RC_ASSERT(std::bit_cast<uint64_t>(it->second[d]) == std::bit_cast<uint64_t>(p[d]));
+      else
+        RC_ASSERT(std::fabs(it->second[d] - p[d]) <= precision.relative * std::fabs(p[d]) + precision.absolute);
+    }
   }
 }
 
@@ -331,7 +360,7 @@ TEST(WrittenModels, GeneratorsNarrowedInScaleLoseTheirEdges) {
 }
 
 namespace {
-constexpr Precision kPatranPrecision{.relative = 1e-5};
+constexpr Precision kPatranPrecision{};  // nine significant digits: bit for bit
 bool patranwriteread(RoundTrip& t) {
   const TransferRecord rec = t.savedrecord();
   const std::time_t noon = 1765713903;
@@ -341,7 +370,8 @@ bool patranwriteread(RoundTrip& t) {
 }
 }  // namespace
 
-// PATRAN's IDs stand in 8 columns; its reals in 16, with a blank before each.
+// PATRAN's IDs stand in 8 columns; its reals in 16, with a blank before each: room for the
+// nine significant digits of every float, so the file reads back bit for bit.
 VORNIKA_PROPERTY(WrittenModels, PatranFileReadsBack, 40,
                  property::edged(models(99999999, -30, 9), modeledges(99999999, 1e-30, 1e9)), (const Model& m)) {
   roundtrip(m, kPatranPrecision, patranwriteread);
@@ -364,6 +394,35 @@ TEST(WrittenModels, PatranKeepsTinyAndFarNegativeCoordinates) {
   }
 }
 
+// A deck whose coordinates take nine significant digits (-0.10606360435 is the float
+// -0.1060636043548584): its PATRAN file gave back -0.1060635969042778, a float step off,
+// when the exponent form held eight digits. Now the file reads back bit for bit, and a
+// second write of what was read is the first byte for byte.
+TEST(WrittenModels, PatranKeepsEveryDigitOfAFloat) {
+  RoundTrip t;
+  t.begin();
+  currentstructtype = kFeStruct;
+  currentstruct = &festruct;
+  ASSERT_EQ(readnastran(std::string(VORNIKA_TEST_DATA) + "/patran_ulp.dat"), FileResult::ok);
+  const ById want = byids(festruct);
+  ASSERT_EQ(want.nodes.size(), 3u);
+  EXPECT_EQ(static_cast<float>(want.nodes.at(2)[1]), -0.10606360435f);
+  const std::time_t noon = 1765713903;
+  const TransferRecord first = t.savedrecord();
+  ASSERT_EQ(writepatran(t.file("first.pat"), first, "model.fes", 1, 0, &noon), FileResult::ok);
+  resetmodelstate();
+  ASSERT_EQ(readpatran(t.file("first.pat")), FileResult::ok);
+  const ById got = byids(festruct);
+  for (const auto& [id, p] : want.nodes)
+    for (int d = 0; d < 3; ++d)
+      EXPECT_EQ(std::bit_cast<uint64_t>(got.nodes.at(id)[d]), std::bit_cast<uint64_t>(p[d])) << "node " << id << " " << d;
+  ASSERT_EQ(writepatran(t.file("second.pat"), t.savedrecord(), "model.fes", 1, 0, &noon), FileResult::ok);
+  const std::string a = readfile(t.file("first.pat")), b = readfile(t.file("second.pat"));
+  t.end();
+  EXPECT_NE(a.find("-1.06063604e-01"), std::string::npos) << a;
+  EXPECT_EQ(a, b);
+}
+
 // The node file holds fixed decimals for the whole file, as many as its largest coordinate
 // leaves in twelve columns (eight below 10): its models are at least thousandths in size.
 // Their elements are faces and solids of corner nodes only, of one scale: the append merges nodes within a
@@ -371,7 +430,9 @@ TEST(WrittenModels, PatranKeepsTinyAndFarNegativeCoordinates) {
 // point element (it has no edge) to its neighbour when a larger element is read with it.
 VORNIKA_PROPERTY(WrittenModels, AsciiPairReadsBack, 40,
                  property::edged(models(kMaxElementId, -3, 9, 0, kFirstLine), modeledges(kMaxElementId, 1e-3, 1e9, 0, false)),
-                 (const Model& m)) {
+                 (const Model& given)) {
+  Model m = given;
+  m.steps.clear();
   roundtrip(m, {.absolute = 1e-6 * m.largestscale() * 12}, [](RoundTrip& t) {
     std::string written, failed;
     if (ascii_write(t.file("pair.efe"), 2, written, failed) != FileResult::ok) return false;

@@ -53,6 +53,29 @@ TEST_F(LengthCountTest, EachEdgeOnItsOwn) {
   EXPECT_EQ(counts(1), (C4{3, 1, 3, 1}));
 }
 
+// An l-max that would put more than 120 intermediate nodes on an edge of the chosen elements
+// (one that only the shortest text of a real carries into a journal line, 1e-30 or 0.0081)
+// refuses the division before anything changes: counts, records, selections.
+TEST_F(LengthCountTest, AnEdgeBeyond120NodesRefusesTheWholeDivision) {
+  for (const int32_t mode : {1, 2})
+    for (const float lmax : {1e-30f, 0.0081f}) {
+      SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(lmax));
+      quadgrid(2, 1, {3.2f, 0.4f});  // the 3.2 edge needs 394 nodes at 0.0081, 120 at 0.0265
+      selectall();
+      std::fill(macrostruct.nodeselect.begin(), macrostruct.nodeselect.end(), 0);
+      const uint64_t before = structcontent(3);
+      const std::vector<int32_t> elems = macrostruct.elemselect, nodes = macrostruct.nodeselect;
+      EXPECT_FALSE(divideedgesbylength(2, 0, mode, lmax));
+      EXPECT_EQ(structcontent(3), before);
+      EXPECT_EQ(macrostruct.elemselect, elems);
+      EXPECT_EQ(macrostruct.nodeselect, nodes);
+      EXPECT_EQ(counts(1), (C4{0, 0, 0, 0}));
+    }
+  quadgrid(2, 1, {3.2f, 0.4f});
+  EXPECT_TRUE(divideedgesbylength(2, 0, 2, 0.0265f));  // trunc(120.75 + 0.49) - 1 = 120: taken
+  EXPECT_EQ(counts(1)[0], 120);
+}
+
 TEST_F(LengthCountTest, RegularAlongParallelEdges) {
   // Three trapezoids in a row whose vertical edges are 2.0 and 3.0 long in turn.
   quadgrid(3, 1);

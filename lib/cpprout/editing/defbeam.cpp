@@ -168,7 +168,7 @@ int32_t CmdDefbeam::run(const char* line, int32_t show) {
               journalints(line, 2, b.node, 3) == 3;
     for (int32_t k = 0; k < 3 && ok; ++k) {
       ok = b.mode[k] >= 1 && b.mode[k] <= 3;
-      if (ok) ok = boundedjournaltext(line, 3 + k, kBeamText, b.text[k]) >= 0;
+      if (ok) ok = boundedjournallist(line, 3 + k, kBeamText, b.text[k]) >= 0;
       if (!ok) break;
     }
     if (!ok) {

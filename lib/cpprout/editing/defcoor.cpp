@@ -78,7 +78,7 @@ int32_t CmdDefcoor::run(const char* line, int32_t show) {
               dialogwindow());
   const bool plotline = std::strchr(line, kPlotMarker) != nullptr;
   const char action = plotline ? 'p' : journalaction(line);
-  bool ok = boundedjournaltext(line, 6, kCoorIdText, idtext) >= 0 && numberlistword(line, idtext, true);
+  bool ok = boundedjournallist(line, 6, kCoorIdText, idtext) >= 0 && numberlistword(line, idtext, true);
   if (ok && action != 'p' && action != 'd') {
     int32_t n = 0, k = 0, inc = 0;
     float a = 0;
@@ -86,7 +86,7 @@ int32_t CmdDefcoor::run(const char* line, int32_t show) {
          (k == 0 || std::find(std::begin(kCoorKinds), std::end(kCoorKinds), k) != std::end(kCoorKinds));
     std::string texts[4];
     for (int32_t g = 0; g < 4 && ok; ++g)
-      ok = boundedjournaltext(line, 2 + g, kCoorText, texts[g]) >= 0 && numberlistword(line, texts[g], false);
+      ok = boundedjournallist(line, 2 + g, kCoorText, texts[g]) >= 0 && numberlistword(line, texts[g], false);
     if (ok) {
       number = n;
       kind = k;

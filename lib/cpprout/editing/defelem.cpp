@@ -67,7 +67,7 @@ int32_t CmdDefelem::run(const char* line, int32_t show) {
   int32_t values[4] = {};
   std::string text;
   const int32_t read = journalints(line, 1, values, 4);
-  const int32_t word = read == 4 ? boundedjournaltext(line, 2, kNodeTextSize - 1, text) : 0;
+  const int32_t word = read == 4 ? boundedjournallist(line, 2, kNodeTextSize - 1, text) : 0;
   if (read < 4 || word == 0) {
     refuseunreadable(line);
   } else if (word > 0) {

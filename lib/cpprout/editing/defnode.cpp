@@ -15,6 +15,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -37,6 +38,9 @@
 namespace {
 constexpr int32_t kDefnodeCode = 7;
 constexpr int32_t kTemplate = 261;
+// The field of a new node's coordinates, as refusals name it: it takes x, y and z, three
+// numbers and no other count.
+constexpr const char* kPointField = "Individual node x y z";
 constexpr int32_t kHelpId = 261;
 constexpr int32_t kCirclePoints = 16;
 constexpr int32_t kPlaneNodes = 25;  // most nodes picked for the plane guide
@@ -134,7 +138,7 @@ int32_t CmdDefnode::run(const char* line, int32_t show) {
     int32_t values[3] = {};
     std::string text;
     const int32_t read = journalints(line, 1, values, 3);
-    const int32_t word = read == 3 ? boundedjournaltext(line, 2, kDefnodeText, text) : 0;
+    const int32_t word = read == 3 ? boundedjournallist(line, 2, kDefnodeText, text) : 0;
     if (read < 3 || word == 0) {
       refuseunreadable(line);
     } else if (word > 0) {
@@ -297,8 +301,8 @@ int32_t readnodepoint(const std::string& text, float* p) {
 
 bool CmdDefnode::createnode(const std::string& text) {
   float p[6] = {};
-  if (!finitefields({}, {text})) return false;
-  if (readnodepoint(text, p + 3) == 0) {
+  if (!finitefields({}, {text}) || !listcount(text, 3, 3, kPointField)) return false;
+  if (readnodepoint(text, p + 3) != 3) {
     refuse(63709);
     return false;
   }
@@ -341,9 +345,11 @@ void CmdDefnode::individualnode() {
   committednodes = current().nodecount;
   readcontrols();
   if (trimmed(nodetext).empty()) return;
-  if (!finitefields({}, {nodetext}) || !roomfornewelements(current(), 1)) return;
+  if (!finitefields({}, {nodetext}) || !listcount(nodetext, 3, 3, kPointField) ||
+      !roomfornewelements(current(), 1))
+    return;
   float p[6] = {};
-  if (readnodepoint(nodetext, p + 3) == 0) return;
+  if (readnodepoint(nodetext, p + 3) != 3) return;
   if (coordsys != 0 && coorsysslot(coordsys) < 0) {
     msgidf(63312, static_cast<int>(coordsys));
     return;
@@ -557,10 +563,10 @@ void CmdDefnode::graphically() {
   const StructureContainer& s = structbytype(type);
   if (n < 1 || n > s.nodecount) return;
   nodeid = s.nodeids[n];
-  char text[120];
-  std::snprintf(text, sizeof text, "%.4f %.4f %.4f", static_cast<double>(s.coord(n)[0]),
-                static_cast<double>(s.coord(n)[1]), static_cast<double>(s.coord(n)[2]));
-  coordstext = text;
+  // The coordinates as they are: four decimals where those give them back, else all the
+  // digits they need, so that an Assign of the text shown leaves the node where it is.
+  coordstext.clear();
+  for (int32_t k = 0; k < 3; ++k) coordstext += (k > 0 ? " " : "") + fieldtext(s.coord(n)[k], 4);
   setctlint(nodeidedit, nodeid);
   setctltext(coordsedit, coordstext.c_str());
 }
@@ -574,8 +580,9 @@ void CmdDefnode::assign() {
   for (int32_t i = 1; i <= s.nodecount && index == 0; ++i)
     if (s.nodeids[i] == nodeid) index = i;
   if (index == 0 || !finitefields({}, {coordstext})) return;
+  if (!listcount(coordstext, 3, 3, "Coordinates")) return;
   float p[3] = {};
-  if (parsefloats(coordstext.c_str(), p, 3) != 3) return;
+  parsefloats(coordstext.c_str(), p, 3);
   std::copy(p, p + 3, s.editcoord(index));
   // The node moved: what was derived from the old place goes, and the file is out of date.
   nodeid = 0;

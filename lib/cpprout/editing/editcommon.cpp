@@ -11,13 +11,9 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 
-int32_t boundedjournaltext(const char* line, int32_t n, size_t maxlength, std::string& text) {
-  text = journalfield(line, n, maxlength + 1);
-  if (text.size() > maxlength) {
-    text.clear();
-    refusetoolong(line);
-    return -1;
-  }
+int32_t boundedjournallist(const char* line, int32_t n, size_t maxlength, std::string& text) {
+  text = journallist(line, n, maxlength);
+  if (journalrefused(line)) return -1;
   return text.empty() ? 0 : 1;
 }
 

@@ -68,7 +68,7 @@ int32_t CmdMirroing::run(const char* line, int32_t show) {
   int32_t v[4] = {};
   float xyz[3] = {};
   std::string text;
-  const int32_t word = boundedjournaltext(line, 3, kMirrorNodeText, text);
+  const int32_t word = boundedjournallist(line, 3, kMirrorNodeText, text);
   if (journalaction(line) != 0 || journalints(line, 1, v, 4) != 4 || v[0] < 1 || v[0] > 4 || v[1] < 0 || v[1] > 2 ||
       journalfloats(line, 2, xyz, 3) != 3 || word < 0) {
     refuseunreadable(line);

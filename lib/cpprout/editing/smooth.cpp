@@ -73,7 +73,7 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
   std::string text;
   int32_t listed[kListedMost] = {};
   const bool ok = journalaction(line) == 0 && journalvalues(line, 1, k, cs, md) == 3 &&
-                  boundedjournaltext(line, 2, kSmoothParams, text) >= 0 && journalvalues(line, 3, set) <= 1 &&
+                  boundedjournallist(line, 2, kSmoothParams, text) >= 0 && journalvalues(line, 3, set) <= 1 &&
                   (set == 0 || set == 1);
   // The listed elements or nodes and whether the Apply added to the move before it: every
   // number of the line reads, or nothing moves.

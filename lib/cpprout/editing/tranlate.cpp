@@ -121,9 +121,9 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   std::string texts[3];
   const bool ok = journalaction(line) == 0 &&
                   journalvalues(line, 1, v[0], v[1], v[2], v[3], v[4], f, v[5], v[6], v[7]) == 9 &&
-                  boundedjournaltext(line, 2, kTranlateText, texts[0]) >= 0 &&
-                  boundedjournaltext(line, 3, kTranlateText, texts[1]) >= 0 &&
-                  boundedjournaltext(line, 5, kTranlateText, texts[2]) >= 0;
+                  boundedjournallist(line, 2, kTranlateText, texts[0]) >= 0 &&
+                  boundedjournallist(line, 3, kTranlateText, texts[1]) >= 0 &&
+                  boundedjournallist(line, 5, kTranlateText, texts[2]) >= 0;
   const int32_t csread = journalints(line, 4, cs, 2);
   if (!ok || (journalgroup(line, 4) != nullptr && csread != 2)) {
     refuseunreadable(line);

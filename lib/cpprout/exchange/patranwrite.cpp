@@ -30,35 +30,69 @@ class PacketOut {
   }
   void put(const char* s) { text_ += s; }
   void put(char c) { text_ += c; }
-  // A real in 16 columns: fixed point with 7 decimals when it fits with a blank in front,
-  // else the exponent form (15 characters at most, its sign included). Every field keeps a
-  // blank before its value, so that a reader that splits the values at blanks finds them
-  // as well as one that reads the columns ("-1000000.0000000" would touch the field before).
-  // The fixed point is taken only where it reads back as the same single-precision value
-  // (the model's own): 7 decimals would write 3e-8 as 0.
-  void fixed16(double v) {
+  // A real of the model (a float) in 16 columns, written so that it reads back as the same
+  // float: fixed point with 7 decimals where that fits and gives it back, else the exponent
+  // form (exp16). Every field keeps a blank before its value, so that a reader that splits
+  // the values at blanks finds them as well as one that reads the columns
+  // ("-1000000.0000000" would touch the field before); 7 decimals would write 3e-8 as 0.
+  void fixed16(float v) {
     char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%16.7f", v);
-    float back = 0;
-    if (n > 16 || buf[0] != ' ' || !std::isfinite(v) ||
-        scanfloat(std::string_view(buf, static_cast<size_t>(std::max(n, 0))), back) != NumberScan::ok ||
-        back != static_cast<float>(v))
-      return exp16(v, 'e');
+    const int n = std::snprintf(buf, sizeof buf, "%16.7f", static_cast<double>(v));
+    if (n > 16 || buf[0] != ' ' || !readsback(std::string_view(buf, static_cast<size_t>(std::max(n, 0))), v))
+      return exp16(v);
     text_.append(buf, static_cast<size_t>(n));
   }
-  // "%16.7e" or "%16.7g" with a three-digit exponent (1.0000000e+000).
-  void exp16(double v, char conv) {
+  // A float in the exponent form: "%.7e" with a three-digit exponent (1.0000000e+000) where
+  // its 8 significant digits give the float back, else the 9 (or fewer) a float needs, which
+  // fit the 15 columns beside the blank with a two-digit exponent where three do not.
+  void exp16(float v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, conv == 'g' ? "%.7g" : "%.7e", v);
-    std::string s = buf;
-    const size_t e = s.find_first_of("eE");
-    if (e != std::string::npos && e + 2 < s.size()) {
-      const std::string digits = s.substr(e + 2);
-      if (digits.size() < 3) s = s.substr(0, e + 2) + std::string(3 - digits.size(), '0') + digits;
-    }
+    std::snprintf(buf, sizeof buf, "%.7e", static_cast<double>(v));
+    std::string s = threedigitexponent(buf);
+    if (!readsback(s, v)) s = fitted(std::string(buf, shortestexponentchars(v, buf)));
+    field(s);
+  }
+  // A double (a material value) in 16 columns: "%.7g" where it gives the double back (as
+  // the values users type do: "210000", "0.3", "7.85e-009"), else the fewest digits that
+  // do; a double that needs more than the 15 columns hold is rounded to the most digits
+  // that fit, the one value of the file that is not exact.
+  void real16(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", v);
+    std::string s = threedigitexponent(buf);
+    if (!readsback(s, v)) s = fitted(std::string(buf, shortestrealchars(v, buf)));
+    for (int32_t digits = 16; s.size() > 15 && digits > 0; --digits)
+      s = fitted(std::string(buf, exponentchars(v, digits, buf)));
+    field(s);
+  }
+  // The text right-aligned in the 16 columns of its field.
+  void field(const std::string& s) {
     if (s.size() < 16) text_.append(16 - s.size(), ' ');
     text_ += s;
   }
+  // Whether the text reads back as the value, as the reader of the program reads a field.
+  static bool readsback(std::string_view text, float v) {
+    float back = 0;
+    return scanfloat(text, back, RealForm::fortran) == NumberScan::ok && back == v;
+  }
+  static bool readsback(std::string_view text, double v) {
+    double back = 0;
+    return scandouble(text, back, RealForm::fortran) == NumberScan::ok && back == v;
+  }
+  // An exponent of three digits ("e+000"), the form of the format.
+  static std::string threedigitexponent(const std::string& text) {
+    const size_t e = text.find_first_of("eE");
+    if (e == std::string::npos || e + 2 >= text.size()) return text;
+    const std::string digits = text.substr(e + 2);
+    if (digits.size() >= 3) return text;
+    return text.substr(0, e + 2) + std::string(3 - digits.size(), '0') + digits;
+  }
+  // Three exponent digits where the 15 columns hold them, else as few as the text has.
+  static std::string fitted(const std::string& text) {
+    const std::string three = threedigitexponent(text);
+    return three.size() <= 15 ? three : text;
+  }
+
   bool close() {
     if (!open_) return false;
     flush();
@@ -82,7 +116,7 @@ class PacketOut {
 template <class Value, class Put>
 void valuelines(PacketOut& out, const Value* v, int32_t n, Put put) {
   for (int32_t k = 0; k < n; ++k) {
-    put(static_cast<double>(v[k]));
+    put(v[k]);
     if ((k + 1) % 5 == 0 || k + 1 == n) out.put('\n');
   }
 }
@@ -176,7 +210,7 @@ void framepackets(PacketOut& out, const TransferRecord& rec) {
     int32_t k = 0;
     for (const float* g : groups)
       for (int q = 0; q < 3; ++q) {
-        out.exp16(g[q], 'e');
+        out.exp16(g[q]);
         ++k;
         if (k % 5 == 0 || k == 18) out.put('\n');
       }
@@ -187,12 +221,12 @@ void propertypackets(PacketOut& out, const TransferRecord& rec) {
   for (const TransferMaterial& m : rec.materials) {
     const int32_t e = 0;  // no values beyond the 96
     out.printf(" 3%8d%8d%8d%8d\n", m.number, m.type, (e + 4) / 5 + 20, e);
-    valuelines(out, m.values, 96, [&](double v) { out.exp16(v, 'g'); });
+    valuelines(out, m.values, 96, [&](double v) { out.real16(v); });
   }
   for (const TransferProperty& p : rec.properties) {
     const int32_t n = std::clamp(p.valuecount, 0, kTransferPropertyValues);
     out.printf(" 4%8d%8d%8d%8d%8d%8d%8d\n", p.id, p.material, (n + 4) / 5, p.family, p.nodesper, p.type, n);
-    valuelines(out, p.values, n, [&](double v) { out.fixed16(v); });
+    valuelines(out, p.values, n, [&](float v) { out.fixed16(v); });
   }
 }
 
@@ -202,7 +236,7 @@ void loadpackets(PacketOut& out, const TransferRecord& rec) {
     out.printf(" 6%8d%8d%8d\n", l.element, l.loadset, (n + 4) / 5 + 1);
     out.printf("%1d%1d%1d%6s%8s%2d\n", l.choice, l.word4, l.word8, digitmask(l.icomp, 6).c_str(),
                digitmask(l.node, 8).c_str(), l.face);
-    valuelines(out, l.values, n, [&](double v) { out.fixed16(v); });
+    valuelines(out, l.values, n, [&](float v) { out.fixed16(v); });
   }
   for (const TransferNodeLoad& l : rec.nodeloads) {
     if (l.type != 0 && l.type != 1) continue;

@@ -529,22 +529,31 @@ bool journalintgroup(const char* line, int32_t n) {
   return true;
 }
 
-bool journalintlist(const char* line, int32_t n, size_t size, std::string& text) {
-  if (journalgroup(line, n) == nullptr) return true;
-  const std::string word = journaltext(line, n, size + 1);
-  if (word.size() >= size) {
+std::string journallist(const char* line, int32_t n, size_t maxlength, bool integers) {
+  const char* p = journalgroup(line, n);
+  std::string list;
+  if (p == nullptr) return list;
+  for (std::string_view w = wordat(p); !w.empty() && !tagword(w); w = wordat(p)) {
+    if (!list.empty()) list += ' ';
+    list += w;
+    p = w.data() + w.size();
+  }
+  if (list == "_") return {};
+  if (list.size() > maxlength) {
     if (!journalrefused(line)) refusetoolong(line);
     refusedline = line ? line : "";
-    return false;
+    return {};
   }
-  if (!numberlistword(line, word, true)) return false;
-  text = word;
-  return true;
+  if (!numberlistword(line, list, integers)) return {};
+  return list;
 }
 
-std::string journalnumbers(const char* line, int32_t n, size_t size) {
-  const std::string word = journaltext(line, n, size);
-  return numberlistword(line, word, false) ? word : std::string();
+bool journalintlist(const char* line, int32_t n, size_t size, std::string& text) {
+  if (journalgroup(line, n) == nullptr) return true;
+  const std::string list = journallist(line, n, size - 1, true);
+  if (journalrefused(line)) return false;
+  text = list;
+  return true;
 }
 
 std::string journalfield(const char* line, int32_t n, size_t maxlength) {
@@ -662,6 +671,8 @@ std::string quotedline(const char* line) {
   std::string t = line ? line : "";
   while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || t.back() == ' ')) t.pop_back();
   if (t.size() > kQuoted) t = t.substr(0, kQuoted) + "...";
+  // A carriage return inside the line is shown, as the line's own words hold it.
+  for (size_t p; (p = t.find('\r')) != std::string::npos;) t.replace(p, 1, "<CR>");
   return t;
 }
 

@@ -224,9 +224,15 @@ int32_t journalfloats(const char* line, int32_t n, float* values, int32_t count)
 // The first word of field group n as a JournalWord of the given size reads it; "" when the
 // group is missing or empty, or when its word begins with "_" (the next tag).
 std::string journaltext(const char* line, int32_t n, size_t size);
-// The same for a word that is a list of numbers (numbers and commas, as journallist writes a
-// field's list): a word that is not refuses the line, and the result is "".
-std::string journalnumbers(const char* line, int32_t n, size_t size);
+// The list of numbers of group n, read whole: every word of the group up to the next tag, one
+// blank between two. Blanks, tabs and carriage returns between the numbers of a list
+// separate them, as the commas JournalFields::list writes do, so "7,0, 2.5" and "7,0,<tab>2.5"
+// are the list 7, 0, 2.5 and "7,0,2<CR>5" the list 7, 0, 2, 5: no list is cut short at a
+// blank. A missing group, one without a word and one holding "_" alone (an empty list) give
+// "". A list longer than maxlength characters refuses the line (refusetoolong), and so does a
+// word that is no number (of the kind, integers or reals: numberlistword) or a list that
+// numberlistword refuses for its separators; the result is then "".
+std::string journallist(const char* line, int32_t n, size_t maxlength, bool integers = false);
 // The page of a property-sheet line, the number after its keyword ("#scalarfield 364 ...");
 // 0 when none stands there.
 int32_t journalpage(const char* line);

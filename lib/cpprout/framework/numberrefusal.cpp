@@ -38,7 +38,8 @@ void refusetext(const char* text) {
 std::string fieldnumbertext(std::string_view field, std::string_view word, NumberScan why) {
   char text[600] = {};
   const std::string f = shown(field), w = shown(word);
-  if (why != NumberScan::range) std::snprintf(text, sizeof text, loadtext(65900).c_str(), f.c_str(), w.c_str());
+  if (why == NumberScan::decimalcomma) std::snprintf(text, sizeof text, loadtext(65990).c_str(), f.c_str(), w.c_str());
+  else if (why != NumberScan::range) std::snprintf(text, sizeof text, loadtext(65900).c_str(), f.c_str(), w.c_str());
   else if (integerword(word)) std::snprintf(text, sizeof text, loadtext(65901).c_str(), f.c_str(), w.c_str());
   else std::snprintf(text, sizeof text, loadtext(65220).c_str(), (f + ": " + w).c_str());
   return text;
@@ -51,7 +52,8 @@ void refusefieldnumber(std::string_view field, std::string_view word, NumberScan
 void refuselinenumber(const char* line, std::string_view word, NumberScan why, bool integers) {
   char text[600] = {};
   const std::string w = shown(word), l = quotedline(line);
-  if (why != NumberScan::range) std::snprintf(text, sizeof text, loadtext(65902).c_str(), w.c_str(), l.c_str());
+  if (why == NumberScan::decimalcomma) std::snprintf(text, sizeof text, loadtext(65991).c_str(), w.c_str(), l.c_str());
+  else if (why != NumberScan::range) std::snprintf(text, sizeof text, loadtext(65902).c_str(), w.c_str(), l.c_str());
   else if (integers) std::snprintf(text, sizeof text, loadtext(65903).c_str(), w.c_str(), l.c_str());
   else std::snprintf(text, sizeof text, loadtext(65221).c_str(), l.c_str());
   refusetext(text);

@@ -215,11 +215,30 @@ NumberList scanlist(std::string_view text, T* out, int32_t n, Scan scan) {
   NumberList list;
   size_t i = 0;
   auto separator = [](char c) { return c == ',' || numberspace(c); };
+  // The separators between two numbers: one of white space alone, the first of a comma
+  // alone (where it stands: the number before it begins at commafrom).
+  bool spaceonly = false;
+  size_t commafrom = std::string_view::npos, commaend = 0;
+  size_t previous = std::string_view::npos;  // where the number before begins
   while (i < text.size()) {
-    while (i < text.size() && separator(text[i])) ++i;
+    const size_t run = i;
+    bool comma = false, space = false;
+    while (i < text.size() && separator(text[i])) {
+      comma = comma || text[i] == ',';
+      space = space || text[i] != ',';
+      ++i;
+    }
     const size_t from = i;
     while (i < text.size() && !separator(text[i])) ++i;
     if (i == from) break;
+    if (previous != std::string_view::npos && run < from) {
+      spaceonly = spaceonly || !comma;
+      if (!space && commafrom == std::string_view::npos) {
+        commafrom = previous;
+        commaend = i;
+      }
+    }
+    previous = from;
     const std::string_view word = text.substr(from, i - from);
     T v{};
     const NumberScan s = scan(word, v);
@@ -230,6 +249,12 @@ NumberList scanlist(std::string_view text, T* out, int32_t n, Scan scan) {
     }
     if (out != nullptr && list.count < n) out[list.count] = v;
     if (list.count < std::numeric_limits<int32_t>::max()) ++list.count;
+  }
+  if constexpr (std::is_floating_point_v<T>) {
+    if (spaceonly && commafrom != std::string_view::npos) {
+      list.status = NumberScan::decimalcomma;
+      list.word = text.substr(commafrom, commaend - commafrom);
+    }
   }
   return list;
 }
@@ -335,6 +360,18 @@ std::string fieldtext(float value, int32_t decimals) { return shortestfieldtext(
 std::string fieldtext(double value, int32_t decimals) { return shortestfieldtext(value, decimals); }
 
 char* shortestrealchars(float value, char* out) { return shortestcharsof(value, out); }
+char* shortestexponentchars(float value, char* out) {
+  return std::isfinite(value) ? std::to_chars(out, out + kShortestReal, value, std::chars_format::scientific).ptr
+                              : shortestcharsof(value, out);
+}
+char* shortestexponentchars(double value, char* out) {
+  return std::isfinite(value) ? std::to_chars(out, out + kShortestReal, value, std::chars_format::scientific).ptr
+                              : shortestcharsof(value, out);
+}
+char* exponentchars(double value, int32_t digits, char* out) {
+  if (!std::isfinite(value)) return shortestcharsof(value, out);
+  return std::to_chars(out, out + kShortestReal, value, std::chars_format::scientific, std::clamp(digits, 1, 17) - 1).ptr;
+}
 char* shortestrealchars(double value, char* out) { return shortestcharsof(value, out); }
 
 std::string shortestreal(float value) {

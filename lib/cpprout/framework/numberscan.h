@@ -21,6 +21,9 @@ enum class NumberScan : uint8_t {
   nonumber,  // anything else: a word, text behind a number, two numbers, a sign alone
   range,     // a number beyond its type: an integer beyond int32, a real beyond float
              // (double), or one that is not finite ("inf", "infinity", "nan")
+  decimalcomma,  // a list of reals whose numbers are separated by white space alone in one
+                 // place and by a comma alone in another ("12,5 0 0", "210000 80000 0,3"):
+                 // its commas may be decimal commas, and which numbers were meant is unknown
 };
 
 // The forms of reals.
@@ -158,13 +161,19 @@ inline NumberScan scanint(std::string_view text, int32_t& value) {
 }
 
 // A list of numbers as typed into a field or written into one journal word: numbers
-// separated by white space and commas (a run of them separates once). Every word is
-// scanned, also beyond the n that out holds; count is the number of numbers in the list.
+// separated by white space and commas (a run of them separates once; blanks, tabs, line
+// feeds and carriage returns alike). Every word is scanned, also beyond the n that out
+// holds; count is the number of numbers in the list. A list of reals separates its numbers
+// either by white space or by commas (or both at once, ", "): one that has a separator of
+// white space alone and another of a comma alone is refused (decimalcomma), as "12,5 0 0"
+// may mean 12.5, 0, 0.
 struct NumberList {
   int32_t count = 0;
   NumberScan status = NumberScan::ok;  // ok, or the first word that is no number (nonumber)
-                                       // or beyond its type (range); count stops before it
-  std::string_view word;               // that word
+                                       // or beyond its type (range); count stops before it;
+                                       // or decimalcomma, with every number counted
+  std::string_view word;               // that word; for decimalcomma the two numbers around
+                                       // the first comma that stands alone ("12,5")
 };
 NumberList scanintlist(std::string_view text, int32_t* out, int32_t n);
 NumberList scanfloatlist(std::string_view text, float* out, int32_t n);
@@ -185,6 +194,13 @@ std::string shortestreal(double value);
 inline constexpr size_t kShortestReal = 32;
 char* shortestrealchars(float value, char* out);
 char* shortestrealchars(double value, char* out);
+// The fewest digits that read back as the value, in the exponent form ("-1.06063604e-01",
+// "2.5e-07"): for the writers of fields in columns. The exponent has two digits at least.
+char* shortestexponentchars(float value, char* out);
+char* shortestexponentchars(double value, char* out);
+// The value rounded to the nearest of digits significant digits (1 to 17), in the exponent
+// form: for a field too narrow for all the digits a double needs.
+char* exponentchars(double value, int32_t digits, char* out);
 
 // The text of a real that reads back as the same value: "%.Nf" with the given decimals
 // where that does, else the shortest form that does ("7.85e-09"). Trailing zeros of the

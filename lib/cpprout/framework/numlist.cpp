@@ -27,8 +27,10 @@ int32_t parselist(const char* text, T* out, int32_t n, Scan scan, bool& unreadab
   for (int32_t i = 0; i < n; ++i) out[i] = T{};
   if (text == nullptr) return 0;
   const NumberList list = scan(text, out, n);
-  unreadable = list.status != NumberScan::ok;
-  if (unreadable && !replayedline.empty() && !journalrefused(replayedline.c_str())) {
+  // A word that is no number; a list of reals whose commas may be decimal commas is refused
+  // in a replay as well (its field's gate has said so on the desktop).
+  unreadable = list.status != NumberScan::ok && list.status != NumberScan::decimalcomma;
+  if (list.status != NumberScan::ok && !replayedline.empty() && !journalrefused(replayedline.c_str())) {
     refuselinenumber(replayedline.c_str(), list.word, list.status, std::is_same_v<T, int32_t>);
     refusedline = replayedline;
   }
@@ -98,6 +100,27 @@ int32_t parsefloats(const char* text, float* out, int32_t n) {
 int32_t parsedoubles(const char* text, double* out, int32_t n) {
   bool bad = false;
   return parselist(text, out, n, scandoublelist, bad);
+}
+
+bool listcount(std::string_view text, int32_t least, int32_t most, std::string_view field) {
+  const int32_t count = checkreallist(text).count;
+  if (count >= least && count <= most) return true;
+  const std::string f(field), t(trimmednumber(text));
+  const bool replay = !replayedline.empty();
+  const std::string where = replay ? "\r\n" + quotedline(replayedline.c_str()) : std::string();
+  char message[900] = {};
+  if (least == most)
+    std::snprintf(message, sizeof message, loadtext(65992).c_str(), f.c_str(), static_cast<int>(most), t.c_str(),
+                  static_cast<int>(count), where.c_str());
+  else
+    std::snprintf(message, sizeof message, loadtext(65993).c_str(), f.c_str(), static_cast<int>(most), t.c_str(),
+                  static_cast<int>(count), where.c_str());
+  if (!replay || !journalrefused(replayedline.c_str())) {
+    appendmessage(message);
+    noterunfailure(message);
+  }
+  if (replay) refusedline = replayedline;
+  return false;
 }
 
 bool finitenumbers(const char* text, bool floatrange) {
@@ -233,7 +256,8 @@ int32_t amptoblanks(char* text) {
 int32_t parsepoint(const char* text, const float* coords, const int32_t* nodeids,
                    int32_t nodecount, float* point) {
   if (point == nullptr) return 1;
-  int32_t count = parsefloats(text, point, 3);
+  parsefloats(text, point, 3);
+  const int32_t count = text == nullptr ? 0 : checkreallist(text).count;
   if (count == 3) return 0;
   if (count != 1) return 1;
   if (coords == nullptr || nodeids == nullptr) return 1;

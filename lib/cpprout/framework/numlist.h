@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Decimals to print one value with: 1 for 0, integral values and magnitudes above 9999,
 // else 2, 4 below 1, 6 below 0.01, 8 below 0.0001.
@@ -21,6 +22,12 @@ int32_t decimalsforlist(const float* values, int32_t n);
 int32_t parseints(const char* text, int32_t* out, int32_t n);
 int32_t parsefloats(const char* text, float* out, int32_t n);
 int32_t parsedoubles(const char* text, double* out, int32_t n);
+// Whether the list of numbers text holds as many numbers as the field named field takes:
+// least to most (most alone for 0). Otherwise the list is refused whole - the message names
+// the field, the count it takes, the text and its count, and in a replay the line, which
+// journalrefused then holds - and the result is false. A word that is no number is not
+// judged here: the gate of the fields and the line's reading refuse it.
+bool listcount(std::string_view text, int32_t least, int32_t most, std::string_view field);
 // Whether every number of a list (blanks, commas or other white space between them) is
 // finite: false when a word is an infinite or undefined number ("inf", "nan", 1e999) or,
 // with floatrange, one beyond the float range (1e39). Words that are no numbers at all are
@@ -58,7 +65,8 @@ int32_t normalizelist(char* text);
 int32_t blankstoamp(char* text);
 int32_t amptoblanks(char* text);
 
-// A point typed as three numbers, or as one node ID whose coordinates are taken.
+// A point typed as three numbers, or as one node ID whose coordinates are taken; the list is
+// read whole, so that a text of two numbers, or of four, is neither form.
 // coords is the 1-based node coordinate array (node i at 3i..3i+2), nodeids the 1-based
 // node IDs of nodecount nodes; point receives 3 floats. Result 0, or 1 when the text is
 // neither form or the node ID does not exist.

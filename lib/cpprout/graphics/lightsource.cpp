@@ -41,7 +41,7 @@ int32_t CmdLightsource::run(const char* line, int32_t show) {
   beginreplay("LichtQuelle: Beleuchtungsparameter setzen", "LightSource: Set lighting params", show,
               dialog.get());
   journalvalues(line, 1, colours, normals);
-  if (journalgroup(line, 2)) positiontext = journalfield(line, 2, kPositionText);
+  if (journalgroup(line, 2)) positiontext = journallist(line, 2, kPositionText);
   if (show) fill();
   apply();
   close();

@@ -47,9 +47,9 @@ int32_t CmdPostcolor::run(const char* line, int32_t show) {
   beginreplay("FarbDefinition: Farbwerte zuordnen", "ColorDefinition: Assign color values", show,
               dialog.get());
   journalvalues(line, 1, choice, reserved);
-  indices = journalfield(line, 2, 15);
-  parameters = journalfield(line, 3, 50);
-  position = journalfield(line, 4, 50);
+  indices = journallist(line, 2, 15);
+  parameters = journallist(line, 3, 50);
+  position = journallist(line, 4, 50);
   if (show) writecontrols();
   apply();
   close();

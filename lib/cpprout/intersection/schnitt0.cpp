@@ -248,7 +248,7 @@ void CmdIntersection::replay(const char* line) {
   for (int32_t n = 3; n <= 6; ++n) {
     std::string word;
     // An escaped word may be three times as long as the text it stands for.
-    if (boundedjournaltext(line, n, 3 * kTextSize, word) < 0) return;
+    if (boundedjournallist(line, n, 3 * kTextSize, word) < 0) return;
     texts[n - 3] = decodejournalword(word);
     if (texts[n - 3].size() > kTextSize) {
       refusetoolong(line);

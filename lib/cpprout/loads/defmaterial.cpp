@@ -7,6 +7,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/materials.h"
@@ -40,7 +41,7 @@ int32_t CmdDefmaterial::run(const char* line, int32_t show) {
   }
   beginreplay("Material: Materialdaten definieren", "Material: Define material data", show, dialogwindow());
   journalvalues(line, 1, type, number);
-  valuetext = journaltext(line, 2, kValueTextSize);
+  valuetext = journallist(line, 2, kValueTextSize - 1);
   // The count of the dialog is no part of the line: a replay compares none.
   given = 0;
   // Numbers only: a word that is none, or an integer beyond its field, refuses the line
@@ -86,7 +87,7 @@ void CmdDefmaterial::writecontrols() {
 
 void CmdDefmaterial::apply() {
   readcontrols();
-  if (!finitefields({}, {valuetext})) return;
+  if (!finitefields({}, {valuetext}) || (given > 0 && !listcount(valuetext, given, given, "Material values"))) return;
   int32_t count = 0;
   MaterialStatus status = storematerial(number, type, valuetext.c_str(), given, false, count);
   if (status == MaterialStatus::occupied) {

@@ -63,8 +63,8 @@ int32_t CmdElemloads::run(const char* line, int32_t show) {
   surfaceid = packed % 10;
   selectmode = (packed % 100) / 10;
   elemloadtype = packed / 100;
-  centraltext = journaltext(line, 2, kTextSize);
-  nodetext = journaltext(line, 3, kTextSize);
+  centraltext = journallist(line, 2, kTextSize - 1);
+  nodetext = journallist(line, 3, kTextSize - 1);
   // Numbers only: a word that is none, or an integer beyond its field, refuses the line
   // before anything changes.
   if (journalrefused(line) || !numericline(line)) {

@@ -79,7 +79,7 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
               "Surface pressure: constant pressure on surface elements", show, dialogwindow());
   journalvalues(line, 1, index, loadset, pressure, nodeselectiongiven);
   journalvalues(line, 2, colour, vectorlength, annotate, digits);
-  orientation = journaltext(line, 3, kOrientationSize);
+  orientation = journallist(line, 3, kOrientationSize - 1);
   // The end of the index range; lines without "_4" name one index.
   index2 = 0;
   journalvalues(line, 4, index2);

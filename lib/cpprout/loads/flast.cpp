@@ -126,7 +126,7 @@ int32_t CmdFlast::run(const char* line, int32_t show) {
   std::string* texts[4] = {&nodes, &limits, &values, &direction};
   const size_t sizes[4] = {kShortText, kLimitsText, kShortText, kShortText};
   for (int32_t g = 0; g < 4; ++g)
-    if (journalgroup(line, 3 + g) != nullptr) *texts[g] = journaltext(line, 3 + g, sizes[g]);
+    if (journalgroup(line, 3 + g) != nullptr) *texts[g] = journallist(line, 3 + g, sizes[g] - 1);
   index2 = 0;
   journalvalues(line, 7, index2);
   // Numbers only: a word that is none, or an integer beyond its field, refuses the line

@@ -175,7 +175,7 @@ int32_t CmdNodeloads::run(const char* line, int32_t show) {
               show, dialogwindow());
   journalvalues(line, 1, colour, index, coordinates.system, superimpose, coordinates.increment, index2, type);
   journalvalues(line, 2, loadset, vectorlength);
-  forcetext = journaltext(line, 3, kForceTextSize);
+  forcetext = journallist(line, 3, kForceTextSize - 1);
   scale = 1.0f;
   journalvalues(line, 4, scale);
   // The numbers of a plot; lines without them keep the dialog's.
@@ -237,14 +237,15 @@ void CmdNodeloads::writecontrols() {
 
 void CmdNodeloads::apply() {
   readcontrols();
-  if (!finitefields({scale, vectorlength}, {forcetext})) return;
+  // The components Fx, Fy and Fz: a fourth number would stand in the place of the scale.
+  if (!finitefields({scale, vectorlength}, {forcetext}) || !listcount(forcetext, 0, 3, "Force components")) return;
   NodeLoadEntry e;
   e.index = index;
   e.loadset = loadset;
   e.system = coordinates.system;
   e.increment = coordinates.increment;
   e.type = type;
-  e.valuecount = parsefloats(forcetext.c_str(), e.values, 6);
+  e.valuecount = parsefloats(forcetext.c_str(), e.values, 3);
   e.scale = scale;
   const std::vector<int32_t> ids = selectednodeids();
   NodeLoadStatus status = storenodeload(e, ids, false);

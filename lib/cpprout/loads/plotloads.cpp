@@ -155,7 +155,7 @@ int32_t CmdPlotloads::run(const char* line, int32_t show) {
   journalvalues(line, 1, plotkind, loadset, colour, superimpose, vectorlength, annotate, digits);
   // The index range and the labels follow in lines written since they are recorded; an
   // older line plots every index without labels.
-  indextext = journaltext(line, 2, kIndexSize);
+  indextext = journallist(line, 2, kIndexSize - 1);
   plotkind = std::clamp(plotkind, 0, 11);
   // Numbers only: a word that is none, or an integer beyond its field, refuses the line
   // before anything changes.

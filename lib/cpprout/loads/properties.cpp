@@ -59,7 +59,7 @@ int32_t CmdProperties::run(const char* line, int32_t show) {
   beginreplay("Querschnitte: Querschnittswerte definieren", "Properties: Define cross section properties", show,
               dialogwindow());
   journalvalues(line, 1, valuecount, type, materialid, propertyid);
-  valuetext = journaltext(line, 2, kValueTextSize);
+  valuetext = journallist(line, 2, kValueTextSize - 1);
   // Numbers only: a word that is none, or an integer beyond its field, refuses the line
   // before anything changes.
   if (journalrefused(line) || !numericline(line)) {

@@ -134,19 +134,7 @@ void coorsysfromwords(const int32_t* w, CoordSystem& cs) {
 
 int32_t parsecoorpoint(const char* text, float* row, const float* coords,
                        const int32_t* nodeids, int32_t nodecount) {
-  float v[3] = {};
-  const int32_t n = parsefloats(text ? text : "", v, 3);
-  if (n == 2 || n == 3) {
-    row[0] = v[0];
-    row[1] = v[1];
-    row[2] = n == 3 ? v[2] : 0.0f;
-    return 0;
-  }
-  if (n != 1 || !coords) return 1;
-  const int32_t node = findnodeid(nodeids, nodecount, static_cast<int32_t>(v[0]));
-  if (node == 0) return 1;
-  copy3(row, pt(coords, node));
-  return 0;
+  return parsepoint(text ? text : "", coords, nodeids, coords ? nodecount : 0, row);
 }
 
 int32_t coorsys3points(int32_t number, int32_t kind, const char* p1, const char* p2,

@@ -60,14 +60,15 @@ void coorsystowords(const CoordSystem& cs, int32_t* words);
 void coorsysfromwords(const int32_t* words, CoordSystem& cs);
 
 // --- Definition ------------------------------------------------------------------------
-// Defines (or replaces) system number from three point texts, each "x y z" (missing z = 0)
-// or one node ID of the current structure. An existing number of 1 or more is replaced only
+// Defines (or replaces) system number from three point texts, each "x y z" or one node ID
+// of the current structure (parsepoint of framework/numlist.h). An existing number of 1 or more is replaced only
 // with replace set (the command asks 63567 first); unusable points give 63322. Result:
 // numerr after a definition, 0 when nothing was attempted.
 int32_t coorsys3points(int32_t number, int32_t kind, const char* p1, const char* p2,
                        const char* p3, bool replace);
-// Fills parameter row (20 floats) from a point text; node IDs are looked up in nodeids
-// (1-based, nodecount entries) and replaced by their coordinates. 0 done, 1 not a point.
+// Fills parameter row (20 floats) from a point text as parsepoint reads it: three numbers, or
+// one node ID looked up in nodeids (1-based, nodecount entries) and replaced by its
+// coordinates. 0 done, 1 not a point (two numbers or four are none).
 int32_t parsecoorpoint(const char* text, float* row, const float* coords,
                        const int32_t* nodeids, int32_t nodecount);
 // The numeric definition from the parameter rows: request {1, kind, P1 mode, P2 mode,

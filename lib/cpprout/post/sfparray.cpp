@@ -719,7 +719,7 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
     return;
   }
   // The plotted indices are integers.
-  const std::string indices = action == 'p' ? readpagetext(line, 3, 80) : std::string();
+  const std::string indices = action == 'p' ? journallist(line, 3, 79) : std::string();
   if (!numberlistword(line, indices, true)) {
     runmode = 0;
     return;
@@ -739,10 +739,10 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
     }
   }
   if (action == 'p') {
-    colourtext = readpagetext(line, 2, 60);
+    colourtext = journallist(line, 2, 59);
     indicestext = indices;
-    zrangetext = readpagetext(line, 4, 25);
-    blhtext = readpagetext(line, 5, 30);
+    zrangetext = journallist(line, 4, 24);
+    blhtext = journallist(line, 5, 29);
   }
   if (action == 'd') {
     const char* g = journalgroup(line, 6);
@@ -755,8 +755,8 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
     for (int32_t node = 0; readjournalvalue(p, node);) replayednodes.push_back(node);
   }
   if (action == 'l') {
-    loadidstext = readpagetext(line, 2, 30);
-    nodestext = readpagetext(line, 3, 120);
+    loadidstext = journallist(line, 2, 29);
+    nodestext = journallist(line, 3, 119);
   }
   if (show) writecontrols();
   switch (action) {

@@ -110,10 +110,10 @@ void ScalarPageColorDef::replay(const char* line, int32_t show) {
   int32_t m = 0;
   if (pl.action == 'a' && journalvalues(line, 1, m) == 1 && m >= 1 && m <= kModes) {
     mode = m;
-    definitiontext = readpagetext(line, 2, kDefinitionSize);
+    definitiontext = journallist(line, 2, kDefinitionSize - 1);
     definecolours();
   } else if (pl.action == 'f') {
-    indicestext = readpagetext(line, 1, kIndicesSize);
+    indicestext = journallist(line, 1, kIndicesSize - 1);
     plotpalette();
   } else if (pl.action == 'p') {
     plot();

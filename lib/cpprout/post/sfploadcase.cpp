@@ -257,7 +257,7 @@ void ScalarPageLoadCase::replay(const char* line, int32_t show) {
     return;
   }
   journalvalues(line, 1, loadid, factor);
-  if (journalgroup(line, 2)) rangetext = readpagetext(line, 2, kRangeSize);
+  if (journalgroup(line, 2)) rangetext = journallist(line, 2, kRangeSize - 1);
   writecontrols();
   if (pl.action == 'n') newcombination();
   else if (pl.action == 's') selectcases(how);

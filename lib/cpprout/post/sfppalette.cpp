@@ -173,8 +173,8 @@ void ScalarPagePalette::replay(const char* line, int32_t show) {
   int32_t v[6] = {c.colourbarhorizontal, c.colourbardigits, c.colourbarvalues, l.legendon, l.legendfont, c.colourbaron};
   journalints(line, 1, v, 6);
   // The positions are integers: a word that is none refuses the line before anything changes.
-  const std::string position = journalgroup(line, 2) ? readpagetext(line, 2, kPositionSize) : positiontext;
-  const std::string legendpos = journalgroup(line, 3) ? readpagetext(line, 3, kPositionSize) : legendpostext;
+  const std::string position = journalgroup(line, 2) ? journallist(line, 2, kPositionSize - 1) : positiontext;
+  const std::string legendpos = journalgroup(line, 3) ? journallist(line, 3, kPositionSize - 1) : legendpostext;
   if (journalrefused(line) || !numberlistword(line, position, true) || !numberlistword(line, legendpos, true)) {
     runmode = 0;
     return;

@@ -300,12 +300,12 @@ void ScalarPageSelection::replay(const char* line, int32_t show) {
       break;
     case 'a': allstructure(); break;
     case 'G':
-      scalargrouptext = readpagetext(line, 2, kGroupSize);
+      scalargrouptext = journallist(line, 2, kGroupSize - 1);
       if (bracketed) endscalarstep(nullptr);
       else groupscalar();
       break;
     case 'g':
-      structgrouptext = readpagetext(line, 2, kGroupSize);
+      structgrouptext = journallist(line, 2, kGroupSize - 1);
       groupstructure();
       break;
     case 'v': savevisibility(); break;

@@ -204,7 +204,7 @@ void ScalarPageValues::replay(const char* line, int32_t show) {
     int32_t tail[2] = {mode, 0};
     journalints(line, 5, tail, 2);
     // The colours of the limits are integers.
-    const std::string limitcolourtext = readpagetext(line, 4, kTextSize);
+    const std::string limitcolourtext = journallist(line, 4, kTextSize - 1);
     if (journalrefused(line) || !numberlistword(line, limitcolourtext, true)) {
       runmode = 0;
       return;
@@ -221,8 +221,8 @@ void ScalarPageValues::replay(const char* line, int32_t show) {
     mode = tail[0];
     zerocolour = tail[1];
     scalarstate.zerocolour = zerocolour;
-    equaltext = readpagetext(line, 2, kTextSize);
-    discretetext = readpagetext(line, 3, kTextSize);
+    equaltext = journallist(line, 2, kTextSize - 1);
+    discretetext = journallist(line, 3, kTextSize - 1);
     colourtext = limitcolourtext;
     readcontrols();
     if (show) writecontrols();

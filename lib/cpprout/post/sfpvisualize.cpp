@@ -233,10 +233,10 @@ void ScalarPageVisualize::replay(const char* line, int32_t show) {
   colouron = head[6];
   plotparams.edgeangle = angle;
   factor = f;
-  sectiontext = readpagetext(line, 3, kTextSize);
-  columntext = readpagetext(line, 4, kTextSize);
-  planetext = readpagetext(line, 5, kTextSize);
-  beamtext = readpagetext(line, 6, kTextSize);
+  sectiontext = journallist(line, 3, kTextSize - 1);
+  columntext = journallist(line, 4, kTextSize - 1);
+  planetext = journallist(line, 5, kTextSize - 1);
+  beamtext = journallist(line, 6, kTextSize - 1);
   intpoints = tail[0];
   nomeanvalue = tail[1];
   scalarstate.isolinewidth = tail[2];

@@ -262,7 +262,7 @@ void VectorPagePlot::replay(const char* line, int32_t show) {
   multiplier = reals[1];
   lowerlimit = reals[2];
   colourtext = colours;
-  if (journalgroup(line, 4)) rangetext = journaltext(line, 4, 30);
+  if (journalgroup(line, 4)) rangetext = journallist(line, 4, 29);
   if (show) writecontrols();
   // The plot applies the values once, as the recorded plot did.
   plot();

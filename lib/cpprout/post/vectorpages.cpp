@@ -340,10 +340,10 @@ void VectorPageSelection::replay(const char* line, int32_t show) {
   } else if (journalhasaction(line, 'a')) {
     structall();
   } else if (journalhasaction(line, 'G')) {
-    vectorgrouptext = journaltext(line, 2, 40);
+    vectorgrouptext = journallist(line, 2, 39);
     vectorgroups();
   } else if (journalhasaction(line, 'g')) {
-    structgrouptext = journaltext(line, 2, 40);
+    structgrouptext = journallist(line, 2, 39);
     structgroups();
   } else if (journalhasaction(line, 'P')) {
     plotstructure();

@@ -121,7 +121,7 @@ int32_t CmdCheckfe::run(const char* line, int32_t show) {
     plot = head[2];
     correct = head[3];
     answers = head[4];
-    std::strcpy(values, journaltext(line, 2, kValueText + 1).c_str());
+    std::strcpy(values, journallist(line, 2, kValueText).c_str());
     if (show) writecontrols();
     execute();
   }

@@ -101,8 +101,9 @@ void DivisionPageDivision::apply() {
     warnid(63337);
     return;
   }
+  // The line is written once the division is done: a refused one leaves none.
+  if (!divideedgesbylength(edgechoice, odd, patternchoice, lmax)) return;
   journal(JournalFields("321 _1 ") << edgechoice << odd << patternchoice << lmax);
-  divideedgesbylength(edgechoice, odd, patternchoice, lmax);
   if (replaystate == 0) clearmacroselection(elemcount);
 }
 

@@ -251,9 +251,9 @@ void DivisionPagePattern::replay(const char* line, int32_t show) {
     return;
   }
   journalvalues(line, 1, pattern, reserved);
-  counts = journalfield(line, 2, kCountsText);
+  counts = journallist(line, 2, kCountsText);
   journalvalues(line, 3, m, q);
-  ratios = journalfield(line, 4, kRatiosText);
+  ratios = journallist(line, 4, kRatiosText);
   mode = 0;
   journalvalues(line, 5, mode);
   if (mode < 0 || mode > 2) mode = 0;

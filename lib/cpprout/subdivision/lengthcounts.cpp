@@ -134,12 +134,13 @@ int32_t applyedgecounts(StructureContainer& s, int32_t e, const std::vector<int3
   return 1;
 }
 
-int32_t polygonlengthcounts(const int32_t* row, int32_t rowwidth, const float* coords,
-                            float lmax, int32_t odd, std::vector<int32_t>& counts) {
+namespace {
+
+// The counts of a polygon row's edges from l-max, as polygonlengthcounts takes them, without
+// the limit of an edge's count.
+void polygoncounts(const int32_t* row, int32_t rowwidth, const float* coords, float lmax, int32_t odd,
+                   std::vector<int32_t>& counts) {
   counts.clear();
-  if (lmax < 1e-10f || rowwidth < 6) return 0;
-  // Edges of the loop: a non-negative entry (0 = the first node) ends an edge, negative
-  // entries are intermediate nodes of the edge in progress.
   const int32_t first = row[4];
   std::vector<int32_t> nodes = {first};
   for (int32_t w = 5; w < std::min(rowwidth, 44); ++w) {
@@ -154,15 +155,46 @@ int32_t polygonlengthcounts(const int32_t* row, int32_t rowwidth, const float* c
     int32_t c = std::max(lengthcount(length, lmax), 0);
     if (nodes.size() > 2) c = std::max(c, 1);
     if (odd && c % 2 == 0) ++c;
+    counts.push_back(c);
+    nodes = {e};
+    if (e == first) break;
+  }
+}
+
+}  // namespace
+
+bool edgecountsfit(const StructureContainer& s, float lmax, int32_t odd) {
+  std::vector<int32_t> counts;
+  float lengths[kEdgeRows] = {};
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    if (!selected(s.elemselect, e)) continue;
+    const int32_t* row = s.row(e);
+    if (row[1] > 100) {
+      if (s.rowwidth < 6) continue;
+      polygoncounts(row, s.rowwidth, s.coords.data(), lmax, odd, counts);
+    } else {
+      std::fill(std::begin(lengths), std::end(lengths), 0.0f);
+      const int32_t n = std::min(elementedgelengths(s.coords.data(), row, elemrowlength(row, s.rowwidth), lengths), kEdgeRows);
+      counts.clear();
+      for (int32_t k = 0; k < n; ++k) counts.push_back(lengthcount(lengths[k], lmax) + (odd ? 1 : 0));
+    }
+    for (const int32_t c : counts)
+      if (c > kMaxEdgeCount) return false;
+  }
+  return true;
+}
+
+int32_t polygonlengthcounts(const int32_t* row, int32_t rowwidth, const float* coords,
+                            float lmax, int32_t odd, std::vector<int32_t>& counts) {
+  counts.clear();
+  if (lmax < 1e-10f || rowwidth < 6) return 0;
+  polygoncounts(row, rowwidth, coords, lmax, odd, counts);
+  for (const int32_t c : counts)
     if (c > kMaxEdgeCount) {
       refusetoomanynodes(kMaxEdgeCount);
       counts.clear();
       return 0;
     }
-    counts.push_back(c);
-    nodes = {e};
-    if (e == first) break;
-  }
   if (row[1] == 105 && counts.size() > 10) {
     msgidf(63664, 10);
     counts.clear();
@@ -292,11 +324,9 @@ void countsfromlengthregular(StructureContainer& s, float lmax, std::vector<int3
 
 }  // namespace
 
-void divideedgesbylength(int32_t kind, int32_t odd, int32_t mode, float lmax) {
+bool divideedgesbylength(int32_t kind, int32_t odd, int32_t mode, float lmax) {
   StructureContainer& s = macrostruct;
-  if (!s.hasrows() || s.elemcount <= 0) return;
-  allocsubdivrecords();
-  deletelists("m_munt", 1, 0);
+  if (!s.hasrows() || s.elemcount <= 0) return true;
   const std::vector<int32_t> keep = s.elemselect;
   if (kind == 3) {
     for (int32_t e = 1; e <= s.elemcount; ++e) {
@@ -309,9 +339,18 @@ void divideedgesbylength(int32_t kind, int32_t odd, int32_t mode, float lmax) {
         if (selected(s.nodeselect, std::abs(row[4 + k]))) flag = 1;
       s.elemselect[static_cast<size_t>(e)] = flag;
     }
-  } else {
-    for (int32_t n = 1; n <= s.nodecount; ++n) s.nodeselect[static_cast<size_t>(n)] = 1;
   }
+  // An edge that would need more intermediate nodes than an edge takes refuses the whole
+  // division before anything changes.
+  if (lmax > 0 && !edgecountsfit(s, lmax, odd)) {
+    s.elemselect = keep;
+    refusetoomanynodes(kMaxEdgeCount);
+    return false;
+  }
+  allocsubdivrecords();
+  deletelists("m_munt", 1, 0);
+  if (kind != 3)
+    for (int32_t n = 1; n <= s.nodecount; ++n) s.nodeselect[static_cast<size_t>(n)] = 1;
   const int32_t overwrite = kind == 2 || kind == 3;
   if (lmax > 0) {
     buildselected(s);
@@ -341,6 +380,7 @@ void divideedgesbylength(int32_t kind, int32_t odd, int32_t mode, float lmax) {
     if (selected(s.elemselect, e)) ++count;
   if (count < 30) midnodes(0, 1, 1);
   std::fill(s.elemselect.begin(), s.elemselect.end(), 0);
+  return true;
 }
 
 namespace {

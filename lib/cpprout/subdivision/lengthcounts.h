@@ -35,8 +35,13 @@ int32_t polygonlengthcounts(const int32_t* row, int32_t rowwidth, const float* c
                             float lmax, int32_t odd, std::vector<int32_t>& counts);
 // Selection kind 1 edges without a count, 2 all edges, 3 edges between selected nodes;
 // mode 1 regularly along parallel edges, 2 each edge on its own; odd makes mode-2 counts
-// odd. lmax not above 0 changes nothing. The element selection is cleared afterwards.
-void divideedgesbylength(int32_t kind, int32_t odd, int32_t mode, float lmax);
+// odd. lmax not above 0 changes nothing. The element selection is cleared afterwards. An
+// l-max that would give an edge of the chosen elements more than 120 intermediate nodes
+// refuses the division whole (message, nothing changed): the result is then false.
+bool divideedgesbylength(int32_t kind, int32_t odd, int32_t mode, float lmax);
+// Whether no edge of the selected elements of s would need more than 120 intermediate nodes
+// for l-max (odd: counts made odd).
+bool edgecountsfit(const StructureContainer& s, float lmax, int32_t odd);
 // Transfers counts to the uncounted parallel edges of the selected macro elements.
 void continueedgecounts();
 // Sets count n on the edges between selected nodes (layers above 0 also set the third
