@@ -170,7 +170,7 @@ const Walk kWalks[] = {
     {"element loads", 164, 47, [] { return elemloadscmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1803},
      {{1022, ""}, {1304, "1"}, {1265, "1"}, {1266, "12"}, {1284, "0.5"}}},
     {"materials", 163, 45, [] { return defmaterialcmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1017, 1803},
-     {{1654, "1"}, {1276, "1"}, {1000, "210000 0.3"}}},
+     {{1654, "1"}, {1276, "1"}, {1277, "210000 0.3"}}},
     {"cross sections", 162, 51, [] { return propertiescmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1017, 1803},
      {{1022, ""}, {1269, "1"}, {1271, "1"}, {1272, "10"}, {1273, "1"}, {1010, "2"}}},
     {"pressure", 299, 68, [] { return fdruckcmd->dialogwindow(); },
@@ -787,6 +787,8 @@ TEST_F(TypedValues, ShrunkCases) {
       {"pattern", 1815, "1.23456789012", 1},
       {"plot loads", 1474, "1e-7", 1},
       {"scalar load case", 1549, "1.23456789012", 1022},
+      {"node loads", 1267, "12,5 0 0", 1},
+      {"materials", 1277, "210000 80000 0,3 7,85e-9", 1},
       // An l-max that puts more than 120 nodes on an edge: the division refused some
       // elements, did the others and wrote its line all the same.
       {"division", 1054, "1E-30", 1},
@@ -799,6 +801,35 @@ TEST_F(TypedValues, ShrunkCases) {
     restart(w.setup);
     const auto fields = fieldsof(w);
     EXPECT_TRUE(typedcase(w, fields, c.field, c.value, c.action));
+  }
+}
+
+// Values that are not what the user meant are refused, naming the field and what it takes,
+// and the action changes nothing and writes no line: a list that separates its numbers by
+// blanks and by a comma alone (a decimal comma?), more force components than three, a point
+// of two numbers, material values of another count than given.
+TEST_F(TypedValues, ValuesNotMeantAreRefusedNamingTheField) {
+  const struct {
+    const char* walk;
+    int32_t field;
+    const char* value;  // typed into the field, the walk's other fields as it fills them
+    int32_t action;
+    const char* said;
+  } cases[] = {
+      {"node loads", 1267, "12,5 0 0", 1, "Force components: \"12,5\" - a decimal comma?"},
+      {"node loads", 1267, "12 5 0 0", 1, "Force components takes at most 3 numbers, but \"12 5 0 0\" holds 4"},
+      {"materials", 1277, "210000 80000 0,3 7,85e-9", 1, ": \"0,3\" - a decimal comma?"},
+      {"materials", 1000, "4", 1, "Material values takes 4 numbers, but \"210000 0.3\" holds 2"},
+      {"define nodes", 1246, "7,0", 1287, "Individual node x y z takes 3 numbers, but \"7,0\" holds 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.walk) + " " + c.said);
+    const Walk& w = walknamed(c.walk);
+    restart(w.setup);
+    const auto fields = fieldsof(w);
+    MessageCapture capture;
+    EXPECT_TRUE(typedcase(w, fields, c.field, c.value, c.action));
+    EXPECT_NE(capture.text().find(c.said), std::string::npos) << capture.text();
   }
 }
 

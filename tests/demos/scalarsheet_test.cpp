@@ -817,8 +817,10 @@ TEST_F(ScalarSheet, RefusedLinesChangeNothing) {
   }
 }
 
-// Texts of a line longer than their fields are cut to the field, on every page.
-TEST_F(ScalarSheet, LongTextsAreCutToTheirFields) {
+// A list of a line longer than its field is read whole or refused: the line is refused and
+// the page's list stays as it was, on every page; a legend (a text, no list) is cut to its
+// field.
+TEST_F(ScalarSheet, LongListsRefuseTheirLinesAndLongTextsAreCut) {
   load({"t1.txt", "e3.txt"});
   replay("#scalarfield 362 $s 1 _1 0 1 _2  \n");
   std::string list, words;
@@ -847,9 +849,54 @@ TEST_F(ScalarSheet, LongTextsAreCutToTheirFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line.substr(0, 40));
-    EXPECT_EQ(replay(c.line), 0);
-    EXPECT_EQ(c.length(), c.limit);
+    const size_t before = c.length();
+    const bool list = c.line.find(words) == std::string::npos;
+    EXPECT_EQ(replay(c.line), list ? 1 : 0);
+    if (list) EXPECT_EQ(c.length(), before);
+    else EXPECT_EQ(c.length(), c.limit);
   }
+}
+
+// The planes of the sections along an axis stay in their field while another page is shown
+// (the Load case page and back emptied it, and Plot then drew nothing and said nothing); a
+// Plot without a plane is refused, says so and writes no line; the session replays headless
+// to the same sections.
+TEST_F(ScalarSheet, SectionPlanesStayAcrossPagesAndAPlotWithoutOneIsRefused) {
+  load({"t1.txt"});
+  opensheet();
+  if (HasFatalFailure()) return;
+  std::vector<int32_t> drawn;  // the planes each section picture was drawn with
+  standin(scalarfieldhooks.sectiondiagrams) = [&drawn] { drawn.push_back(scalarstate.planecount); };
+  const std::string session = path("session.dem");
+  startrecording(session);
+  activate(kVisualize);
+  click(page(kVisualize), 1607);  // y =
+  settextof(page(kVisualize), 1609, "20 60");
+  activate(kLoadCase);
+  activate(kVisualize);
+  EXPECT_EQ(textof(page(kVisualize), 1609), "20 60");
+  MessageCapture capture;
+  click(page(kVisualize), 1140);
+  EXPECT_EQ(drawn, (std::vector<int32_t>{2}));
+  EXPECT_EQ(scalarstate.planevalues[1], 60.0f);
+  settextof(page(kVisualize), 1609, "");
+  clearrunfailures();
+  click(page(kVisualize), 1140);
+  EXPECT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(runfailures(), 1);
+  EXPECT_NE(capture.text().find("Planes takes 1 to 20 numbers, but \"\" holds 0"), std::string::npos)
+      << capture.text();
+  stoprecording();
+  const std::string journal = readfile(session);
+  EXPECT_EQ(countof(journal, "#scalarfield 364 _1 11 "), 1) << journal;
+  EXPECT_EQ(countof(journal, " _5 20,60 "), 2) << journal;  // the Plot and the page left with it
+
+  // The same lines replayed: the same sections; a hand-made line without planes is refused.
+  drawn.clear();
+  EXPECT_EQ(replay(journal.substr(journal.find('\n') + 1)), 0);
+  EXPECT_EQ(drawn, (std::vector<int32_t>{2}));
+  EXPECT_EQ(replay("#scalarfield 364 _1 11 0 2 2 0 1 0 _2 30 0 _3 _4 _5 _6 _7 0 0 1 \n"), 1);
+  EXPECT_EQ(drawn.size(), 1u);
 }
 
 // "Cancel" while a line replays does nothing; from the user it hides the sheet.

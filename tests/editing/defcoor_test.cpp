@@ -59,8 +59,8 @@ class Defcoor : public EditFixture {
 };
 
 // Numbers outside 1..99998 and fix points that are no point and no node ID are refused
-// with their message and define nothing; two numbers are a point in z = 0, one number is
-// the node with that ID.
+// with their message and define nothing; two numbers are no point, one number is the node
+// with that ID.
 TEST_F(Defcoor, NumbersAndFixPoints) {
   struct Case {
     const char* number;
@@ -72,7 +72,7 @@ TEST_F(Defcoor, NumbersAndFixPoints) {
       {"99999", "0 0 0", "Wrong number", {}},
       {"99998", "0 0 0", "", {0, 0, 0}},
       {"5", "777", "Fixpoints are wrong", {}},
-      {"6", "0 0", "", {0, 0, 0}},
+      {"6", "0 0", "Fixpoints are wrong", {}},  // two numbers are no point
       {"7", "105", "", {0, 1, 0}},  // node 5 at (0, 1, 0)
   };
   platform::Dialog* d = open();
@@ -93,7 +93,7 @@ TEST_F(Defcoor, NumbersAndFixPoints) {
       EXPECT_EQ(std::vector<float>(cs->p1, cs->p1 + 3), c.origin);
     }
   }
-  EXPECT_EQ(textof(d, 1534), "3");
+  EXPECT_EQ(textof(d, 1534), "2");  // the systems 99998 and 7
   click(d, 2);
 }
 

@@ -241,17 +241,17 @@ TEST_F(Journal, MixedValuesWordsAndTexts) {
   EXPECT_EQ(readjournalvalues(nullptr, page), 0);
 }
 
-// A list word (numbers and commas, as a field's list goes into a line) reads whole or
+// A list group (numbers and commas, as a field's list goes into a line) reads whole or
 // refuses the line; a numbers-only line is refused at its first word that is no number.
 TEST_F(Journal, NumberListsAndNumericLines) {
   const char* good = "#defmaterial $s _1 0 5 _2 210000,0.3,7.85e-9 \n";
-  EXPECT_EQ(journalnumbers(good, 2, 300), "210000,0.3,7.85e-9");
+  EXPECT_EQ(journallist(good, 2, 299), "210000,0.3,7.85e-9");
   EXPECT_TRUE(numericline(good));
   EXPECT_FALSE(journalrefused(good));
   const char* bad = "#defmaterial $s _1 0 5 _2 210000,abc,0.3,7.85e-9 \n";
   setmessagetext("");
   clearrunfailures();
-  EXPECT_EQ(journalnumbers(bad, 2, 300), "");
+  EXPECT_EQ(journallist(bad, 2, 299), "");
   EXPECT_TRUE(journalrefused(bad));
   EXPECT_EQ(runfailures(), 1);
   EXPECT_NE(messagewindowtext().find("Line refused: \"abc\" is no number"), std::string::npos);
@@ -260,6 +260,56 @@ TEST_F(Journal, NumberListsAndNumericLines) {
   EXPECT_FALSE(numericline(bad));
   EXPECT_FALSE(numericline("#restrictions $s _1 6 2 1 _2 G _3 12x \n", {2}));
   EXPECT_TRUE(numericline("#restrictions $s _1 6 2 1 _2 G _3 12 \n", {2}));
+  clearjournalrefusal();
+  clearrunfailures();
+}
+
+// A list group is every word up to the next tag: blanks, tabs and carriage returns in it
+// separate numbers as the commas do, and no list is cut short at one; a list longer than its
+// field, one with a word that is no number and one whose commas may be decimal commas refuse
+// the line whole.
+TEST_F(Journal, ListGroupsReadWholeOrRefuseTheLine) {
+  struct Case {
+    const char* line;
+    size_t size;
+    const char* list;  // what the group reads as; null: the line is refused
+  };
+  const Case cases[] = {
+      {"#defnode $e _1 1 0 0 _2 7,0,2.5 \n", 59, "7,0,2.5"},
+      {"#defnode $e _1 1 0 0 _2 7,0, 2.5 \n", 59, "7,0, 2.5"},
+      {"#defnode $e _1 1 0 0 _2 7,0,\t2.5 \n", 59, "7,0, 2.5"},
+      {"#defnode $e _1 1 0 0 _2 7 0 2.5 _3 4 \n", 59, "7 0 2.5"},
+      {"#flast $s _1 1 _2 1 5 \n 11 _4 0,1 \n", 59, "1 5 11"},  // continued on the next line
+      {"#defnode $e _1 1 0 0 _2 _ \n", 59, ""},
+      {"#defnode $e _1 1 0 0 _2 \n", 59, ""},
+      {"#defnode $e _1 1 0 0 \n", 59, ""},
+      {"#defnode $e _1 1 0 0 _2 7,0,2\r5 \n", 59, nullptr},    // a carriage return beside commas
+      {"#defnode $e _1 1 0 0 _2 12,5 0 0 \n", 59, nullptr},     // a decimal comma?
+      {"#defnode $e _1 1 0 0 _2 7,0, 2.5x \n", 59, nullptr},    // a word that is no number
+      {"#defnode $e _1 1 0 0 _2 1,2,3,4,5,6,7 \n", 12, nullptr},  // longer than its field
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    clearjournalrefusal();
+    clearrunfailures();
+    const std::string list = journallist(c.line, 2, c.size);
+    if (c.list == nullptr) {
+      EXPECT_EQ(list, "");
+      EXPECT_TRUE(journalrefused(c.line));
+      EXPECT_EQ(runfailures(), 1);
+    } else {
+      EXPECT_EQ(list, c.list);
+      EXPECT_FALSE(journalrefused(c.line));
+    }
+  }
+  // Integers only where the field takes integers.
+  clearjournalrefusal();
+  std::string ints = "kept";
+  EXPECT_FALSE(journalintlist("#x _2 1, 2.5 \n", 2, 20, ints));
+  EXPECT_EQ(ints, "kept");
+  clearjournalrefusal();
+  EXPECT_TRUE(journalintlist("#x _2 1, 2\t3 \n", 2, 20, ints));
+  EXPECT_EQ(ints, "1, 2 3");
   clearjournalrefusal();
   clearrunfailures();
 }

@@ -20,6 +20,7 @@ const char* name(NumberScan s) {
     case NumberScan::blank: return "blank";
     case NumberScan::nonumber: return "nonumber";
     case NumberScan::range: return "range";
+    case NumberScan::decimalcomma: return "decimalcomma";
   }
   return "?";
 }
@@ -222,7 +223,14 @@ TEST(NumberScan, Lists) {
   };
   const Case cases[] = {
       {"210000,0.3, 7.85e-9", NumberScan::ok, 3, ""},
-      {"  1  2,,3 ,", NumberScan::ok, 3, ""},
+      {"  1 ,  2,,3 ,", NumberScan::ok, 3, ""},
+      {"1\t2\r3 ", NumberScan::ok, 3, ""},
+      // Blanks alone between two numbers and a comma alone between two others: the commas
+      // may be decimal commas.
+      {"  1  2,,3 ,", NumberScan::decimalcomma, 3, "2,,3"},
+      {"12,5 0 0", NumberScan::decimalcomma, 4, "12,5"},
+      {"210000 80000 0,3 7,85e-9", NumberScan::decimalcomma, 6, "0,3"},
+      {"7,0,2\r5", NumberScan::decimalcomma, 4, "7,0"},
       {"", NumberScan::ok, 0, ""},
       {"210000,abc,0.3,7.85e-9", NumberScan::nonumber, 1, "abc"},
       {"5,abc,-2", NumberScan::nonumber, 1, "abc"},

@@ -215,7 +215,8 @@ TEST_F(CheckfeDialog, BadInputsChangeNothing) {
   EXPECT_EQ(countmessages("No params"), 1);
   EXPECT_EQ(countmessages("checkfe _1 12 1 0 0 _2 1"), 1);
   EXPECT_EQ(countmessages("checkfe _1 1 1 0 _2 45,135"), 1);
-  EXPECT_EQ(countmessages("Inadmissible character"), 2);
+  EXPECT_EQ(countmessages("Inadmissible character"), 1);  // the field's, typed above
+  EXPECT_EQ(countmessages("Line refused: \"4x5\" is no number"), 1);
   EXPECT_EQ(countmessages("Start element 999 is not among the selected elements"), 1);
   EXPECT_EQ(countmessages("Direction vector is wrong"), 1);
   // The zero direction reaches the check, which finds nothing: its target set 1 is

@@ -112,9 +112,12 @@ bool listcount(std::string_view text, int32_t least, int32_t most, std::string_v
   if (least == most)
     std::snprintf(message, sizeof message, loadtext(65992).c_str(), f.c_str(), static_cast<int>(most), t.c_str(),
                   static_cast<int>(count), where.c_str());
-  else
+  else if (least <= 0)
     std::snprintf(message, sizeof message, loadtext(65993).c_str(), f.c_str(), static_cast<int>(most), t.c_str(),
                   static_cast<int>(count), where.c_str());
+  else
+    std::snprintf(message, sizeof message, loadtext(65994).c_str(), f.c_str(), static_cast<int>(least),
+                  static_cast<int>(most), t.c_str(), static_cast<int>(count), where.c_str());
   if (!replay || !journalrefused(replayedline.c_str())) {
     appendmessage(message);
     noterunfailure(message);

@@ -1153,6 +1153,11 @@ void plotscalarfield(ScalarPainter* painter) {
   const int32_t style = sf.plotkind;
   if (refusedonpage(style)) return;
   if (poststore.setcount() == 0) return;
+  // Sections along an axis without a plane would be an empty picture: said, not drawn.
+  if (style >= 10 && style <= 12 && sf.planecount <= 0) {
+    refuse(65995);
+    return;
+  }
   const int32_t first = firstfactorset();
   const int32_t kind = first >= 0 ? poststore.sets[static_cast<size_t>(first)].kind : 0;
   if (style == 13) {

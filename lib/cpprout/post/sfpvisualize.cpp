@@ -6,6 +6,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -22,12 +23,6 @@ constexpr int32_t kPage = 364;
 constexpr int32_t kKinds = 14;
 constexpr size_t kTextSize = 50;
 
-std::string format2(const char* format, double a, double b) {
-  char buf[80];
-  std::snprintf(buf, sizeof buf, format, a, b);
-  return buf;
-}
-
 }  // namespace
 
 ScalarPageVisualize* CmdScalarfield::visualizepage() const {
@@ -39,10 +34,6 @@ void ScalarPageVisualize::fill() {
   ScalarFieldState& sf = scalarstate;
   noisolines = 0;
   digits = 2;
-  sectiontext.clear();
-  columntext.clear();
-  planetext.clear();
-  beamtext.clear();
   font = 2;
   deformed = 0;
   colourindex = 1;
@@ -58,13 +49,13 @@ void ScalarPageVisualize::fill() {
   // The deformation scale is shared with the vector field: the page shows the one in use.
   factor = vectorstate.multiplier;
   if (sf.columnsize <= 0.2f || sf.columnsize > 1.0f) sf.columnsize = 0.7f;
-  if (sf.columnheight > 0) columntext = format2("%.2f %.2f", sf.columnheight, sf.columnsize);
-  if (sf.sectionheight > 0) {
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "%.2f %d ", static_cast<double>(sf.sectionheight),
-                  static_cast<int32_t>(sf.sectioncolour));
-    sectiontext = buf;
-  }
+  // The texts of the page stay as they were typed or replayed, across pages and plots:
+  // what another page showed in between takes none of them away. A text the page has not
+  // had yet shows the value in use, exactly (two decimals where they give it back).
+  if (columntext.empty() && sf.columnheight > 0)
+    columntext = fieldtext(sf.columnheight, 2) + " " + fieldtext(sf.columnsize, 2);
+  if (sectiontext.empty() && sf.sectionheight > 0)
+    sectiontext = fieldtext(sf.sectionheight, 2) + " " + std::to_string(static_cast<int32_t>(sf.sectioncolour));
   writecontrols();
 }
 
@@ -184,6 +175,8 @@ void ScalarPageVisualize::deactivate() {
 void ScalarPageVisualize::plot() {
   readcontrols();
   const int32_t k = scalarstate.plotkind;
+  // The sections along an axis need their planes: without one the picture would be empty.
+  if (k >= 10 && k <= 12 && !listcount(planetext, 1, kSectionPlanes, "Planes")) return;
   if (k != 8 && k != 9 && journalstate == JournalState::recording) {
     const JournalFields fields = linefields();
     journalled = fields.text();

@@ -115,13 +115,13 @@ int32_t CmdCheckfe::run(const char* line, int32_t show) {
     std::string shown(line);
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r' || shown.back() == ' ')) shown.pop_back();
     reportfailure(64954, shown);
-  } else {
+  } else if (const std::string list = journallist(line, 2, kValueText); !journalrefused(line)) {
     kind = head[0];
     target = std::min(head[1], 3);
     plot = head[2];
     correct = head[3];
     answers = head[4];
-    std::strcpy(values, journallist(line, 2, kValueText).c_str());
+    std::strcpy(values, list.c_str());
     if (show) writecontrols();
     execute();
   }
