@@ -827,9 +827,12 @@ TEST_F(TypedValues, ValuesNotMeantAreRefusedNamingTheField) {
     const Walk& w = walknamed(c.walk);
     restart(w.setup);
     const auto fields = fieldsof(w);
-    MessageCapture capture;
+    // The walk starts the program again, which takes the fixture's own message list along.
+    messages.clear();
     EXPECT_TRUE(typedcase(w, fields, c.field, c.value, c.action));
-    EXPECT_NE(capture.text().find(c.said), std::string::npos) << capture.text();
+    std::string said;
+    for (const std::string& m : messages) said += m + "\n";
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
   }
 }
 

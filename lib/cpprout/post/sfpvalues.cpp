@@ -204,7 +204,10 @@ void ScalarPageValues::replay(const char* line, int32_t show) {
     int32_t tail[2] = {mode, 0};
     journalints(line, 5, tail, 2);
     // The colours of the limits are integers.
+    // Every list is read before any is taken: a refused one leaves the page as it was.
     const std::string limitcolourtext = journallist(line, 4, kTextSize - 1);
+    const std::string equallist = journallist(line, 2, kTextSize - 1);
+    const std::string discretelist = journallist(line, 3, kTextSize - 1);
     if (journalrefused(line) || !numberlistword(line, limitcolourtext, true)) {
       runmode = 0;
       return;
@@ -221,8 +224,8 @@ void ScalarPageValues::replay(const char* line, int32_t show) {
     mode = tail[0];
     zerocolour = tail[1];
     scalarstate.zerocolour = zerocolour;
-    equaltext = journallist(line, 2, kTextSize - 1);
-    discretetext = journallist(line, 3, kTextSize - 1);
+    equaltext = equallist;
+    discretetext = discretelist;
     colourtext = limitcolourtext;
     readcontrols();
     if (show) writecontrols();

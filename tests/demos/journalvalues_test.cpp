@@ -1,0 +1,115 @@
+// Journal lines that lost what the desktop used, played headless as a user plays them: the
+// lines as the desktop now writes them (the value typed, "*_exact_value", "*_1e-07") replay to
+// what the desktop did, and the lines older desktops wrote (six decimals, "*_0.000000",
+// "replay_of_desktop_line") read as they always did. Lists of points with a blank, a tab, a
+// carriage return or two numbers make a node at the three numbers or are refused. The
+// desktop side of each value (the dialog, its line, the replay) is a case of
+// TypedValues.ShrunkCases.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cpprout/loads/loadfile.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
+#include "support/appfixture.h"
+#include "support/demohelpers.h"
+#include "support/files.h"
+#include "support/testpaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class JournalValues : public AppFixture {
+ protected:
+  // The case's files in the scratch folder.
+  void take(const std::string& folder) {
+    for (const auto& f : fs::directory_iterator(std::string(VORNIKA_TEST_DATA) + "/values/" + folder))
+      fs::copy_file(f.path(), scratch + "/" + f.path().filename().string(), fs::copy_options::overwrite_existing);
+  }
+  // The nodes of an FE structure file (x, y, z per node in order).
+  std::vector<std::array<float, 3>> nodesof(const std::string& file) {
+    std::vector<std::array<float, 3>> out;
+    if (readstructfile(2, (scratch + "/" + file).c_str(), 0, 0, 0, 0) != FileResult::ok) return out;
+    for (int32_t n = 1; n <= festruct.nodecount; ++n) out.push_back({festruct.coord(n)[0], festruct.coord(n)[1], festruct.coord(n)[2]});
+    return out;
+  }
+  std::string errors() { return readfile(scratch + "/err.txt"); }
+};
+
+// "Shift nodes" with a largest distance of 1e-7: the desktop moved no node (none lies that
+// close to the surface); 0.000000, the line it used to write, is no limit, and moves all 9.
+TEST_F(JournalValues, ShiftLimitOf1eMinus7MovesNoNode) {
+  take("shiftlimit");
+  const auto plate = nodesof("plate.fes");
+  ASSERT_EQ(plate.size(), 9u);
+  EXPECT_EQ(playheadless(scratch, "shift_1e-07.dem"), 0) << errors();
+  EXPECT_EQ(nodesof("out_1e-07.fes"), plate);
+  EXPECT_EQ(playheadless(scratch, "shift_0.000000.dem"), 0) << errors();
+  const auto moved = nodesof("out_0.000000.fes");
+  ASSERT_EQ(moved.size(), plate.size());
+  int32_t differ = 0;
+  for (size_t k = 0; k < plate.size(); ++k) differ += moved[k] != plate[k];
+  EXPECT_EQ(differ, 9);
+}
+
+// "Compress nodes" at 1e-7 merges the nodes 5e-8 apart; the old line's tolerance 0.000000
+// is refused ("Eps must be > 0") and merges nothing.
+TEST_F(JournalValues, CompressionAt1eMinus7MergesTheTwoNodes) {
+  take("compress");
+  EXPECT_EQ(playheadless(scratch, "exact_value.dem"), 0) << errors();
+  const std::string merged = readfile(scratch + "/out.efp");
+  EXPECT_EQ(countof(merged, "\n"), 3) << merged;
+  fs::remove(scratch + "/out.efp");
+  playheadless(scratch, "replay_of_desktop_line.dem");
+  EXPECT_EQ(countof(readfile(scratch + "/out.efp"), "\n"), 4);
+}
+
+// A node-load scale of 2.5e-7 is stored as that scale; the old line's 0.000000 stores 0.
+TEST_F(JournalValues, NodeLoadScaleOf2Point5eMinus7IsKept) {
+  take("nodeloadscale");
+  ASSERT_EQ(nodesof("plate.fes").size(), 9u);  // the loads are read onto the plate
+  EXPECT_EQ(playheadless(scratch, "exact_value.dem"), 0) << errors();
+  ASSERT_EQ(readloadfile((scratch + "/nl_0.00000025.lqd").c_str(), 0), FileResult::ok);
+  ASSERT_GE(nodeloadtab.count, 1);
+  EXPECT_EQ(nodeloadtab.values[1][3], 2.5e-7f);
+  EXPECT_EQ(nodeloadtab.values[1][2], -10.0f);
+  EXPECT_EQ(playheadless(scratch, "replay_of_desktop_line.dem"), 0) << errors();
+  ASSERT_EQ(readloadfile((scratch + "/nl_0.000000.lqd").c_str(), 0), FileResult::ok);
+  EXPECT_EQ(nodeloadtab.values[1][3], 0.0f);
+}
+
+// A point list is read whole: a blank or a tab between its numbers separates them as a comma
+// does (the node at z = 2.5); a carriage return beside commas and two numbers are refused,
+// the run fails, and no node is made.
+TEST_F(JournalValues, PointListsMakeTheNodeAtThreeNumbersOrAreRefused) {
+  take("pointlists");
+  const size_t plate = nodesof("plate.fes").size();
+  for (const char* demo : {"point_blank.dem", "point_tab.dem"}) {
+    SCOPED_TRACE(demo);
+    fs::remove(scratch + "/o.fes");
+    EXPECT_EQ(playheadless(scratch, demo), 0) << errors();
+    const auto nodes = nodesof("o.fes");
+    ASSERT_EQ(nodes.size(), plate + 1);
+    EXPECT_EQ(nodes.back(), (std::array<float, 3>{7, 0, 2.5f}));
+  }
+  const struct {
+    const char* demo;
+    const char* said;
+  } refused[] = {{"point_cr.dem", "a decimal comma?"}, {"point_two.dem", "Individual node x y z takes 3 numbers"}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.demo);
+    fs::remove(scratch + "/o.fes");
+    EXPECT_EQ(playheadless(scratch, r.demo), 1);
+    EXPECT_NE(errors().find(r.said), std::string::npos) << errors();
+    EXPECT_EQ(nodesof("o.fes").size(), plate);
+  }
+  EXPECT_NE(errors().find("7,0"), std::string::npos);
+}
+
+}  // namespace
