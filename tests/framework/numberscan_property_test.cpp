@@ -73,7 +73,10 @@ rc::Gen<std::string> nearreal() {
         return before + sign + whole + point + fraction + letter + expsign + exponent + after;
       },
       rc::gen::element<std::string>("", "", " ", "\t", "\r"), rc::gen::element<std::string>("", "+", "-"),
-      digits(22), rc::gen::element<std::string>("", ".", "."), digits(22),
+      // The digits before and behind the point are often none, so that a point without digits
+      // on one side of it is drawn in every sample, not once in a hundred.
+      rc::gen::oneOf(rc::gen::just(std::string()), digits(22)), rc::gen::element<std::string>("", ".", "."),
+      rc::gen::oneOf(rc::gen::just(std::string()), digits(22)),
       rc::gen::element<std::string>("", "e", "E", "d", "D"), rc::gen::element<std::string>("", "+", "-"), digits(4),
       rc::gen::element<std::string>("", "", " ", "\r", nul, "x", ".", "e", "-1", nul + "5", " 5"));
 }
