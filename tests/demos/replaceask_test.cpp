@@ -13,6 +13,7 @@
 
 #include "cpprout/commands/demo.h"
 #include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/sicherung.h"
 #include "cpprout/exchange/saveascii.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
@@ -133,6 +134,39 @@ TEST_F(ReplaceAskDemo, NamesTheSaveDialogDidNotAskAboutAreAskedBeforeTheyAreRepl
       }
     }
   }
+}
+
+// The backups write over their own two sets again and again: files of those names that the
+// run's backups did not write are asked about when the backups are switched on. No keeps the
+// file and leaves the backups off; Yes switches them on, and the first backup replaces it.
+TEST_F(ReplaceAskDemo, BackupsAskBeforeTheyReplaceFilesOfTheirNames) {
+  for (const int32_t answer : {platform::answerno, platform::answeryes}) {
+    SCOPED_TRACE(answer);
+    std::ofstream(path("bak_1.fes")) << kOlder;
+    resetbackupcommand();
+    runcommand(61, 0, nullptr);
+    ASSERT_NE(sicherungcmd, nullptr);
+    platform::Dialog* d = sicherungcmd->dialogwindow();
+    queuepath(path("bak"));
+    click(d, 1763);
+    d->control(1017)->setcheck(0);
+    d->control(1507)->setcheck(1);
+    MessageCapture capture;
+    platform::queueheadlessanswer(answer);
+    click(d, 1);
+    EXPECT_EQ(capture.count(path("bak_1.fes") + " already exists.\r\nDo you want to replace it?"), 1) << capture.text();
+    if (answer == platform::answerno) {
+      EXPECT_EQ(sicherungcmd->timerid, 0);
+      EXPECT_EQ(capture.count(path("bak_1.fes") + " already exists and is kept: nothing is written"), 1)
+          << capture.text();
+    } else {
+      EXPECT_NE(sicherungcmd->timerid, 0);
+      autosavetimer();
+      EXPECT_NE(readfile(path("bak_1.fes")), kOlder);
+    }
+    EXPECT_EQ(answer == platform::answerno, readfile(path("bak_1.fes")) == kOlder);
+  }
+  resetbackupcommand();
 }
 
 }  // namespace

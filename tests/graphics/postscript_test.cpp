@@ -678,12 +678,12 @@ property::Generator<Placed> placements() {
   using C = const Placed&;
   const auto side = [](int32_t& from, int32_t& to) {
     const int32_t length = *gen::weightedOneOf<int32_t>(
-        {{3, property::between(kLeastImage, kLargestSheet)}, {1, gen::element(kLeastImage, kLargestSheet)}});
+        {{2, property::between(kLeastImage, kLargestSheet)}, {1, gen::element(kLeastImage, kLargestSheet)}});
     from = *property::between(0, kLargestSheet - length);
     to = from + length;
   };
   const auto pixels = [] {
-    return gen::weightedOneOf<int32_t>({{3, property::between(1, 4000)}, {1, gen::element(1, 2, 100000)}});
+    return gen::weightedOneOf<int32_t>({{2, property::between(1, 4000)}, {1, gen::element(1, 2, 100000)}});
   };
   return property::edged(
       gen::exec([=] {

@@ -60,8 +60,11 @@ inline rc::Gen<Length> lengthnear(int64_t mm) {
       return Length{text, negative ? -(a / 100) : a / 100};
     });
   };
+  // Hundredths that cut to mm exactly: mm and a fraction of it.
+  const auto exact = gen::map(property::between<int64_t>(0, 99), [mm](int64_t f) { return mm * 100 + (mm < 0 ? -f : f); });
   return gen::weightedOneOf<Length>({
-      {12, gen::mapcat(property::between<int64_t>(mm * 100 - 300, mm * 100 + 300), written)},
+      {12, gen::mapcat(exact, written)},
+      {4, gen::mapcat(property::between<int64_t>(mm * 100 - 300, mm * 100 + 300), written)},
       {2, gen::mapcat(property::between<int64_t>(-20000, 600000), written)},
       {1, gen::element(Length{"0", 0}, Length{"-0", 0}, Length{"0.3", 3}, Length{"0.29999", 2}, Length{"0.30001", 3},
                    Length{"-5", -50}, Length{"1e20", int64_t{1} << 60}, Length{"-1e20", -(int64_t{1} << 60)},

@@ -5,12 +5,14 @@
 #include "cpprout/editing/loadsave.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/loads/services.h"
 #include "cpprout/model/geometry.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "platform/dialogs.h"
 
@@ -107,6 +109,20 @@ void setautosave() {
   if (c->switchon == 1) {
     if (c->basename.empty()) c->choosefile();
     if (c->basename.empty()) return;
+    // The backups write over their own two sets again and again; files of those names that
+    // this run's backups did not write are replaced only with the user's leave, asked when
+    // the backups are switched on. Declined: the file is kept and the backups stay off.
+    if (c->basename != c->leavebase) {
+      for (int32_t set = 0; set < 2; ++set)
+        for (int32_t kind = 1; kind <= 4; ++kind) {
+          const std::string name = structfilename(backupname(c->basename, set).c_str(), kind, 0);
+          if (!replaceconfirmed(name)) {
+            msgidf(66166, name.c_str());
+            return;
+          }
+        }
+      c->leavebase = c->basename;
+    }
     c->interval = std::clamp(c->interval, 5, kMaxBackupInterval);
     setctlint(c->intervaledit, c->interval);
     stopbackuptimer(c->timerid);

@@ -34,6 +34,7 @@ class CmdSicherung : public CommandObject {
 
   int32_t runmode = 0;
   std::string basename;
+  std::string leavebase;  // the base whose backup files the user agreed to replace
   int32_t alternation = -1;  // -1 before the first backup, then 0 ("_1") or 1 ("_2")
   int32_t interval = 10;     // minutes
   int32_t switchon = 0;      // 0 off, 1 on
