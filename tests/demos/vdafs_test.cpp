@@ -362,6 +362,28 @@ TEST_F(VdafsDemo, FilePageWritesAndSavesOnlyWhenAgreed) {
   EXPECT_EQ(readfile(scratch + "/out.vda").substr(0, 13), "S1 = SURF / 1");
 }
 
+// A name typed without the extension is written with it: a file of that name, which the
+// save dialog did not ask about, is replaced only after a Yes to the question that names it.
+TEST_F(VdafsDemo, WritingAsksBeforeItReplacesTheFileOfTheNameWithItsExtension) {
+  replay("read.dem", "#VDAFS 760 _1 1 _2 ./part.vda \n");
+  opensheet();
+  if (HasFatalFailure()) return;
+  for (const int32_t answer : {platform::answerno, platform::answeryes}) {
+    SCOPED_TRACE(answer);
+    writedemo("out.vda", "old");
+    queuepath(scratch + "/out");
+    MessageCapture capture;
+    platform::queueheadlessanswer(platform::answeryes);  // the selection's count
+    platform::queueheadlessanswer(answer);
+    click(page(kFile), 2036);
+    EXPECT_EQ(capture.count(scratch + "/out.vda already exists.\r\nDo you want to replace it?"), 1) << capture.text();
+    const bool yes = answer == platform::answeryes;
+    EXPECT_EQ(readfile(scratch + "/out.vda") == "old", !yes);
+    EXPECT_EQ(capture.count("VDAFS ASCII file has been created"), yes ? 1 : 0);
+    EXPECT_EQ(capture.count(scratch + "/out.vda already exists and is kept: nothing is written"), yes ? 0 : 1);
+  }
+}
+
 // Select / Remove: the part selection by kind merged into the total selection, the
 // question before removing a SURF with its dependents, the XYZ limits.
 TEST_F(VdafsDemo, SelectPageRemovesWithDependents) {

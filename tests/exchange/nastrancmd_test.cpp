@@ -208,6 +208,64 @@ TEST_F(NastranCommand, ReplayedSeparateFilesAndRead) {
   EXPECT_EQ(runfailures(), 0);
 }
 
+// The property and load files written beside a deck replace older files of their names only
+// when the user agrees: No keeps them and writes nothing, not even the deck; Yes writes all three.
+TEST_F(NastranCommand, SeparateFilesAskBeforeTheyReplaceOlderOnes) {
+  saveproject();
+  while (currentstructtype != kFeStruct) runcommand(53, 0, nullptr);
+  play(writedemo("l.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"));
+  ASSERT_EQ(festruct.elemcount, 2);
+  for (const int32_t answer : {platform::answerno, platform::answeryes}) {
+    SCOPED_TRACE(answer);
+    fs::remove(path("model.dat"));
+    writedemo("model.nload", "older\n");
+    runcommand(71, 0, nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_EQ(nastrancmd->outname, path("model.dat"));
+    dialog()->control(1005)->setcheck(1);  // different files
+    dialog()->control(1312)->setcheck(1);
+    MessageCapture capture;
+    platform::queueheadlessanswer(platform::answeryes);  // "all data saved?"
+    platform::queueheadlessanswer(answer);
+    click(dialog(), 1);
+    EXPECT_EQ(capture.count(path("model.nload") + " already exists.\r\nDo you want to replace it?"), 1) << capture.text();
+    const bool yes = answer == platform::answeryes;
+    EXPECT_EQ(readfile(path("model.nload")) == "older\n", !yes);
+    EXPECT_EQ(fs::exists(path("model.dat")), yes);
+    EXPECT_EQ(fs::exists(path("model.nprop")), yes);
+    EXPECT_EQ(capture.count(path("model.nload") + " already exists and is kept: nothing is written"), yes ? 0 : 1);
+    if (nastranmode != 0) click(dialog(), 2);
+  }
+}
+
+// Data saved for the deck of a program without a project title: the question named no file,
+// so an older file of the title chosen then is replaced only after a Yes to the question that
+// names it; No keeps it and writes no deck.
+TEST_F(NastranCommand, ATitleChosenForTheExportAsksBeforeItReplacesAFile) {
+  saveproject();
+  play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"));
+  for (const int32_t answer : {platform::answerno, platform::answeryes}) {
+    SCOPED_TRACE(answer);
+    writedemo("other.fes", "older\n");
+    currentfile.clear();  // the structure in memory is saved in no file of a title
+    runcommand(71, 0, nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    nastrancmd->outname.clear();
+    dialog()->control(1312)->setcheck(0);  // no assignment check: the title has no material file
+    queuepath(path("other"));  // the project title chosen for the save
+    MessageCapture capture;
+    platform::queueheadlessanswer(platform::answeryes);  // "... Save them now?"
+    platform::queueheadlessanswer(answer);
+    click(dialog(), 1);
+    const bool yes = answer == platform::answeryes;
+    EXPECT_EQ(capture.count("other.fes will be replaced by the 2 elements"), 1) << capture.text();
+    EXPECT_EQ(readfile(path("other.fes")) == "older\n", !yes);
+    EXPECT_EQ(capture.count(path("other.fes") + " already exists and is kept: nothing is written"), yes ? 0 : 1);
+    EXPECT_EQ(fs::exists(path("other.dat")), yes);
+    if (nastranmode != 0) click(dialog(), 2);
+  }
+}
+
 // A read through the dialog is journalled with "$r" and replays to the same structure;
 // declining the question keeps the structure.
 // A deck named with an upper-case extension is written under that name, and its line

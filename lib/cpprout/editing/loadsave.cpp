@@ -728,9 +728,9 @@ bool chooseprojecttitle(int32_t kind) {
   return currentfile.size() >= 2;
 }
 
-FileResult saveunderprojecttitle(int32_t kind) {
+FileResult saveunderprojecttitle(int32_t kind, bool replace) {
   if (!validkind(kind) || currentfile.size() < 2) return FileResult::refused;
-  const FileResult written = saveprojectfile(kind, currentfile.c_str(), true);
+  const FileResult written = saveprojectfile(kind, currentfile.c_str(), replace);
   if (written != FileResult::ok) return written;
   if (kind == 1 || kind == 2) loadedother[kind].clear();
   writejournalline(kSaveCode, (JournalFields("_1 ") << kind << "_2 0 _3 ").name(currentfile));

@@ -141,8 +141,10 @@ int32_t kindfilter(int32_t kind);
 // filter of kind, the "$t" journal line); true when a title is set afterwards.
 bool chooseprojecttitle(int32_t kind);
 // Writes the data of kind (1..4) under the project title as "Save structure" does (its
-// journal line), replacing the project's own file without asking; ok when written.
-FileResult saveunderprojecttitle(int32_t kind);
+// journal line); ok when written. replace: the user agreed already to replace the file of
+// that name (a question that named it); otherwise an older file is replaced only after the
+// question that names it and what replaces it.
+FileResult saveunderprojecttitle(int32_t kind, bool replace);
 
 // --- Project files as the commands load and save them ---------------------------------------
 // The readers and writers (structfile.h) never ask or warn; these add the command's part.

@@ -18,6 +18,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plottedset.h"
@@ -236,6 +237,13 @@ void CmdNastran::write() {
   }
   // An existing deck is replaced only when the user agrees (a playing demo agrees).
   if (fileexists(outname) && !confirmed(63539)) return;
+  // So are the property and load files written beside a NASTRAN deck.
+  if (nastranactive() && separate && !geometry)
+    for (const char* ext : {".nprop", ".nload"})
+      if (const std::string sibling = nastransibling(outname, ext); !replaceconfirmed(sibling)) {
+        msgidf(66166, sibling.c_str());
+        return;
+      }
   // The output must be writable before anything is built: the new file goes beside it
   // first (nothing of the old file is touched by the trial).
   {
@@ -307,12 +315,18 @@ bool saveprojectforexport() {
     noterunfailure(loadtext(63642));
     return false;
   }
+  // The question named the files under the title it had; a title chosen now that differs
+  // asks before it replaces a file of its own.
+  const std::string named = currentfile;
   if (!chooseprojecttitle(2)) {
     noterunfailure("No project file");
     return false;
   }
   for (int32_t k : kinds) {
-    if (saveunderprojecttitle(k) != FileResult::ok) {
+    const FileResult saved = saveunderprojecttitle(k, named.size() >= 2 && currentfile == named);
+    if (saved != FileResult::ok) {
+      // Declined: the older file is kept, and nothing is exported.
+      if (saved == FileResult::exists) msgidf(66166, structfilename(currentfile.c_str(), k, 0).c_str());
       noterunfailure(loadtext(63642));
       return false;
     }

@@ -16,6 +16,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -305,16 +306,18 @@ void VdafsPageFile::savebinary() {
 }
 
 void VdafsPageFile::writevda(const std::string& replayed) {
-  // A replayed line names the file and is the answer the session gave.
-  const std::string chosen = runmode != 0 ? replayed : chosenfile(1, kVdaFilter);
-  if (chosen.empty()) return;
-  const std::string path = vdafsfilename(chosen, 5, ".vda");
+  // A replayed line names the file and is the answer the session gave. The name written
+  // takes the extension: a file of that name the dialog did not ask about is asked about.
+  const auto named = [](const std::string& p) { return vdafsfilename(p, 5, ".vda"); };
+  ReplaceAsk ask;
+  const std::string path = runmode != 0 ? (replayed.empty() ? replayed : named(replayed)) : ask.choose(kVdaFilter, named);
+  if (path.empty()) return;
   int32_t k = 0, n = 0;
   vdawriteselection(k, n);
   char text[300];
   std::snprintf(text, sizeof text, loadtext(63717).c_str(), k, n);
   // A refusal writes nothing: a file that exists keeps its contents.
-  if (runmode == 0 && !confirmedtext(text)) return;
+  if (runmode == 0 && (!confirmedtext(text) || !ask.mayreplace(path))) return;
   if (writevdafile(path) != FileResult::ok) {
     if (runmode != 0) noterunfailure("VDAFS file not written: " + path);
     return;
