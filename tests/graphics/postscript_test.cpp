@@ -653,7 +653,9 @@ TEST(PageSheetCases, LengthsAimedAnywhereMeanWhatTheTestTakes) {
       const pagesheets::Length l = g(random.split()).value();
       int64_t mm = 0;
       ASSERT_EQ(typedmillimetres(l.word, mm), l.mm.has_value()) << l.word;
-      if (l.mm) EXPECT_EQ(mm, std::clamp(*l.mm, -farread, farread)) << l.word;
+      if (l.mm) {
+        EXPECT_EQ(mm, std::clamp(*l.mm, -farread, farread)) << l.word;
+      }
     }
   }
 }
