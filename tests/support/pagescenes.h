@@ -118,6 +118,7 @@ inline std::vector<OuterFace> outerfaces(const Model& m) {
   std::map<std::vector<int32_t>, int> seen;
   for (size_t i = 0; i < m.elements.size(); ++i) {
     const Element& e = m.elements[i];
+    if (e.nodes.size() < 3) continue;  // a beam or a point: a line of the picture, no face
     const auto& local = e.type == 80 ? hexa : e.type == 60 ? wedge : e.type == 70 ? tetra : e.type == 30 ? triangle : shell;
     for (const auto& f : local) {
       OuterFace face{{}, static_cast<int32_t>(i)};
@@ -135,6 +136,14 @@ inline std::vector<OuterFace> outerfaces(const Model& m) {
     if (seen[key] == 1) outer.push_back(f);
   }
   return outer;
+}
+
+// The beams (elements of two nodes): their two nodes each.
+inline std::vector<std::pair<int32_t, int32_t>> beamsof(const Model& m) {
+  std::vector<std::pair<int32_t, int32_t>> beams;
+  for (const Element& e : m.elements)
+    if (e.nodes.size() == 2) beams.emplace_back(e.nodes[0], e.nodes[1]);
+  return beams;
 }
 
 using P3 = std::array<double, 3>;  // window x, y and depth (0 near, 1 far)
@@ -276,10 +285,82 @@ inline bool inked(const Mask& m, double x, double y, double r) {
   return false;
 }
 
-// What the page shows of the sides of the outer faces, sampled about every pixel (not within
-// 3 % or 3 pixels of a side's ends): the samples the eye clearly sees and how many of them the page
-// draws; the samples clearly hidden, more than 4 pixels from every sample not clearly hidden
-// and 8 from the corners of sides not wholly hidden, and how many of them the page draws.
+// The outer faces over cells of the window, for the faces that lie over a point: each face
+// is listed in every cell its picture's box (3 pixels wider) reaches.
+struct FaceGrid {
+  static constexpr double kCell = 16;
+  int nx = 0, ny = 0;
+  std::vector<std::vector<int32_t>> cells;
+  FaceGrid(const std::vector<OuterFace>& faces, const std::vector<P3>& w, int width, int height)
+      : nx(static_cast<int>(width / kCell) + 1), ny(static_cast<int>(height / kCell) + 1),
+        cells(static_cast<size_t>(nx) * ny) {
+    for (size_t i = 0; i < faces.size(); ++i) {
+      double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+      for (int32_t n : faces[i].nodes)
+        for (int d = 0; d < 2; ++d) {
+          lo[d] = std::min(lo[d], w[static_cast<size_t>(n - 1)][static_cast<size_t>(d)] - 3);
+          hi[d] = std::max(hi[d], w[static_cast<size_t>(n - 1)][static_cast<size_t>(d)] + 3);
+        }
+      for (int y = cell(lo[1], ny); y <= cell(hi[1], ny); ++y)
+        for (int x = cell(lo[0], nx); x <= cell(hi[0], nx); ++x)
+          cells[static_cast<size_t>(y) * nx + x].push_back(static_cast<int32_t>(i));
+    }
+  }
+  static int cell(double v, int n) { return std::clamp(static_cast<int>(std::floor(v / kCell)), 0, n - 1); }
+  const std::vector<int32_t>& at(double x, double y) const {
+    return cells[static_cast<size_t>(cell(y, ny)) * nx + cell(x, nx)];
+  }
+};
+
+// The sides of the outer faces that a picture draws at an edge angle (degrees, 0: every
+// side): a free side, a side of more than two faces, and a side whose two faces meet at
+// the angle or more (the angle between their normals, as 1000 x its sine up to a right
+// angle and 2000 less that beyond, against 1000 x the sine of the edge angle). Each side as
+// its two nodes, smaller first: 1 drawn, 2 too near the angle to tell (drawn or not).
+inline std::map<std::pair<int32_t, int32_t>, int> sidelines(const Model& m, const std::vector<OuterFace>& faces,
+                                                           int edgeangle) {
+  // Each side with the faces that hold it and whether they run it from its smaller node.
+  std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<size_t, bool>>> holders;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const std::vector<int32_t>& f = faces[i].nodes;
+    for (size_t k = 0; k < f.size(); ++k) {
+      const int32_t a = f[k], b = f[(k + 1) % f.size()];
+      holders[{std::min(a, b), std::max(a, b)}].emplace_back(i, a < b);
+    }
+  }
+  auto normal = [&](size_t i) {
+    const std::vector<int32_t>& f = faces[i].nodes;
+    const Node &a = m.nodes[static_cast<size_t>(f[0] - 1)], &b = m.nodes[static_cast<size_t>(f[1] - 1)],
+               &c = m.nodes[static_cast<size_t>(f[2] - 1)];
+    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+    std::array<double, 3> n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double l = std::hypot(n[0], n[1], n[2]);
+    for (double& e : n) e /= l > 0 ? l : 1;
+    return n;
+  };
+  const double threshold = 1000 * std::sin(edgeangle * M_PI / 180);
+  std::map<std::pair<int32_t, int32_t>, int> lines;
+  for (const auto& [side, by] : holders) {
+    if (by.size() != 2 || edgeangle <= 0) {
+      lines[side] = 1;
+      continue;
+    }
+    const auto n1 = normal(by[0].first), n2 = normal(by[1].first);
+    // Faces that run the side the same way are turned against each other.
+    const double turn = by[0].second == by[1].second ? -1 : 1;
+    const double c = std::clamp(turn * (n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2]), -1.0, 1.0);
+    const double sine = std::sqrt(1 - c * c), code = c >= 0 ? 1000 * sine : 2000 - 1000 * sine;
+    if (code >= threshold + 20) lines[side] = 1;
+    else if (code > threshold - 20) lines[side] = 2;
+  }
+  return lines;
+}
+
+// What the page shows of the sides that the picture draws as lines (sidelines) and of the
+// beams, sampled about every pixel (not within 3 % or 3 pixels of a side's ends): the
+// samples the eye clearly sees and how many of them the page draws; the samples clearly
+// hidden, more than 4 pixels from every sample not clearly hidden and 8 from the corners of
+// sides not wholly hidden, and how many of them the page draws.
 struct Tally {
   int64_t seen = 0, seendrawn = 0, hidden = 0, hiddendrawn = 0;
   // The side (two node numbers) whose seen samples the page draws least, and its share.
@@ -287,17 +368,21 @@ struct Tally {
   std::string worstside;
 };
 
-inline Tally tally(const Model& m, const std::vector<P3>& w, const Mask& page) {
+inline Tally tally(const Model& m, const std::vector<P3>& w, const Mask& page, int edgeangle = 0) {
   const auto faces = outerfaces(m);
+  const int width = page.w / page.fine, height = page.h / page.fine;
+  const FaceGrid grid(faces, w, width, height);
   double dlo = 1e30, dhi = -1e30;
   for (const P3& p : w) {
     dlo = std::min(dlo, p[2]);
     dhi = std::max(dhi, p[2]);
   }
   const double tie = 1e-4 * (dhi - dlo);
+  const auto lines = sidelines(m, faces, edgeangle);
   // The sides of the faces the picture shows as areas (not seen edge-on, thinner than 2
-  // pixels), each once.
-  std::map<std::pair<int32_t, int32_t>, int> sides;
+  // pixels), each once, with whether the page must draw them (not when they lie too near
+  // the edge angle to tell).
+  std::map<std::pair<int32_t, int32_t>, bool> sides;
   for (const auto& face : faces) {
     const std::vector<int32_t>& f = face.nodes;
     double twice = 0, longest = 0;
@@ -307,14 +392,25 @@ inline Tally tally(const Model& m, const std::vector<P3>& w, const Mask& page) {
       longest = std::max(longest, std::hypot(q[0] - p[0], q[1] - p[1]));
     }
     if (std::fabs(twice) < 4 * longest) continue;
-    for (size_t k = 0; k < f.size(); ++k) sides[{std::min(f[k], f[(k + 1) % f.size()]), std::max(f[k], f[(k + 1) % f.size()])}] = 1;
+    for (size_t k = 0; k < f.size(); ++k) {
+      const std::pair<int32_t, int32_t> side{std::min(f[k], f[(k + 1) % f.size()]), std::max(f[k], f[(k + 1) % f.size()])};
+      if (const auto l = lines.find(side); l != lines.end()) sides[side] = l->second == 1;
+    }
   }
+  // Beams are lines of the picture as sides are.
+  for (const auto& [a, b] : beamsof(m)) sides[{std::min(a, b), std::max(a, b)}] = true;
   Tally r;
   // Samples clearly hidden; samples not clearly hidden and corners of sides not wholly
-  // hidden, with the distance a hidden sample keeps from each.
+  // hidden, with the distance a hidden sample keeps from each (over cells of the window).
   std::vector<std::array<double, 2>> buried;
-  std::vector<std::array<double, 3>> shown;
-  for (const auto& [side, unused] : sides) {
+  const int nx = width / 8 + 1, ny = height / 8 + 1;
+  std::vector<std::vector<std::array<double, 3>>> shown(static_cast<size_t>(nx) * ny);
+  auto show = [&](double x, double y, double reach) {
+    shown[static_cast<size_t>(std::clamp(static_cast<int>(y / 8), 0, ny - 1)) * nx +
+          static_cast<size_t>(std::clamp(static_cast<int>(x / 8), 0, nx - 1))]
+        .push_back({x, y, reach});
+  };
+  for (const auto& [side, must] : sides) {
     const P3 &a = w[side.first - 1], &b = w[side.second - 1];
     const int steps = std::max(4, static_cast<int>(std::hypot(b[0] - a[0], b[1] - a[1])));
     int64_t seen = 0, drawn = 0;
@@ -323,23 +419,23 @@ inline Tally tally(const Model& m, const std::vector<P3>& w, const Mask& page) {
       const double t = static_cast<double>(i) / steps;
       const double x = a[0] + t * (b[0] - a[0]), y = a[1] + t * (b[1] - a[1]), z = a[2] + t * (b[2] - a[2]);
       if (t < 0.03 || t > 0.97 || std::hypot(x - a[0], y - a[1]) < 3 || std::hypot(x - b[0], y - b[1]) < 3) continue;
-      if (x < 3 || y < 3 || x > page.w / page.fine - 3 || y > page.h / page.fine - 3) continue;
+      if (x < 3 || y < 3 || x > width - 3 || y > height - 3) continue;
       bool nearer = false, behind = false;
-      for (const auto& f : faces) {
-        const Cover c = cover(w, f.nodes, x, y);
+      for (int32_t i : grid.at(x, y)) {
+        const Cover c = cover(w, faces[static_cast<size_t>(i)].nodes, x, y);
         if (c.inside < -2 || c.depth >= z - tie) continue;
         nearer = true;
         behind = behind || c.inside > 2;
       }
-      if (behind) buried.push_back({x, y});
-      if (!behind) shown.push_back({x, y, 4});
+      if (behind && must) buried.push_back({x, y});
+      if (!behind) show(x, y, 4);
       wholly = wholly && behind;
-      if (nearer) continue;
+      if (nearer || !must) continue;
       ++seen;
       drawn += inked(page, x, y, 2);
     }
     if (!wholly)
-      for (const P3* end : {&a, &b}) shown.push_back({(*end)[0], (*end)[1], 8});
+      for (const P3* end : {&a, &b}) show((*end)[0], (*end)[1], 8);
     r.seen += seen;
     r.seendrawn += drawn;
     if (seen >= 5 && static_cast<double>(drawn) / static_cast<double>(seen) < r.worst) {
@@ -349,7 +445,10 @@ inline Tally tally(const Model& m, const std::vector<P3>& w, const Mask& page) {
   }
   for (const auto& s : buried) {
     bool near = false;
-    for (const auto& o : shown) near = near || std::hypot(o[0] - s[0], o[1] - s[1]) <= o[2];
+    const int cx = static_cast<int>(s[0] / 8), cy = static_cast<int>(s[1] / 8);
+    for (int v = std::max(0, cy - 1); v <= std::min(ny - 1, cy + 1) && !near; ++v)
+      for (int u = std::max(0, cx - 1); u <= std::min(nx - 1, cx + 1) && !near; ++u)
+        for (const auto& o : shown[static_cast<size_t>(v) * nx + u]) near = near || std::hypot(o[0] - s[0], o[1] - s[1]) <= o[2];
     if (near) continue;
     ++r.hidden;
     r.hiddendrawn += inked(page, s[0], s[1], 1);
