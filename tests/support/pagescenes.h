@@ -359,8 +359,9 @@ inline std::map<std::pair<int32_t, int32_t>, int> sidelines(const Model& m, cons
 // What the page shows of the sides that the picture draws as lines (sidelines) and of the
 // beams, sampled about every pixel (not within 3 % or 3 pixels of a side's ends): the
 // samples the eye clearly sees and how many of them the page draws; the samples clearly
-// hidden, more than 4 pixels from every sample not clearly hidden and 8 from the corners of
-// sides not wholly hidden, and how many of them the page draws.
+// hidden, more than 4 pixels from every sample not clearly hidden (6 from a beam's, drawn five
+// pixels wide) and 8 from the corners of sides not wholly hidden, and how many of them the
+// page draws.
 struct Tally {
   int64_t seen = 0, seendrawn = 0, hidden = 0, hiddendrawn = 0;
   // The side (two node numbers) whose seen samples the page draws least, and its share.
@@ -397,8 +398,9 @@ inline Tally tally(const Model& m, const std::vector<P3>& w, const Mask& page, i
       if (const auto l = lines.find(side); l != lines.end()) sides[side] = l->second == 1;
     }
   }
-  // Beams are lines of the picture as sides are.
-  for (const auto& [a, b] : beamsof(m)) sides[{std::min(a, b), std::max(a, b)}] = true;
+  // Beams are lines of the picture as sides are, five pixels wide.
+  std::map<std::pair<int32_t, int32_t>, bool> beams;
+  for (const auto& [a, b] : beamsof(m)) sides[{std::min(a, b), std::max(a, b)}] = beams[{std::min(a, b), std::max(a, b)}] = true;
   Tally r;
   // Samples clearly hidden; samples not clearly hidden and corners of sides not wholly
   // hidden, with the distance a hidden sample keeps from each (over cells of the window).
@@ -428,7 +430,7 @@ inline Tally tally(const Model& m, const std::vector<P3>& w, const Mask& page, i
         behind = behind || c.inside > 2;
       }
       if (behind && must) buried.push_back({x, y});
-      if (!behind) show(x, y, 4);
+      if (!behind) show(x, y, beams.count(side) ? 6 : 4);
       wholly = wholly && behind;
       if (nearer || !must) continue;
       ++seen;
