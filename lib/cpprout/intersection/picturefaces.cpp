@@ -274,7 +274,8 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
   PictureGrid grid(picture, cut);
   for (int32_t i : cut) grid.addface(i);
   const int64_t cutcount = static_cast<int64_t>(cut.size());
-  const CutLimits limits{runpairlimit(cutcount), runworklimit(cutcount), runfragmentlimit(cutcount), 0};
+  const CutLimits limits{runpairlimit(cutcount), runworklimit(cutcount), runfragmentlimit(cutcount), 0,
+                         std::ldexp(1.0, grid.grid.shift)};
   VisiblePieces pieces;
   const CutStop stop = visiblepieces(grid.geometry, grid.prims, limits, pieces);
   if (stop != CutStop::none) {

@@ -67,14 +67,28 @@ Wide negate(Wide a) {
   return a;
 }
 
+// The limbs in use (the highest nonzero one and those below it).
+int limbs(const Wide& a) {
+  int n = Wide::kLimbs;
+  while (n > 0 && a.m[n - 1] == 0) --n;
+  return n;
+}
+
 Wide multiply(const Wide& a, const Wide& b) {
   Wide r;
   if (a.sign == 0 || b.sign == 0) return r;
-  for (int i = 0; i < Wide::kLimbs; ++i) {
+  const int na = limbs(a), nb = limbs(b);
+  for (int i = 0; i < na; ++i) {
     if (a.m[i] == 0) continue;
     unsigned __int128 carry = 0;
-    for (int j = 0; i + j < Wide::kLimbs; ++j) {
+    int j = 0;
+    for (; j < nb && i + j < Wide::kLimbs; ++j) {
       carry += static_cast<unsigned __int128>(a.m[i]) * b.m[j] + r.m[i + j];
+      r.m[i + j] = static_cast<uint64_t>(carry);
+      carry >>= 64;
+    }
+    for (; carry != 0 && i + j < Wide::kLimbs; ++j) {
+      carry += r.m[i + j];
       r.m[i + j] = static_cast<uint64_t>(carry);
       carry >>= 64;
     }
@@ -146,6 +160,7 @@ LineRef PictureGeometry::side(int32_t p, int32_t q) {
   l.ad = static_cast<double>(l.a);
   l.bd = static_cast<double>(l.b);
   l.cd = static_cast<double>(l.c);
+  l.mag = std::fabs(l.ad) + std::fabs(l.bd);
   l.p = lo;
   l.q = hi;
   lines.push_back(l);
@@ -162,6 +177,7 @@ Line PictureGeometry::meetingline(const Plane& f, const Plane& g) {
   l.ad = static_cast<double>(l.a);
   l.bd = static_cast<double>(l.b);
   l.cd = static_cast<double>(l.c);
+  l.mag = std::fabs(l.ad) + std::fabs(l.bd);
   return l;
 }
 
@@ -197,9 +213,6 @@ int32_t PictureGeometry::crossing(LineRef r1, LineRef r2) {
     for (int32_t a : {l1.p, l1.q})
       if (a == l2.p || a == l2.q) return gridpointvertex(a);
   }
-  // One corner for each two lines (while the crossings are remembered).
-  const uint64_t key = (static_cast<uint64_t>(std::min(i1, i2)) << 32) | static_cast<uint32_t>(std::max(i1, i2));
-  if (const auto known = crossings_.find(key); known != crossings_.end()) return known->second;
   Vertex v;
   v.l1 = i1;
   v.l2 = i2;
@@ -239,17 +252,18 @@ int32_t PictureGeometry::crossing(LineRef r1, LineRef r2) {
     }
   }
   vertices.push_back(v);
-  crossings_.emplace(key, static_cast<int32_t>(vertices.size()) - 1);
   return static_cast<int32_t>(vertices.size()) - 1;
 }
 
+long long dbg_side_calls = 0, dbg_side_grid = 0, dbg_side_filter = 0, dbg_side_comb = 0, dbg_side_three = 0, dbg_side_wide = 0;
 int PictureGeometry::sideof(int32_t vi, LineRef r) const {
+  ++dbg_side_calls;
   const Vertex& v = vertices[static_cast<size_t>(vi)];
   const int32_t li = lineof(r);
   const int flip = (r & 1) ? -1 : 1;
-  if (v.l1 == li || v.l2 == li) return 0;
   const Line& l = lines[static_cast<size_t>(li)];
   if (v.point >= 0) {
+    ++dbg_side_grid;
     if (l.p == v.point || l.q == v.point) return 0;
     const GridPoint& p = points[static_cast<size_t>(v.point)];
     // A side's coefficients stay within 2^42: its value at a grid point within 2^44.
@@ -259,11 +273,13 @@ int PictureGeometry::sideof(int32_t vi, LineRef r) const {
     }
     return flip * signof(l.a * p.x + l.b * p.y + l.c);
   }
-  const double s = l.ad * v.x + l.bd * v.y + l.cd;
-  const double bound = (std::fabs(l.ad) + std::fabs(l.bd)) * v.err +
-                       (std::fabs(l.ad * v.x) + std::fabs(l.bd * v.y) + std::fabs(l.cd)) * kEps;
+  const double ax = l.ad * v.x, by = l.bd * v.y, s = ax + by + l.cd;
+  const double bound = l.mag * v.err + (std::fabs(ax) + std::fabs(by) + std::fabs(l.cd)) * kEps;
   if (s > bound) return flip;
   if (s < -bound) return -flip;
+  ++dbg_side_filter;
+  if (v.l1 == li || v.l2 == li) return 0;
+  ++dbg_side_comb;
   const Line &l1 = lines[static_cast<size_t>(v.l1)], &l2 = lines[static_cast<size_t>(v.l2)];
   if (l.p >= 0 && l1.p >= 0 && l2.p >= 0) {
     // Three sides: numerators within 2^64 and coefficients within 2^42, the value within 2^107.
@@ -273,7 +289,27 @@ int PictureGeometry::sideof(int32_t vi, LineRef r) const {
       x = -x;
       y = -y;
     }
+    ++dbg_side_three;
     return flip * signof(l.a * x + l.b * y + l.c * w);
+  }
+  ++dbg_side_wide;
+  {
+    // Again in long doubles from the lines' own coefficients: a x + b y + c w at the corner
+    // (x, y, w its numerators and denominator), each product within 2^-60 of its value.
+    using L = long double;
+    auto prod = [](__int128 p, __int128 q) { return static_cast<L>(p) * static_cast<L>(q); };
+    const L w1 = prod(l1.a, l2.b), w2 = prod(l2.a, l1.b), x1 = prod(l1.b, l2.c), x2 = prod(l2.b, l1.c);
+    const L y1 = prod(l2.a, l1.c), y2 = prod(l1.a, l2.c);
+    const L la = static_cast<L>(l.a), lb = static_cast<L>(l.b), lc = static_cast<L>(l.c);
+    const L t = la * (x1 - x2) + lb * (y1 - y2) + lc * (w1 - w2);
+    const L bound = (std::fabs(la) * (std::fabs(x1) + std::fabs(x2)) + std::fabs(lb) * (std::fabs(y1) + std::fabs(y2)) +
+                     std::fabs(lc) * (std::fabs(w1) + std::fabs(w2))) /
+                    static_cast<L>(1ull << 58);
+    const int wsign = w1 - w2 > 0 ? 1 : -1;
+    if (std::fabs(w1 - w2) > (std::fabs(w1) + std::fabs(w2)) / static_cast<L>(1ull << 58)) {
+      if (t > bound) return flip * wsign;
+      if (t < -bound) return -flip * wsign;
+    }
   }
   const Exact e = exactof(*this, v);
   const Wide t = add(add(multiply(wide(l.a), e.x), multiply(wide(l.b), e.y)), multiply(wide(l.c), e.w));
@@ -296,8 +332,6 @@ int PictureGeometry::comparecoord(int32_t vi, int axis, int64_t k) const {
 }
 
 int PictureGeometry::sideofgrid(const Line& l, int64_t x, int64_t y) { return signof(l.a * x + l.b * y + l.c); }
-
-void PictureGeometry::forgetcrossings() { crossings_.clear(); }
 
 
 }  // namespace picturecut

@@ -41,8 +41,9 @@ Plane planeof(const GridPoint& a, const GridPoint& b, const GridPoint& c);
 // A line a x + b y + c = 0: its positive side (a x + b y + c > 0) is its left, looking along
 // its direction (b, -a).
 struct Line {
+  double ad = 0, bd = 0, cd = 0;  // a, b and c rounded to doubles, and |ad| + |bd|
+  double mag = 0;
   __int128 a = 0, b = 0, c = 0;
-  double ad = 0, bd = 0, cd = 0;  // the same, rounded to doubles
   int32_t p = -1, q = -1;         // the grid points a side joins (from p to q), else -1
 };
 
@@ -90,14 +91,10 @@ class PictureGeometry {
   // The sign of a x + b y + c at an integer point of the grid (exact).
   static int sideofgrid(const Line& l, int64_t x, int64_t y);
 
-  // Forgets the crossings made so far: crossing() makes a new corner for two lines it
-  // crossed before (for a caller that drops corners).
-  void forgetcrossings();
 
  private:
   std::vector<int32_t> pointvertex_;            // per grid point its vertex, or -1
   std::unordered_map<uint64_t, int32_t> sidelines_;  // per two grid points (lower << 32 | higher) their side line
-  std::unordered_map<uint64_t, int32_t> crossings_;  // per two lines (lower << 32 | higher) their corner
 };
 
 }  // namespace picturecut

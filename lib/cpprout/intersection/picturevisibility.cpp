@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 namespace picturecut {
+extern long long dbg_side_calls, dbg_side_grid, dbg_side_filter, dbg_side_comb, dbg_side_three, dbg_side_wide;
 
 namespace {
 
@@ -44,6 +45,14 @@ class PolygonList {
  private:
   std::vector<Polygon> items_;
   size_t n_ = 0;
+};
+
+// A box of the picture plane (grid units), taken a little wide.
+struct Box {
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+  Box() = default;
+  Box(double x0, double x1, double y0, double y1) : lo{x0, y0}, hi{x1, y1} {}
+  bool meets(const Box& o) const { return lo[0] <= o.hi[0] && o.lo[0] <= hi[0] && lo[1] <= o.hi[1] && o.lo[1] <= hi[1]; }
 };
 
 // The primitives over cells of the picture, for the ones whose boxes may overlap a box.
@@ -130,9 +139,10 @@ class Cutter {
   CutStop stop_ = CutStop::none;
   // Scratch of the cuts.
   std::vector<int8_t> sides_;
-  Polygon pos_, neg_, cur_, hidden_;
+  Polygon pos_, neg_, cur_;
+  std::vector<LineRef> cutlines_;
   Polygon joined_;
-  PolygonList pieces_, next_;
+  PolygonList pieces_, next_, frozen_;
   std::unordered_map<int64_t, bool> tiecache_;  // per pair (lower number x count + higher): in one plane
   std::vector<std::pair<uint64_t, int32_t>> sidekeys_;  // merge: sides turned round, by piece
   std::vector<char> gone_;
@@ -155,6 +165,24 @@ class Cutter {
     }
     return {positive, negative};
   }
+  // The box of a polygon, wide by its corners' errors.
+  Box boxof(const Polygon& p) const {
+    Box b;
+    for (const Corner& c : p) {
+      const Vertex& v = g_.vertices[static_cast<size_t>(c.vertex)];
+      b.lo[0] = std::min(b.lo[0], v.x - v.err - 1);
+      b.hi[0] = std::max(b.hi[0], v.x + v.err + 1);
+      b.lo[1] = std::min(b.lo[1], v.y - v.err - 1);
+      b.hi[1] = std::max(b.hi[1], v.y + v.err + 1);
+    }
+    return b;
+  }
+  // True when a corner of p lies strictly on l's positive side.
+  bool anyinside(const Polygon& p, LineRef l) const {
+    for (const Corner& c : p)
+      if (g_.sideof(c.vertex, l) > 0) return true;
+    return false;
+  }
   // Divides p by l: the part on l's positive side into pos, on its negative into neg (either
   // empty where p has no corner strictly on that side: no part with an area).
   void split(const Polygon& p, LineRef l, Polygon* pos, Polygon* neg);
@@ -163,32 +191,34 @@ class Cutter {
   // True when g lies nearer the eye than f at every corner of both, by more than their ties
   // (so over all of the two).
   bool clearlynearer(const Primitive& f, const Primitive& g) const;
-  // The part of primitive f's picture (all of the plane for a line) where primitive g lies
-  // nearer the eye, into hidden_ (or a polygon holding it, within g); false when there is
-  // none with an area.
-  bool hiddenpart(const Primitive& f, const Primitive& g);
+  // The lines whose positive sides together hold the part of primitive f that primitive g
+  // hides, within g's picture (cutlines_: the division where their planes meet first, then
+  // g's sides); false when g hides nothing of f.
+  bool hidinglines(const Primitive& f, const Primitive& g);
   // The line dividing the overlap of f and g, positive where g lies nearer the eye: where
   // their planes meet, or, where a side of one lies in the other's plane (a face standing on
   // another, a beam along a face), that side's line: the eye sees the side where the two
   // meet. -1 when the planes are parallel.
   LineRef division(const Primitive& f, const Primitive& g);
-  // True when f and g lie in one plane over the overlap of their pictures (corners given).
-  bool oneplane(const Primitive& f, const Primitive& g, const Polygon& overlap);
+  // True when f and g lie in one plane, at their corners and over the overlap of their pictures.
+  bool oneplane(const Primitive& f, const Primitive& g);
   // True when the part of a piece is a sliver of it: thinner than the limits' sliver and
   // less than a quarter of it.
   bool sliverof(const Polygon& part, const Polygon& whole) const;
   // Joins pieces of primitive f that meet along a whole side where their union is convex (the
   // cuts of faces that took nothing of a piece but divided it).
   void merge(const Primitive& f);
-  // Cuts hidden_ out of the pieces (convex polygons) of pieces_.
-  void subtract();
-  // Cuts hidden_ out of the stretches of a line (pieces_, two corners each).
+  // Cuts what g hides (cutlines_) out of the pieces (convex polygons) of pieces_.
+  void subtract(const Primitive& g);
+  // Cuts what g hides (cutlines_) out of the stretches of a line (pieces_, two corners each).
   void subtractfromline(LineRef line);
   // Drops the corners and lines made since the marks that the pieces do not use (nor their
   // corners), and numbers the rest anew.
   void keep(size_t vmark, size_t lmark);
+  // Moves the pieces that lie inside one pixel to frozen_.
+  void freeze();
   // True when some piece of pieces_ overlaps g's picture.
-  bool meetsany(const Primitive& g);
+  bool meetsany(const Primitive& g) const;
   // How many corners of f lie inside g's picture with g's plane nearer there.
   int32_t cornershidden(const Primitive& f, const Primitive& g) const;
   // The primitives whose boxes overlap each primitive's, those that hide most first.
@@ -226,16 +256,18 @@ void Cutter::split(const Polygon& p, LineRef l, Polygon* pos, Polygon* neg) {
   }
 }
 
-bool Cutter::oneplane(const Primitive& f, const Primitive& g, const Polygon& overlap) {
-  // Their planes' depths apart at the overlap's corners, as a distance along the normal of
-  // the less steep one: faces seen at a slant have planes whose depth the rounding of their
-  // corners moves far, not their place.
+bool Cutter::oneplane(const Primitive& f, const Primitive& g) {
+  // Their planes' depths apart, as a distance along the normal of the less steep one: faces
+  // seen at a slant have planes whose depth the rounding of their corners moves far, not
+  // their place. Two faces lie in one plane when they do so at every corner of both, and
+  // over the overlap of their pictures.
   const double tie = f.tie + g.tie, upright = std::max(f.upright, g.upright);
-  // A quick answer where their depths part clearly at a corner of the overlap.
-  for (const Corner& c : overlap) {
-    const Vertex& v = g_.vertices[static_cast<size_t>(c.vertex)];
-    if (std::fabs(f.plane.depth(v.x, v.y) - g.plane.depth(v.x, v.y)) * upright > 2 * tie) return false;
-  }
+  for (const Primitive* p : {&f, &g})
+    for (int32_t c = 0; c < p->n; ++c) {
+      const GridPoint& q = g_.points[static_cast<size_t>(p->point[c])];
+      const double x = static_cast<double>(q.x), y = static_cast<double>(q.y);
+      if (std::fabs(f.plane.depth(x, y) - g.plane.depth(x, y)) * upright > tie) return false;
+    }
   // Decided once for the pair, the same way whichever of the two is cut: on the overlap as
   // the primitive of the lower number cuts the other's picture.
   const int64_t fi = &f - prims_.data(), gi = &g - prims_.data();
@@ -325,42 +357,33 @@ bool Cutter::clearlynearer(const Primitive& f, const Primitive& g) const {
   return true;
 }
 
-bool Cutter::hiddenpart(const Primitive& f, const Primitive& g) {
+bool Cutter::hidinglines(const Primitive& f, const Primitive& g) {
+  cutlines_.clear();
   // Apart: a side of either has the other's corners all on its outer hand.
   if (f.n >= 3 && (apart(g, f) || apart(f, g))) return false;
-  hidden_.clear();
-  for (int32_t k = 0; k < g.n; ++k) hidden_.push_back({g_.gridpointvertex(g.point[k]), g.edge[k]});
-  // Clearly nearer over both (no plane of the two meets the other where they lie): the whole
-  // of g hides what of f lies under it.
-  if (f.n >= 3 && clearlynearer(f, g)) return true;
-  if (f.n >= 3)
-    for (int32_t k = 0; k < f.n; ++k) {
-      split(hidden_, f.edge[k], &cur_, nullptr);
-      hidden_.swap(cur_);
-      if (hidden_.empty()) return false;
+  // Clearly nearer over both (no plane of the two meets the other where they lie), g hides
+  // what of f lies in its picture; else where it lies nearer, on one side of their division.
+  if (f.n < 3 || !clearlynearer(f, g)) {
+    const LineRef m = division(f, g);
+    if (m < 0) {
+      if (PictureGeometry::nearer(f.plane, g.plane) <= 0) return false;
+    } else {
+      cutlines_.push_back(m);
     }
-  const LineRef m = division(f, g);
-  if (m < 0) {
-    const int rel = PictureGeometry::nearer(f.plane, g.plane);
-    return rel > 0 && !(f.n >= 3 && oneplane(f, g, hidden_));
+    if (f.n >= 3 && oneplane(f, g)) return false;
   }
-  const auto [positive, negative] = sidesof(hidden_, m);
-  if (!positive) return false;
-  if (f.n >= 3 && oneplane(f, g, hidden_)) return false;
-  if (negative) {
-    split(hidden_, m, &cur_, nullptr);
-    hidden_.swap(cur_);
-  }
-  return !hidden_.empty();
+  for (int32_t k = 0; k < g.n; ++k) cutlines_.push_back(g.edge[k]);
+  return true;
 }
 
-void Cutter::subtract() {
+void Cutter::subtract(const Primitive& g) {
   next_.clear();
+  const Box gb{static_cast<double>(g.box[0]), static_cast<double>(g.box[1]), static_cast<double>(g.box[2]),
+               static_cast<double>(g.box[3])};
   for (Polygon& p : pieces_) {
-    // Apart when a side line of either has the other wholly on its outer side.
-    bool apart = false;
-    for (size_t k = 0; k < hidden_.size() && !apart; ++k) apart = !sidesof(p, hidden_[k].edge).first;
-    for (size_t k = 0; k < p.size() && !apart; ++k) apart = !sidesof(hidden_, p[k].edge).first;
+    // Apart when their boxes are, or a cut line has the piece wholly on its outer side.
+    bool apart = !boxof(p).meets(gb);
+    for (size_t k = 0; k < cutlines_.size() && !apart; ++k) apart = !anyinside(p, cutlines_[k]);
     if (apart) {
       ++dbg_apart;
       next_.take(p);
@@ -369,12 +392,18 @@ void Cutter::subtract() {
     ++dbg_cut;
     cur_ = p;
     const size_t first = next_.size();
-    for (size_t k = 0; k < hidden_.size() && !cur_.empty(); ++k) {
-      split(cur_, hidden_[k].edge, &pos_, &neg_);
+    for (size_t k = 0; k < cutlines_.size() && !cur_.empty(); ++k) {
+      split(cur_, cutlines_[k], &pos_, &neg_);
       if (!neg_.empty()) next_.push_back(neg_);
       cur_.swap(pos_);
     }
-    spend(static_cast<int64_t>(hidden_.size()));
+    spend(static_cast<int64_t>(cutlines_.size()));
+    if (cur_.empty()) {
+      // Nothing of it hidden after all: it stays as it was.
+      next_.shrink(first);
+      next_.take(p);
+      continue;
+    }
     // A piece that would lose no more than a sliver stays whole: it reaches under the
     // nearer face by less than the sliver, which is painted over it, and is not cut into
     // fragments by every such face (where many faces pass one another along a line).
@@ -389,7 +418,15 @@ void Cutter::subtract() {
 void Cutter::merge(const Primitive& f) {
   // Each side of every piece by its two corners, for the piece on its other hand: sorted,
   // a side joined away is found again and passed over.
-  auto key = [](int32_t u, int32_t v) { return (static_cast<uint64_t>(static_cast<uint32_t>(u)) << 32) | static_cast<uint32_t>(v); };
+  // A corner is named by its grid point or by the two lines it lies on (one place may be
+  // made more than once).
+  auto name = [&](int32_t vi) {
+    const Vertex& v = g_.vertices[static_cast<size_t>(vi)];
+    if (v.point >= 0) return (uint64_t{1} << 62) | static_cast<uint64_t>(v.point);
+    return (static_cast<uint64_t>(std::min(v.l1, v.l2)) << 31) | static_cast<uint64_t>(std::max(v.l1, v.l2));
+  };
+  auto key = [&](int32_t u, int32_t v) { return name(u) * 0x9E3779B97F4A7C15ull ^ name(v); };
+  auto same = [&](int32_t u, int32_t v) { return u == v || name(u) == name(v); };
   sidekeys_.clear();
   gone_.assign(pieces_.size(), 0);
   for (size_t a = 0; a < pieces_.size(); ++a)
@@ -415,7 +452,7 @@ void Cutter::merge(const Primitive& f) {
         const size_t c = static_cast<size_t>(it->second);
         if (c == a || gone[c]) continue;
         for (size_t k = 0; k < pieces_[c].size(); ++k)
-          if (pieces_[c][k].vertex == v && pieces_[c][(k + 1) % pieces_[c].size()].vertex == u) {
+          if (same(pieces_[c][k].vertex, v) && same(pieces_[c][(k + 1) % pieces_[c].size()].vertex, u)) {
             b = c;
             j = k;
           }
@@ -497,8 +534,8 @@ void Cutter::subtractfromline(LineRef line) {
     // The stretch's part strictly inside every side of the hidden part.
     int32_t a = s[0].vertex, b = s[1].vertex;
     bool hidden = true;
-    for (size_t k = 0; k < hidden_.size() && hidden; ++k) {
-      const LineRef l = hidden_[k].edge;
+    for (size_t k = 0; k < cutlines_.size() && hidden; ++k) {
+      const LineRef l = cutlines_[k];
       const int sa = g_.sideof(a, l), sb = g_.sideof(b, l);
       if (sa <= 0 && sb <= 0) hidden = false;
       else if (sa <= 0) a = sa == 0 ? a : g_.crossing(line, l);
@@ -523,22 +560,37 @@ void Cutter::subtractfromline(LineRef line) {
   pieces_.swap(next_);
 }
 
-bool Cutter::meetsany(const Primitive& g) {
-  for (const Polygon& p : pieces_) {
-    bool apart = false;
-    for (int32_t k = 0; k < g.n && !apart; ++k) {
-      bool inside = false;
-      for (size_t c = 0; c < p.size() && !inside; ++c) inside = g_.sideof(p[c].vertex, g.edge[k]) > 0;
-      apart = !inside;
-    }
-    for (size_t k = 0; k < p.size() && !apart; ++k) {
-      bool inside = false;
-      for (int32_t c = 0; c < g.n && !inside; ++c) inside = g_.sideof(g_.madevertex(g.point[c]), p[k].edge) > 0;
-      apart = !inside;
-    }
-    if (!apart) return true;
-  }
+bool Cutter::meetsany(const Primitive& g) const {
+  const Box gb{static_cast<double>(g.box[0]), static_cast<double>(g.box[1]), static_cast<double>(g.box[2]),
+               static_cast<double>(g.box[3])};
+  for (const Polygon& p : pieces_)
+    if (boxof(p).meets(gb)) return true;
   return false;
+}
+
+void Cutter::freeze() {
+  if (limits_.pixel <= 0) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    Polygon& p = pieces_[i];
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (const Corner& c : p) {
+      const Vertex& v = g_.vertices[static_cast<size_t>(c.vertex)];
+      lo[0] = std::min(lo[0], v.x - v.err);
+      hi[0] = std::max(hi[0], v.x + v.err);
+      lo[1] = std::min(lo[1], v.y - v.err);
+      hi[1] = std::max(hi[1], v.y + v.err);
+    }
+    const bool one = std::floor(lo[0] / limits_.pixel) == std::floor(hi[0] / limits_.pixel) &&
+                     std::floor(lo[1] / limits_.pixel) == std::floor(hi[1] / limits_.pixel);
+    if (one)
+      frozen_.take(p);
+    else {
+      if (kept != i) pieces_[kept].swap(p);
+      ++kept;
+    }
+  }
+  pieces_.shrink(kept);
 }
 
 int32_t Cutter::cornershidden(const Primitive& f, const Primitive& g) const {
@@ -596,7 +648,6 @@ bool Cutter::candidates(std::vector<int32_t>& start, std::vector<int32_t>& list)
 }
 
 void Cutter::keep(size_t vmark, size_t lmark) {
-  g_.forgetcrossings();
   std::vector<Vertex>& vs = g_.vertices;
   std::vector<Line>& ls = g_.lines;
   std::vector<int32_t> vmap(vs.size() - vmark, -1), lmap(ls.size() - lmark, -1);
@@ -663,10 +714,11 @@ CutStop Cutter::run(VisiblePieces& out) {
       // What is left of f may lie clear of g's picture (and so of what g hides of it).
       if (f.n >= 3 && !meetsany(g)) continue;
       ++dbg_hp;
-      if (!hiddenpart(f, g)) continue;
+      if (!hidinglines(f, g)) continue;
       ++dbg_sub;
       if (f.n >= 3) {
-        subtract();
+        subtract(g);
+        freeze();
         if (pieces_.size() > 8) merge(f);
       }
       else
@@ -676,6 +728,8 @@ CutStop Cutter::run(VisiblePieces& out) {
         break;
       }
     }
+    for (Polygon& p : frozen_) pieces_.take(p);
+    frozen_.clear();
     if (f.n >= 3 && pieces_.size() > 1) merge(f);
     if (std::getenv("CUTDEBUG") && (i == 10 || i == 500)) {
       for (const Polygon& p : pieces_) {
@@ -696,6 +750,7 @@ CutStop Cutter::run(VisiblePieces& out) {
     }
     held += static_cast<int64_t>(pieces_.size());
   }
+  if (std::getenv("CUTDEBUG")) std::fprintf(stderr, "side calls %lld grid %lld filterfail %lld comb %lld three %lld wide %lld\n", dbg_side_calls, dbg_side_grid, dbg_side_filter, dbg_side_comb, dbg_side_three, dbg_side_wide);
   if (std::getenv("CUTDEBUG")) std::fprintf(stderr, "cut: prims %zu candidates %zu hiddenpart %lld subtract %lld apart %lld cut %lld out %d\n", prims_.size(), list.size(), (long long)dbg_hp, (long long)dbg_sub, (long long)dbg_apart, (long long)dbg_cut, out.count());
   return stop_;
 }

@@ -67,6 +67,10 @@ struct VisiblePieces {
 struct CutLimits {
   int64_t pairs = 0, work = 0, pieces = 0;
   double sliver = 0;
+  // Grid units per window pixel, when the pieces are to be rounded to pixels: a piece that
+  // lies inside one pixel is cut no further (every part of it rounds to that pixel's point,
+  // which it leaves as a corner of the picture); 0 for none.
+  double pixel = 0;
 };
 enum class CutStop { none, pairs, work, pieces };
 
