@@ -45,6 +45,9 @@ struct PageCase {
   const char* name;
   const char* folder;  // below data/pictures
   const char* demo;    // below the folder
+  // The hidden-line page strokes every side: faces thinner than a few pixels (a dense fan)
+  // leave no pixel well inside one, and the page is judged by its sides alone.
+  bool linesonly = false;
 };
 std::ostream& operator<<(std::ostream& o, const PageCase& c) { return o << c.name; }
 
@@ -74,6 +77,7 @@ TEST_P(PictureCases, HiddenLineAndFacePagesShowWhatTheEyeSees) {
   static const uint8_t kPaper[3] = {255, 255, 255};
   const fs::path folder = demo.parent_path();
   Verdict lines, filled;
+  if (c.linesonly) lines.minimuminside = 0;
   ASSERT_TRUE(judgepage(m, w, seenfaces(m, faces, w, 0), (folder / "hl.ps").string(), true,
                         [](int32_t) { return kPaper; }, lines, 0))
       << lines.unfit;
@@ -92,8 +96,8 @@ const PageCase kCases[] = {
     {"BeamsThroughAHexahedron", "beam_hidden", "run.dem"},
     {"Block20View02", "block20", "view02/run.dem"},
     {"Block20View16", "block20", "view16/run.dem"},
-    {"Fan2000", "fan2000", "run.dem"},
-    {"Fan2500", "fan2500", "run.dem"},
+    {"Fan2000", "fan2000", "run.dem", true},
+    {"Fan2500", "fan2500", "run.dem", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PictureCases, ::testing::ValuesIn(kCases),

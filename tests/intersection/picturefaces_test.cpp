@@ -59,9 +59,12 @@ TEST(PictureFaces, OverlappingSquaresAndABeamFarthestFirst) {
   for (int32_t i = 0; i < n; ++i) {
     const int32_t* f = faces.data() + 4 * i;
     if (origins[i] == 3) {
-      EXPECT_EQ(i, n - 1);  // the beam follows the pieces unchanged
-      EXPECT_EQ(f[0], 1);
-      EXPECT_EQ(f[1], 9);
+      // The beam, in front of both squares where they lie, follows the pieces whole: its
+      // ends where they were.
+      EXPECT_EQ(i, n - 1);
+      EXPECT_EQ(f[2], 0);
+      for (int k = 0; k < 2; ++k)
+        for (int a = 0; a < 2; ++a) EXPECT_EQ(pts[3 * static_cast<size_t>(f[k]) + a], pts[3 * (k == 0 ? 1 : 9) + a]);
       continue;
     }
     if (origins[i] == 1) {

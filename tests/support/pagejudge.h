@@ -12,9 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <unistd.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -130,13 +128,10 @@ struct Verdict {
 
 class PageJudge : public PictureAppFixture {
  protected:
-  mutable const std::vector<P3>* debugw = nullptr;
-  mutable const std::vector<OuterFace>* debugfaces = nullptr;
   // The face the eye sees at each pixel centre of the window, -1 for none or where faces
   // of other colours lie within a tie of the nearest depth (bodies that touch).
   std::vector<int32_t> seenfaces(const Model& m, const std::vector<OuterFace>& faces, const std::vector<P3>& w,
                                  int edgeangle = 0) const {
-    debugw = &w; debugfaces = &faces;
     std::vector<int32_t> seen(static_cast<size_t>(glwidth) * glheight, -1);
     std::vector<double> depth(seen.size(), 1e300);
     std::vector<char> tied(seen.size(), 0);
@@ -248,20 +243,6 @@ class PageJudge : public PictureAppFixture {
         ++c.inside;
         const uint8_t* p = pixel(x * fine + fine / 2, y * fine + fine / 2);
         if (matches(p, want)) continue;
-        if (std::getenv("JUDGEDEBUG")) std::fprintf(stderr, "WRONG %d %d face %d: %d %d %d want %d %d %d\n", x, y, f, p[0], p[1], p[2], want[0], want[1], want[2]);
-        if (std::getenv("JUDGEDEBUG") && debugw && c.wrong == 1) {
-          const double px = x + 0.5, py = y + 0.5;
-          std::fprintf(stderr, " seen face %d:", f);
-          for (int32_t n : (*debugfaces)[static_cast<size_t>(f)].nodes) std::fprintf(stderr, " %d(%.3f %.3f %.7f)", n, (*debugw)[n - 1][0], (*debugw)[n - 1][1], (*debugw)[n - 1][2]);
-          std::fprintf(stderr, "\n");
-          for (size_t i = 0; i < debugfaces->size(); ++i) {
-            const Cover cv = cover(*debugw, (*debugfaces)[i].nodes, px, py);
-            if (cv.inside < -3) continue;
-            std::fprintf(stderr, " face %zu inside %.3f depth %.7f:", i, cv.inside, cv.depth);
-            for (int32_t n : (*debugfaces)[i].nodes) std::fprintf(stderr, " %d(%.3f %.3f %.7f)", n, (*debugw)[n - 1][0], (*debugw)[n - 1][1], (*debugw)[n - 1][2]);
-            std::fprintf(stderr, "\n");
-          }
-        }
         if (c.wrong++ == 0) {
           char text[120];
           std::snprintf(text, sizeof text, "pixel %d %d: %d %d %d", x, y, p[0], p[1], p[2]);
@@ -277,7 +258,6 @@ class PageJudge : public PictureAppFixture {
   bool judgepage(const Model& m, const std::vector<P3>& w, const std::vector<int32_t>& seen, const std::string& page,
                  bool lines, const std::function<const uint8_t*(int32_t)>& colourof, Verdict& r, int edgeangle = 0) const {
     constexpr int kFine = 2;
-    if (std::getenv("JUDGEDEBUG")) std::filesystem::copy_file(page, "/tmp/hs/judged_" + std::to_string(::getpid()) + "_" + std::filesystem::path(page).filename().string(), std::filesystem::copy_options::overwrite_existing);
     const Image picture = renderpage(page, scratch, glwidth, glheight, kFine);
     if (picture.w != glwidth * kFine) {
       r.unfit = "Ghostscript did not render the page";

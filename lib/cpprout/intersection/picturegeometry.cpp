@@ -255,15 +255,12 @@ int32_t PictureGeometry::crossing(LineRef r1, LineRef r2) {
   return static_cast<int32_t>(vertices.size()) - 1;
 }
 
-long long dbg_side_calls = 0, dbg_side_grid = 0, dbg_side_filter = 0, dbg_side_comb = 0, dbg_side_three = 0, dbg_side_wide = 0;
 int PictureGeometry::sideof(int32_t vi, LineRef r) const {
-  ++dbg_side_calls;
   const Vertex& v = vertices[static_cast<size_t>(vi)];
   const int32_t li = lineof(r);
   const int flip = (r & 1) ? -1 : 1;
   const Line& l = lines[static_cast<size_t>(li)];
   if (v.point >= 0) {
-    ++dbg_side_grid;
     if (l.p == v.point || l.q == v.point) return 0;
     const GridPoint& p = points[static_cast<size_t>(v.point)];
     // A side's coefficients stay within 2^42: its value at a grid point within 2^44.
@@ -277,9 +274,7 @@ int PictureGeometry::sideof(int32_t vi, LineRef r) const {
   const double bound = l.mag * v.err + (std::fabs(ax) + std::fabs(by) + std::fabs(l.cd)) * kEps;
   if (s > bound) return flip;
   if (s < -bound) return -flip;
-  ++dbg_side_filter;
   if (v.l1 == li || v.l2 == li) return 0;
-  ++dbg_side_comb;
   const Line &l1 = lines[static_cast<size_t>(v.l1)], &l2 = lines[static_cast<size_t>(v.l2)];
   if (l.p >= 0 && l1.p >= 0 && l2.p >= 0) {
     // Three sides: numerators within 2^64 and coefficients within 2^42, the value within 2^107.
@@ -289,10 +284,8 @@ int PictureGeometry::sideof(int32_t vi, LineRef r) const {
       x = -x;
       y = -y;
     }
-    ++dbg_side_three;
     return flip * signof(l.a * x + l.b * y + l.c * w);
   }
-  ++dbg_side_wide;
   {
     // Again in long doubles from the lines' own coefficients: a x + b y + c w at the corner
     // (x, y, w its numerators and denominator), each product within 2^-60 of its value.

@@ -1,14 +1,11 @@
 #include "cpprout/intersection/picturevisibility.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
 
 namespace picturecut {
-extern long long dbg_side_calls, dbg_side_grid, dbg_side_filter, dbg_side_comb, dbg_side_three, dbg_side_wide;
 
 namespace {
 
@@ -135,7 +132,6 @@ class Cutter {
   const std::vector<Primitive>& prims_;
   const CutLimits& limits_;
   int64_t work_ = 0;
-  int64_t dbg_hp = 0, dbg_sub = 0, dbg_apart = 0, dbg_cut = 0;
   CutStop stop_ = CutStop::none;
   // Scratch of the cuts.
   std::vector<int8_t> sides_;
@@ -385,11 +381,9 @@ void Cutter::subtract(const Primitive& g) {
     bool apart = !boxof(p).meets(gb);
     for (size_t k = 0; k < cutlines_.size() && !apart; ++k) apart = !anyinside(p, cutlines_[k]);
     if (apart) {
-      ++dbg_apart;
       next_.take(p);
       continue;
     }
-    ++dbg_cut;
     cur_ = p;
     const size_t first = next_.size();
     for (size_t k = 0; k < cutlines_.size() && !cur_.empty(); ++k) {
@@ -713,9 +707,7 @@ CutStop Cutter::run(VisiblePieces& out) {
       if (!spend(1)) break;
       // What is left of f may lie clear of g's picture (and so of what g hides of it).
       if (f.n >= 3 && !meetsany(g)) continue;
-      ++dbg_hp;
       if (!hidinglines(f, g)) continue;
-      ++dbg_sub;
       if (f.n >= 3) {
         subtract(g);
         freeze();
@@ -731,17 +723,6 @@ CutStop Cutter::run(VisiblePieces& out) {
     for (Polygon& p : frozen_) pieces_.take(p);
     frozen_.clear();
     if (f.n >= 3 && pieces_.size() > 1) merge(f);
-    if (std::getenv("CUTDEBUG") && (i == 10 || i == 500)) {
-      for (const Polygon& p : pieces_) {
-        double area = 0, lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
-        for (size_t k = 0; k < p.size(); ++k) {
-          const Vertex &a = g_.vertices[p[k].vertex], &b = g_.vertices[p[(k + 1) % p.size()].vertex];
-          area += a.x * b.y - b.x * a.y;
-          lo[0] = std::min(lo[0], a.x); hi[0] = std::max(hi[0], a.x); lo[1] = std::min(lo[1], a.y); hi[1] = std::max(hi[1], a.y);
-        }
-        std::fprintf(stderr, "prim %zu piece area %.3g px2 corners %zu box %.2f %.2f - %.2f %.2f px\n", i, area / 2 / 1048576, p.size(), lo[0] / 1024, lo[1] / 1024, hi[0] / 1024, hi[1] / 1024);
-      }
-    }
     keep(vmark, lmark);
     for (const Polygon& p : pieces_) {
       out.corners.insert(out.corners.end(), p.begin(), p.end());
@@ -750,8 +731,6 @@ CutStop Cutter::run(VisiblePieces& out) {
     }
     held += static_cast<int64_t>(pieces_.size());
   }
-  if (std::getenv("CUTDEBUG")) std::fprintf(stderr, "side calls %lld grid %lld filterfail %lld comb %lld three %lld wide %lld\n", dbg_side_calls, dbg_side_grid, dbg_side_filter, dbg_side_comb, dbg_side_three, dbg_side_wide);
-  if (std::getenv("CUTDEBUG")) std::fprintf(stderr, "cut: prims %zu candidates %zu hiddenpart %lld subtract %lld apart %lld cut %lld out %d\n", prims_.size(), list.size(), (long long)dbg_hp, (long long)dbg_sub, (long long)dbg_apart, (long long)dbg_cut, out.count());
   return stop_;
 }
 
