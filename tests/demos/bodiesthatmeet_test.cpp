@@ -485,10 +485,11 @@ TEST_F(GeneratedScenes, WedgeStandingOnTheBlockKeepsItsSidesWhereItsPiecesAreCut
   expectshrunkscene({Body{0, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{1, 1, 0, -60, 0.3, 0, 0.4, 0.7}}, 1, 1);
 }
 
-// A hexahedron passing through the block and out of its sides, as faces: the page inks 167
-// pixels where the eye sees the block's face alone (a line ending inside the face). Not
-// mended yet.
-TEST_F(GeneratedScenes, DISABLED_BlockThroughTheBlockInksNoLineInsideAFace) {
+// A hexahedron passing through the block and out of its sides, as faces: the page inked 167
+// pixels where the eye sees the block's face alone (a line ending inside the face), a side
+// of a piece whose corner, rounded to whole window units and cut again, had left the side
+// it lay on. Pieces are now cut exactly and rounded once.
+TEST_F(GeneratedScenes, BlockThroughTheBlockInksNoLineInsideAFace) {
   expectshrunkscene({Body{0, 0, 65, -39, 0, 0, 0.4, 0.4}}, 0, 0);
 }
 
@@ -510,9 +511,8 @@ TEST_F(GeneratedScenes, WedgeAndBlockInPerspectiveDrawTheSideOfAThinPiece) {
 // A hexahedron passing through the block's top and a tetrahedron standing on it, in the
 // steep view, as faces: the line of a side of the tetrahedron goes on where, as the page's
 // own fills show, the hexahedron's face lies in front of it (15 pixels of ink inside that
-// face). Found with the library as it was before faces in one plane were divided exactly as
-// well; not mended yet.
-TEST_F(GeneratedScenes, DISABLED_BlockThroughAndTetrahedronOnTheBlockInkOnlyWhatIsSeen) {
+// face): the side's piece was cut by corners rounded before the cut.
+TEST_F(GeneratedScenes, BlockThroughAndTetrahedronOnTheBlockInkOnlyWhatIsSeen) {
   expectshrunkscene({Body{0, 0, 0, -60, 0.1, 0.3, 0.4, 0.5}, Body{2, 1, 158, -60, 0, 0, 0.4, 0.4}}, 1, 0);
 }
 
@@ -527,10 +527,10 @@ TEST_F(GeneratedScenes, TwoBlocksAndAPlateDrawTheSideOfTheStandingOne) {
 
 // A plate of quadrilaterals passing through the block's top, in the steep view, as faces:
 // a crack of paper less than a pixel wide runs along a line across the top (one pixel of it
-// judged): two pieces of the top meet along sides whose corners lie 0.1 of a unit apart and
-// round a unit apart. Found by a search by hand; not mended yet (welding corners that close
-// opens cracks elsewhere).
-TEST_F(GeneratedScenes, DISABLED_PlateThroughTheTopLeavesNoCrackInIt) {
+// judged): two pieces of the top met along sides whose corners lay 0.1 of a unit apart and
+// rounded a unit apart. Found by a search by hand; every corner is now rounded once, by the
+// hot pixels it lies in, and both pieces are rebuilt from the same rounded corners.
+TEST_F(GeneratedScenes, PlateThroughTheTopLeavesNoCrackInIt) {
   expectshrunkscene({Body{3, 0, 239, -37, 0, 0.7, 0.8, 0.7}}, 1, 0);
 }
 
