@@ -371,6 +371,7 @@ std::string sceneview(const Scene& s) {
 }
 
 rc::Gen<Body> genbody() {
+  using property::between;
   return rc::gen::apply(
       [](int shape, int relation, int turn, int tilt, int u, int v, int size, int height) {
         Body b{shape, relation, turn, tilt, u / 10.0, v / 10.0, size / 10.0, height / 10.0};
@@ -380,8 +381,52 @@ rc::Gen<Body> genbody() {
         if (relation == 1) b.size = std::min(b.size, 0.8);
         return b;
       },
-      rc::gen::inRange(0, 5), rc::gen::inRange(0, 3), rc::gen::inRange(0, 360), rc::gen::inRange(-60, 61),
-      rc::gen::inRange(0, 11), rc::gen::inRange(0, 11), rc::gen::inRange(4, 13), rc::gen::inRange(4, 13));
+      between(0, 4), between(0, 2), between(0, 359), between(-60, 60), between(0, 10), between(0, 10),
+      between(4, 12), between(4, 12));
+}
+
+// Scenes of one to three bodies, in any of the four views, drawn as any picture kind.
+property::Generator<Scene> genscene() {
+  using property::between;
+  auto scene = rc::gen::apply(
+      [](std::vector<Body> bodies, int view, int a0, int a1, int a2, int kind) {
+        Scene s;
+        s.bodies = std::move(bodies);
+        s.view = view;
+        s.angles[0] = a0;
+        s.angles[1] = a1;
+        s.angles[2] = a2;
+        s.kind = kind;
+        return s;
+      },
+      rc::gen::mapcat(between<size_t>(1, 3),
+                      [](size_t n) { return rc::gen::container<std::vector<Body>>(n, genbody()); }), between(0, 3),
+      between(0, 359), between(0, 359), between(0, 359), between(0, 4));
+  auto any = [](const Scene& s, auto on) { return std::any_of(s.bodies.begin(), s.bodies.end(), on); };
+  std::vector<property::Edge<Scene>> edges = {
+      {"one body", [](const Scene& s) { return s.bodies.size() == 1; }},
+      {"three bodies", [](const Scene& s) { return s.bodies.size() == 3; }},
+      {"the generated view", [](const Scene& s) { return s.view == 3; }},
+      {"a body through the block tilted the most one way",
+       [any](const Scene& s) { return any(s, [](const Body& b) { return b.relation == 0 && b.tilt == -60; }); }},
+      {"a body through the block tilted the most the other way",
+       [any](const Scene& s) { return any(s, [](const Body& b) { return b.relation == 0 && b.tilt == 60; }); }},
+      {"the smallest body", [any](const Scene& s) { return any(s, [](const Body& b) { return b.size < 0.45; }); }},
+      {"the largest body", [any](const Scene& s) { return any(s, [](const Body& b) { return b.size > 1.15; }); }},
+      {"a body at the block's edge",
+       [any](const Scene& s) { return any(s, [](const Body& b) { return b.u == 0 || b.v == 1; }); }},
+  };
+  static const char* const kShapes[5] = {"a hexahedron", "a wedge", "a tetrahedron", "a plate of quadrilaterals",
+                                         "a plate of triangles"};
+  static const char* const kRelations[3] = {"through the block", "on its top", "on its side"};
+  static const char* const kKinds[5] = {"faces", "hidden lines", "bands", "isolines", "element values"};
+  for (int k = 0; k < 5; ++k)
+    edges.push_back({kShapes[k], [any, k](const Scene& s) { return any(s, [k](const Body& b) { return b.shape == k; }); }});
+  for (int k = 0; k < 3; ++k)
+    edges.push_back(
+        {kRelations[k], [any, k](const Scene& s) { return any(s, [k](const Body& b) { return b.relation == k; }); }});
+  for (int k = 0; k < 5; ++k) edges.push_back({kKinds[k], [k](const Scene& s) { return s.kind == k; }});
+  return property::edged(std::move(scene), std::move(edges));
 }
 
 class GeneratedScenes : public MeetingScenes {
@@ -539,13 +584,9 @@ TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
   installgraphicswindow();
   creategraphicswindow();
   // A scene takes a second or two (Ghostscript renders its page twice for hidden lines).
-  ::property::checkwithoutedges(
-      [this] {
-        Scene s;
-        s.bodies = *rc::gen::container<std::vector<Body>>(*rc::gen::inRange<size_t>(1, 4), genbody());
-        s.view = *rc::gen::inRange(0, 4);
-        for (int& a : s.angles) a = *rc::gen::inRange(0, 360);
-        s.kind = *rc::gen::inRange(0, 5);
+  ::property::check(
+      genscene(),
+      [this](const Scene& s) {
         RC_LOG() << s << "\n";
         // Each scene starts as a test does: a fresh program and window, no view, page or
         // texts of the one before (view lines turn and scale the picture shown).

@@ -165,16 +165,6 @@ void check(const Generator<T>& g, Body&& body, int bound) {
   }
 }
 
-// The scenes of bodies that meet (tests/demos/bodiesthatmeet_test.cpp) still draw their
-// cases in the body, without a generator of their own: their generator reaches its edges only
-// at the largest size (the plates of triangles, the fourth view, three bodies), and the even
-// draw finds faults of the hidden-surface step that are being mended. Nothing else uses this.
-template <typename Testable>
-void checkwithoutedges(Testable&& testable, int bound) {
-  check(property::edged(rc::gen::just(0), {{"any", [](const int&) { return true; }}}),
-        [&](const int&) { testable(); }, bound);
-}
-
 }  // namespace property
 
 // A property test: Generated is the property's Generator (with its edges), ArgList the
