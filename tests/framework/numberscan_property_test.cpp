@@ -31,8 +31,11 @@ rc::Gen<std::string> nearinteger() {
                                      [](size_t n) {
                                        return rc::gen::container<std::string>(n, property::between('0', '9'));
                                      }),
+                     rc::gen::element<std::string>("2147483647", "2147483648", "2147483649", "002147483647"),
                      rc::gen::element<std::string>("2147483647", "2147483648", "2147483649", "002147483647")),
-      rc::gen::element<std::string>("", " ", "\r", std::string(1, '\0'), "x", ".", "e1"));
+      // Nothing behind the digits a third of the time: the ends of int32 and one beyond them
+      // are each drawn a dozen times in a sample, not half a dozen.
+      rc::gen::element<std::string>("", "", "", " ", "\r", std::string(1, '\0'), "x", ".", "e1"));
 }
 
 // The reading of an int32 field computed by hand: blanks around it, a sign, digits only,
