@@ -84,6 +84,20 @@ rc::Gen<std::string> nearreal() {
       rc::gen::element<std::string>("", "", " ", "\r", nul, "x", ".", "e", "-1", nul + "5", " 5"));
 }
 
+// A real near the ends of float's and double's ranges: a sign, a digit, a point, up to four
+// digits and an exponent of either sign around 38, 45, 308 or 324, or far beyond them.
+rc::Gen<std::string> nearends() {
+  return rc::gen::apply(
+      [](const std::string& sign, char lead, const std::string& fraction, const std::string& expsign,
+         const std::string& exponent) { return sign + lead + "." + fraction + "e" + expsign + exponent; },
+      rc::gen::element<std::string>("", "-"), property::between('1', '9'),
+      rc::gen::mapcat(property::between<size_t>(0, 4),
+                      [](size_t n) { return rc::gen::container<std::string>(n, property::between('0', '9')); }),
+      rc::gen::element<std::string>("", "-"),
+      rc::gen::element<std::string>("37", "38", "39", "44", "45", "46", "307", "308", "309", "323", "324", "325",
+                                    "400", "999"));
+}
+
 // The pieces of a real at the start of a text as the grammar of the forms takes them: the
 // length of the number (0: none begins there), and its text in C's form ("-1.5e-3") for
 // the library's own conversion.
@@ -209,7 +223,7 @@ property::Generator<std::string> realwords() {
     return b != std::string::npos && w.find_first_not_of("0123456789", b) - b >= least;
   };
   return property::edged(
-      rc::gen::oneOf(numberishword(), nearreal(), nearreal()),
+      rc::gen::oneOf(numberishword(), nearreal(), nearreal(), nearends()),
       {{"beyond double's range", [](W w) { return realverdict<double>(w, RealForm::decimal, NumberScan::range); }},
        {"beyond float's range alone",
         [](W w) {
