@@ -10,10 +10,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/elementcheck.h"
 #include "support/files.h"
 #include "support/testpaths.h"
 
@@ -72,13 +74,9 @@ std::vector<Point> corners(const Pair& p, const std::vector<long>& row) {
 
 // The signed area of a plane outline in x, y (positive counter-clockwise).
 double area(const std::vector<Point>& outline) {
-  double a = 0;
-  for (size_t k = 0; k < outline.size(); ++k) {
-    const Point& p = outline[k];
-    const Point& q = outline[(k + 1) % outline.size()];
-    a += p.x * q.y - q.x * p.y;
-  }
-  return a / 2;
+  std::vector<std::pair<double, double>> xy;
+  for (const Point& p : outline) xy.emplace_back(p.x, p.y);
+  return elementcheck::polygonarea(xy);
 }
 
 class ReaderCases : public AppFixture {
