@@ -282,7 +282,9 @@ TEST_F(AsciiPair, IdRangesKeepMatchingElements) {
     EXPECT_EQ(ids, c.ids);
     EXPECT_EQ(mesh.nodecount(), c.nodes);
     for (size_t w = 0; w < mesh.rows.size(); ++w)
-      if (w % static_cast<size_t>(mesh.stride) >= 4) EXPECT_LE(mesh.rows[w], mesh.nodecount());
+      if (w % static_cast<size_t>(mesh.stride) >= 4) {
+        EXPECT_LE(mesh.rows[w], mesh.nodecount());
+      }
   }
 }
 

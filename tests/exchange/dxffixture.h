@@ -84,7 +84,9 @@ class DxfTest : public ExchangeTest {
     freestruct(3);
     last = options;
     const int32_t n = readentities(options);
-    if (options.read) EXPECT_TRUE(storereadmesh(std::move(*options.read)));
+    if (options.read) {
+      EXPECT_TRUE(storereadmesh(std::move(*options.read)));
+    }
     last = options;
     last.reader = nullptr;
     return n;
