@@ -218,6 +218,8 @@ TEST_F(PageFileDemo, SheetsWithoutRoomAreRefusedTypedAndReplayed) {
       {"", 2, "508.1 10", 1, "Page size \"508.1 10\" refused"},
       {"", 2, "1e20 1e20", 1, "Page size \"1e20 1e20\" refused"},
       {"", 2, "21", 1, "Page size \"21\" refused"},
+      {"1.5 0.5 1 1 2", 0, "", 1, "Border takes at most 4 numbers, but \"1.5 0.5 1 1 2\" holds 5"},
+      {"", 2, "21 29.7 1", 1, "Page size takes at most 2 numbers, but \"21 29.7 1\" holds 3"},
   };
   platform::Dialog* d = opendialog();
   ASSERT_NE(d, nullptr);

@@ -105,6 +105,32 @@ bool typedmillimetres(std::string_view word, int64_t& mm) {
   return true;
 }
 
+namespace {
+
+// The lengths of a list of up to N words, in mm, into out (missing ones stay as they are).
+// Refused, the fault in check: a word that is no length (wordfault, the word), or more words
+// than N (countfault, how many): the list is taken whole or not at all.
+template <size_t N>
+bool readlengths(std::string_view text, int64_t (&out)[N], PageFault wordfault, PageFault countfault, PageCheck& check) {
+  int32_t n = 0;
+  eachword(text, [&](std::string_view word) {
+    if (n < static_cast<int32_t>(N) && !typedmillimetres(word, out[n])) {
+      check.fault = wordfault;
+      check.word = std::string(word);
+      return false;
+    }
+    ++n;
+    return true;
+  });
+  if (check.fault == PageFault::none && n > static_cast<int32_t>(N)) {
+    check.fault = countfault;
+    check.need = n;
+  }
+  return check.fault == PageFault::none;
+}
+
+}  // namespace
+
 PageCheck checkpage(const PageRequest& request) {
   PageCheck check;
   int64_t side[2] = {210, 297};
@@ -113,18 +139,7 @@ PageCheck checkpage(const PageRequest& request) {
     side[1] = 210;
   } else if (request.format == 2) {
     side[0] = side[1] = 0;
-    int32_t n = 0;
-    eachword(request.size, [&](std::string_view word) {
-      if (n == 2) return false;
-      if (!typedmillimetres(word, side[n])) {
-        check.fault = PageFault::sizeword;
-        check.word = std::string(word);
-        return false;
-      }
-      ++n;
-      return true;
-    });
-    if (check.fault != PageFault::none) return check;
+    if (!readlengths(request.size, side, PageFault::sizeword, PageFault::sizecount, check)) return check;
     if (side[0] < 1 || side[1] < 1 || side[0] > kLargestSheet || side[1] > kLargestSheet) {
       check.fault = PageFault::size;
       check.word = std::string(request.size);
@@ -132,18 +147,7 @@ PageCheck checkpage(const PageRequest& request) {
     }
   }
   int64_t margin[4] = {};
-  int32_t n = 0;
-  eachword(request.border, [&](std::string_view word) {
-    if (n == 4) return false;
-    if (!typedmillimetres(word, margin[n])) {
-      check.fault = PageFault::borderword;
-      check.word = std::string(word);
-      return false;
-    }
-    ++n;
-    return true;
-  });
-  if (check.fault != PageFault::none) return check;
+  if (!readlengths(request.border, margin, PageFault::borderword, PageFault::bordercount, check)) return check;
   for (int64_t& m : margin) m = std::max<int64_t>(m, kLeastMargin);
   if (request.heading) margin[2] = std::max<int64_t>(margin[2], kLeastHeadingMargin);
   const int32_t count = std::clamp(request.count, 1, 6);

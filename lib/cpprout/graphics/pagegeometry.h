@@ -38,6 +38,8 @@ enum class PageFault {
   sizeword,    // a word of the page size is no real (word)
   size,        // the free sheet is below 1 mm or beyond kLargestSheet wide or high
   borderword,  // a word of the border is no real (word)
+  sizecount,   // the page size holds more than two lengths (need: how many it holds)
+  bordercount, // the border holds more than four lengths (need: how many it holds)
   across,      // the left and right margins leave less than the images need across
   up,          // the top and bottom margins leave less than the images need up
 };
@@ -70,7 +72,7 @@ struct PageCheck {
   std::string word;   // sizeword, borderword: the word at fault; size: the page-size text
   int32_t sheet = 0;  // across, up: the sheet's width or height, mm
   int64_t room = 0;   // across, up: what the margins leave of it, mm (0 or less: nothing)
-  int32_t need = 0;   // across, up: the least room the images need, mm
+  int32_t need = 0;   // across, up: the least room the images need, mm; sizecount, bordercount: the words held
 };
 
 // Lays out the sheet of a request: margins up to 0.3 cm count as 0.3 cm, the top margin is at

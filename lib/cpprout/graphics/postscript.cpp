@@ -446,6 +446,13 @@ void CmdPostscript::refusesheet(const PageCheck& check) {
     case PageFault::size:
       std::snprintf(text, sizeof text, loadtext(66160).c_str(), check.word.c_str());
       break;
+    case PageFault::sizecount:
+    case PageFault::bordercount:
+      std::snprintf(text, sizeof text, loadtext(65993).c_str(),
+                    check.fault == PageFault::sizecount ? "Page size" : "Border",
+                    check.fault == PageFault::sizecount ? 2 : 4,
+                    (check.fault == PageFault::sizecount ? pagesize : border).c_str(), check.need, "; no page is written");
+      break;
     case PageFault::across:
     case PageFault::up: {
       const std::string room = check.room > 0 ? std::to_string(check.room) + " mm" : std::string("nothing");
