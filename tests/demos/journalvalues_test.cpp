@@ -7,6 +7,7 @@
 // TypedValues.ShrunkCases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -85,23 +86,27 @@ TEST_F(JournalValues, NodeLoadScaleOf2Point5eMinus7IsKept) {
 }
 
 // A point list is read whole: a blank or a tab between its numbers separates them as a comma
-// does (the node at z = 2.5); a carriage return beside commas and two numbers are refused,
-// the run fails, and no node is made.
+// does (the node at z = 2.5), and two numbers are a node at z = 0; a carriage return beside
+// commas that may be decimal commas is refused, the run fails, and no node is made.
 TEST_F(JournalValues, PointListsMakeTheNodeAtThreeNumbersOrAreRefused) {
   take("pointlists");
   const size_t plate = nodesof("plate.fes").size();
-  for (const char* demo : {"point_blank.dem", "point_tab.dem"}) {
-    SCOPED_TRACE(demo);
+  const struct {
+    const char* demo;
+    std::array<float, 3> node;
+  } made[] = {{"point_blank.dem", {7, 0, 2.5f}}, {"point_tab.dem", {7, 0, 2.5f}}, {"point_two.dem", {7, 0, 0}}};
+  for (const auto& m : made) {
+    SCOPED_TRACE(m.demo);
     fs::remove(scratch + "/o.fes");
-    EXPECT_EQ(playheadless(scratch, demo), 0) << errors();
+    EXPECT_EQ(playheadless(scratch, m.demo), 0) << errors();
     const auto nodes = nodesof("o.fes");
     ASSERT_EQ(nodes.size(), plate + 1);
-    EXPECT_EQ(nodes.back(), (std::array<float, 3>{7, 0, 2.5f}));
+    EXPECT_EQ(nodes.back(), m.node);
   }
   const struct {
     const char* demo;
     const char* said;
-  } refused[] = {{"point_cr.dem", "a decimal comma?"}, {"point_two.dem", "Individual node x y z takes 3 numbers"}};
+  } refused[] = {{"point_cr.dem", "a decimal comma?"}};
   for (const auto& r : refused) {
     SCOPED_TRACE(r.demo);
     fs::remove(scratch + "/o.fes");
@@ -110,6 +115,85 @@ TEST_F(JournalValues, PointListsMakeTheNodeAtThreeNumbersOrAreRefused) {
     EXPECT_EQ(nodesof("o.fes").size(), plate);
   }
   EXPECT_NE(errors().find("7,0"), std::string::npos);
+}
+
+// A node typed as two numbers is the node at z = 0, as the field reads up to three.
+TEST_F(JournalValues, ANodeOfTwoNumbersLiesAtZZero) {
+  take("two_number_point");
+  EXPECT_EQ(playheadless(scratch, "run.dem"), 0) << errors();
+  EXPECT_EQ(nodesof("node.fes"), (std::vector<std::array<float, 3>>{{1, 2, 0}}));
+}
+
+// The translation vector takes three numbers: fewer is a wrong vector, more is refused naming
+// the field and both counts; neither copies anything. Three copy the plate 10 along y.
+TEST_F(JournalValues, ATranslationVectorTakesThreeNumbers) {
+  take("tranlate_vector");
+  const auto plate = nodesof("plate.fes");
+  ASSERT_EQ(plate.size(), 9u);
+  const struct {
+    const char* demo;
+    const char* said;
+    const char* out;
+  } refused[] = {{"run.dem", "*** Direction vector is wrong", "o.fes"},
+                 {"vector4.dem", "Vector takes at most 3 numbers, but \"0,0,1,0\" holds 4", "o4.fes"}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.demo);
+    EXPECT_EQ(playheadless(scratch, r.demo), 1);
+    EXPECT_NE(errors().find(r.said), std::string::npos) << errors();
+    EXPECT_EQ(nodesof(r.out), plate);
+  }
+  // Three numbers copy the selected element along y, at the first distance and the others.
+  EXPECT_EQ(playheadless(scratch, "vector3.dem"), 0) << errors();
+  const auto nodes = nodesof("o3.fes");
+  EXPECT_GT(nodes.size(), plate.size());
+  for (const auto& n : nodes) {
+    const bool along = std::any_of(plate.begin(), plate.end(), [&n](const std::array<float, 3>& p) {
+      return n[0] == p[0] && n[2] == p[2] && n[1] >= p[1];
+    });
+    EXPECT_TRUE(along) << n[0] << " " << n[1] << " " << n[2];
+  }
+}
+
+// A surface load's direction of four numbers and five limits are refused naming the field and
+// both counts, and store no load; the sound fields store one with forces.
+TEST_F(JournalValues, SurfaceLoadFieldsTakeTheirCounts) {
+  take("load_fields");
+  const struct {
+    const char* demo;
+    const char* said;  // null: sound
+  } cases[] = {{"run.dem", "Direction vector takes 3 numbers, but \"0,0,1,0\" holds 4"},
+               {"limits5.dem", "Limits takes at most 4 numbers, but \"0,1,0,1,0.5\" holds 5"},
+               {"sound.dem", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.demo);
+    fs::remove(scratch + "/loads.lqd");
+    EXPECT_EQ(playheadless(scratch, c.demo), c.said ? 1 : 0) << errors();
+    ASSERT_FALSE(nodesof("c.fes").empty());  // the loads are read onto the structure
+    if (c.said) {
+      EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
+    }
+    ASSERT_EQ(readloadfile((scratch + "/loads.lqd").c_str(), 0), FileResult::ok);
+    const bool stored = elemloadtab.count >= 1 && elemloadtab.forcelists.size() > 1 && !elemloadtab.forcelists[1].empty();
+    EXPECT_EQ(stored, c.said == nullptr);
+  }
+}
+
+// A load polygon typed as pairs with their decimal points is the polygon of its six numbers:
+// the same forces as the list written with commas alone.
+TEST_F(JournalValues, APolygonTypedAsPairsIsItsSixNumbers) {
+  take("polygon_pairs");
+  std::vector<std::vector<NodeForce>> forces;
+  for (const char* demo : {"run.dem", "commas.dem"}) {
+    SCOPED_TRACE(demo);
+    EXPECT_EQ(playheadless(scratch, demo), 0) << errors();
+    ASSERT_FALSE(nodesof("c.fes").empty());
+    const std::string file = scratch + (demo[0] == 'r' ? "/pairs.lqd" : "/commas.lqd");
+    ASSERT_EQ(readloadfile(file.c_str(), 0), FileResult::ok);
+    ASSERT_GE(elemloadtab.count, 1);
+    forces.push_back(elemloadtab.forcelists[1]);
+    EXPECT_FALSE(forces.back().empty());
+  }
+  EXPECT_EQ(forces[0], forces[1]);
 }
 
 }  // namespace

@@ -807,7 +807,7 @@ TEST_F(TypedValues, ShrunkCases) {
 // Values that are not what the user meant are refused, naming the field and what it takes,
 // and the action changes nothing and writes no line: a list that separates its numbers by
 // blanks and by a comma alone (a decimal comma?), more force components than three, a point
-// of two numbers, material values of another count than given.
+// of four numbers, material values of another count than given.
 TEST_F(TypedValues, ValuesNotMeantAreRefusedNamingTheField) {
   const struct {
     const char* walk;
@@ -820,7 +820,7 @@ TEST_F(TypedValues, ValuesNotMeantAreRefusedNamingTheField) {
       {"node loads", 1267, "12 5 0 0", 1, "Force components takes at most 3 numbers, but \"12 5 0 0\" holds 4"},
       {"materials", 1277, "210000 80000 0,3 7,85e-9", 1, ": \"0,3\" - a decimal comma?"},
       {"materials", 1000, "4", 1, "Material values takes 4 numbers, but \"210000 0.3\" holds 2"},
-      {"define nodes", 1246, "7,0", 1287, "Individual node x y z takes 3 numbers, but \"7,0\" holds 2"},
+      {"define nodes", 1246, "7,0,2,5", 1287, "Individual node x y z takes 1 to 3 numbers, but \"7,0,2,5\" holds 4"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.walk) + " " + c.said);

@@ -59,8 +59,9 @@ class Defcoor : public EditFixture {
 };
 
 // Numbers outside 1..99998 and fix points that are no point and no node ID are refused
-// with their message and define nothing; two numbers are no point, one number is the node
-// with that ID.
+// with their message and define nothing; two numbers are a point in z = 0, of up to ten
+// numbers the first three are the point, more are refused naming the field; one number is
+// the node with that ID.
 TEST_F(Defcoor, NumbersAndFixPoints) {
   struct Case {
     const char* number;
@@ -72,8 +73,10 @@ TEST_F(Defcoor, NumbersAndFixPoints) {
       {"99999", "0 0 0", "Wrong number", {}},
       {"99998", "0 0 0", "", {0, 0, 0}},
       {"5", "777", "Fixpoints are wrong", {}},
-      {"6", "0 0", "Fixpoints are wrong", {}},  // two numbers are no point
+      {"6", "0.5 0", "", {0.5f, 0, 0}},  // a missing z is 0
       {"7", "105", "", {0, 1, 0}},  // node 5 at (0, 1, 0)
+      {"8", "1 2 3 4 5 6 7 8 9 10", "", {1, 2, 3}},
+      {"9", "1 2 3 4 5 6 7 8 9 10 11", "P1 takes at most 10 numbers, but \"1 2 3 4 5 6 7 8 9 10 11\" holds 11", {}},
   };
   platform::Dialog* d = open();
   ASSERT_NE(d, nullptr);
@@ -93,7 +96,7 @@ TEST_F(Defcoor, NumbersAndFixPoints) {
       EXPECT_EQ(std::vector<float>(cs->p1, cs->p1 + 3), c.origin);
     }
   }
-  EXPECT_EQ(textof(d, 1534), "2");  // the systems 99998 and 7
+  EXPECT_EQ(textof(d, 1534), "4");  // the systems 99998, 6, 7 and 8
   click(d, 2);
 }
 

@@ -61,11 +61,11 @@ TEST_F(DefNode, TypedNodesHistoryUndoAndReplay) {
   EXPECT_FALSE(d->control(1153)->isenabled());
   click(d, 1287);  // empty: nothing
   EXPECT_EQ(festruct.nodecount, 8);
-  settextof(d, 1246, "1,2");  // two numbers are no point: refused, naming the field
+  settextof(d, 1246, "1,2,0,4");  // a fourth number: refused, naming the field
   click(d, 1287);
   EXPECT_EQ(festruct.nodecount, 8);
-  EXPECT_EQ(countmessages("Individual node x y z takes 3 numbers, but \"1,2\" holds 2"), 1);
-  settextof(d, 1246, "1,2,0");
+  EXPECT_EQ(countmessages("Individual node x y z takes 1 to 3 numbers, but \"1,2,0,4\" holds 4"), 1);
+  settextof(d, 1246, "1,2");  // a missing z is 0
   click(d, 1287);
   ASSERT_EQ(festruct.nodecount, 9);
   EXPECT_EQ(node(9), (std::vector<float>{1, 2, 0}));
@@ -85,7 +85,7 @@ TEST_F(DefNode, TypedNodesHistoryUndoAndReplay) {
   lastnear({0, 2, 1}, 1e-5f);
   click(d, 2);
   EXPECT_EQ(stoprecording(),
-            "#demovers 60\n#defnode $e _1 3 8 0 _2 1,2,0 \n#defnode $e _1 3 9 0 _2 4,5,6 \n#defnode $u _1 9 4 \n"
+            "#demovers 60\n#defnode $e _1 3 8 0 _2 1,2 \n#defnode $e _1 3 9 0 _2 4,5,6 \n#defnode $u _1 9 4 \n"
             "#defnode $e _1 3 9 12 _2 2,90,1 \n");
   replayssame(2, "start");
   clearcoorsystab();

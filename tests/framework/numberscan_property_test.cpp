@@ -2,11 +2,13 @@
 // against a reading of the same word computed here, over generated words of digits, signs,
 // points, exponent letters, blanks, carriage returns and NULs.
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cpprout/framework/numberscan.h"
 #include "support/property.h"
@@ -358,4 +360,174 @@ TEST(NumberScanProperty, RealFixtures) {
   EXPECT_EQ(expectedreal("1e309", RealForm::decimal, v), NumberScan::range);
   EXPECT_EQ(realbyhand("1.0E+00-1.5E-01", RealForm::fortran).length, 7u);
   EXPECT_EQ(realbyhand("1.5E", RealForm::fortran).length, 3u);
+}
+
+namespace {
+
+// A list of numbers as a user types it: the numbers (a sign, digits, a decimal point on
+// either side of them or none, an exponent) and the separators between them.
+struct TypedNumbers {
+  std::vector<std::string> numbers;
+  std::vector<std::string> separators;  // one fewer than numbers
+  std::string text() const {
+    std::string t;
+    for (size_t k = 0; k < numbers.size(); ++k) t += (k > 0 ? separators[k - 1] : "") + numbers[k];
+    return t;
+  }
+};
+
+bool whitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool startsdigit(const std::string& n) { return !n.empty() && n.front() >= '0' && n.front() <= '9'; }
+bool endsdigit(const std::string& n) { return !n.empty() && n.back() >= '0' && n.back() <= '9'; }
+
+// The first separator that is a comma that may be a decimal comma, read by hand: a comma
+// alone between two digits, in a run of numbers joined without white space none of which
+// has a point; -1 when none is.
+int firstdecimallike(const TypedNumbers& t) {
+  for (size_t k = 0; k + 1 < t.numbers.size(); ++k) {
+    if (t.separators[k] != "," || !endsdigit(t.numbers[k]) || !startsdigit(t.numbers[k + 1])) continue;
+    // The word: the numbers joined to this pair by separators without white space.
+    size_t a = k, b = k + 1;
+    auto joined = [&t](size_t s) {
+      for (const char c : t.separators[s])
+        if (whitespace(c)) return false;
+      return true;
+    };
+    while (a > 0 && joined(a - 1)) --a;
+    while (b + 1 < t.numbers.size() && joined(b)) ++b;
+    bool point = false;
+    for (size_t i = a; i <= b; ++i) point = point || t.numbers[i].find('.') != std::string::npos;
+    if (!point) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+bool blanksalone(const TypedNumbers& t) {
+  for (const std::string& s : t.separators)
+    if (s.find(',') == std::string::npos) return true;
+  return false;
+}
+
+rc::Gen<std::string> typednumber() {
+  return rc::gen::apply(
+      [](const std::string& sign, const std::string& whole, int pointkind, const std::string& decimals,
+         const std::string& exponent) {
+        // 0 no point, 1 digits on both sides, 2 a point behind the digits, 3 before them.
+        std::string n = sign;
+        if (pointkind == 0) n += whole;
+        if (pointkind == 1) n += whole + "." + decimals;
+        if (pointkind == 2) n += whole + ".";
+        if (pointkind == 3) n += "." + decimals;
+        return n + exponent;
+      },
+      rc::gen::element<std::string>("", "", "-", "+"),
+      rc::gen::mapcat(property::between<size_t>(1, 4),
+                      [](size_t n) { return rc::gen::container<std::string>(n, property::between('0', '9')); }),
+      property::between(0, 3),
+      rc::gen::mapcat(property::between<size_t>(1, 3),
+                      [](size_t n) { return rc::gen::container<std::string>(n, property::between('0', '9')); }),
+      rc::gen::element<std::string>("", "", "", "e-3", "E2"));
+}
+
+property::Generator<TypedNumbers> typedlists() {
+  const rc::Gen<TypedNumbers> gen = rc::gen::mapcat(property::between<size_t>(1, 7), [](size_t n) {
+    return rc::gen::apply(
+        [](std::vector<std::string> numbers, std::vector<std::string> separators) {
+          return TypedNumbers{std::move(numbers), std::move(separators)};
+        },
+        rc::gen::container<std::vector<std::string>>(n, typednumber()),
+        rc::gen::container<std::vector<std::string>>(
+            n - 1, rc::gen::element<std::string>(",", ",", ",", " ", " ", "\t", "\r", ", ", " ,", ",,", "  ")));
+  });
+  using T = const TypedNumbers&;
+  return property::edged(
+      gen, {{"a comma that may be a decimal comma beside a blank: refused",
+             [](T t) { return firstdecimallike(t) >= 0 && blanksalone(t); }},
+            {"a comma between numbers with points beside a blank: taken",
+             [](T t) {
+               for (size_t k = 0; k + 1 < t.numbers.size(); ++k)
+                 if (t.separators[k] == "," && endsdigit(t.numbers[k]) && startsdigit(t.numbers[k + 1]) &&
+                     (t.numbers[k].find('.') != std::string::npos || t.numbers[k + 1].find('.') != std::string::npos) &&
+                     firstdecimallike(t) < 0 && blanksalone(t))
+                   return true;
+               return false;
+             }},
+            {"a comma before a sign beside a blank: taken",
+             [](T t) {
+               for (size_t k = 0; k + 1 < t.numbers.size(); ++k)
+                 if (t.separators[k] == "," && !startsdigit(t.numbers[k + 1]) && firstdecimallike(t) < 0 &&
+                     blanksalone(t))
+                   return true;
+               return false;
+             }},
+            {"commas alone that may be decimal commas, no blank: taken",
+             [](T t) { return firstdecimallike(t) >= 0 && !blanksalone(t); }},
+            {"a carriage return between two numbers",
+             [](T t) {
+               for (const std::string& s : t.separators)
+                 if (s == "\r") return true;
+               return false;
+             }},
+            {"a point behind the digits and one before them",
+             [](T t) {
+               bool behind = false, before = false;
+               for (const std::string& n : t.numbers) {
+                 const size_t p = n.find('.');
+                 if (p == std::string::npos) continue;
+                 behind = behind || p + 1 == n.size() || n[p + 1] < '0' || n[p + 1] > '9';
+                 before = before || p == 0 || n[p - 1] < '0' || n[p - 1] > '9';
+               }
+               return behind && before;
+             }},
+            {"one number alone", [](T t) { return t.numbers.size() == 1; }},
+            {"seven numbers", [](T t) { return t.numbers.size() == 7; }}});
+}
+
+}  // namespace
+
+// A typed list reads as its numbers, each read by hand, or is refused as a possible decimal
+// comma exactly where a comma stands alone between digits of a word without a point and a
+// blank separates two other numbers.
+VORNIKA_PROPERTY(NumberScanProperty, TypedListsAsReadByHand, 1500, typedlists(), (const TypedNumbers& t)) {
+  const std::string text = t.text();
+  float out[8] = {};
+  const NumberList list = scanfloatlist(text, out, 8);
+  RC_ASSERT(list.count == static_cast<int32_t>(t.numbers.size()));
+  const int comma = firstdecimallike(t);
+  if (comma >= 0 && blanksalone(t)) {
+    RC_ASSERT(list.status == NumberScan::decimalcomma);
+    RC_ASSERT(std::string(list.word) == t.numbers[comma] + "," + t.numbers[comma + 1]);
+    return;
+  }
+  RC_ASSERT(list.status == NumberScan::ok);
+  for (size_t k = 0; k < t.numbers.size(); ++k) {
+    std::string n = t.numbers[k];
+    if (n[0] == '+') n.erase(0, 1);
+    float expected = 0;
+    const auto r = std::from_chars(n.data(), n.data() + n.size(), expected);
+    RC_ASSERT(r.ec == std::errc{});
+    RC_ASSERT(r.ptr == n.data() + n.size());
+    RC_ASSERT(out[k] == expected);
+  }
+}
+
+// The lists of the users' cases: a polygon typed as pairs with their decimal points, and the
+// commas that may be decimal commas beside blanks.
+TEST(NumberScanProperty, TypedListFixtures) {
+  struct Case {
+    const char* text;
+    NumberScan status;
+    int32_t count;
+  };
+  const Case cases[] = {{"0.1,0.1 0.9,0.1 0.5,0.9", NumberScan::ok, 6},
+                        {"1,2.5 3", NumberScan::ok, 3},
+                        {"1,-5 2", NumberScan::ok, 3},
+                        {"-1,5 2", NumberScan::decimalcomma, 3},
+                        {"12,5 0 0", NumberScan::decimalcomma, 4},
+                        {"7,0,2\r5", NumberScan::decimalcomma, 4},
+                        {"1,2", NumberScan::ok, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(scanfloatlist(c.text, nullptr, 0).status, c.status) << c.text;
+    EXPECT_EQ(scanfloatlist(c.text, nullptr, 0).count, c.count) << c.text;
+  }
 }

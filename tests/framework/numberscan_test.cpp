@@ -227,7 +227,7 @@ TEST(NumberScan, Lists) {
       {"1\t2\r3 ", NumberScan::ok, 3, ""},
       // Blanks alone between two numbers and a comma alone between two others: the commas
       // may be decimal commas.
-      {"  1  2,,3 ,", NumberScan::decimalcomma, 3, "2,,3"},
+      {"  1  2,,3 ,", NumberScan::ok, 3, ""},  // two commas are no decimal comma
       {"12,5 0 0", NumberScan::decimalcomma, 4, "12,5"},
       {"210000 80000 0,3 7,85e-9", NumberScan::decimalcomma, 6, "0,3"},
       {"7,0,2\r5", NumberScan::decimalcomma, 4, "7,0"},

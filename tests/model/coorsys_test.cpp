@@ -189,7 +189,7 @@ TEST_F(CoorSys, TextDefinitionReplacesOnlyWhenToldAndChecksPoints) {
   createstruct(10, 8, 10, 1);
   addnode(macrostruct, 11, 0, 0, 0);
   addnode(macrostruct, 12, 2, 0, 0);
-  EXPECT_EQ(coorsys3points(5, 1, "11", "12", "0 3 0", false), 0);  // node IDs and a point
+  EXPECT_EQ(coorsys3points(5, 1, "11", "12", "0 3", false), 0);  // node IDs, a point without z
   EXPECT_FLOAT_EQ(sys(5).p2[0], 2.0f);
   EXPECT_FLOAT_EQ(parrows[9][19], 2.0f);  // the P1P2 distance for the load code
   const std::string boxes = printedby([] {
@@ -200,8 +200,8 @@ TEST_F(CoorSys, TextDefinitionReplacesOnlyWhenToldAndChecksPoints) {
   });
   EXPECT_EQ(boxes, "");
   resetmessages();
-  // A node ID that is none, and points of two or four numbers: no point.
-  for (const char* bad : {"99", "0 3", "0 3 0 1"}) {
+  // A node ID that is none, no number, and more numbers than a fix point reads: no point.
+  for (const char* bad : {"99", "", "1 2 3 4 5 6 7 8 9 10 11"}) {
     SCOPED_TRACE(bad);
     resetmessages();
     EXPECT_EQ(coorsys3points(6, 1, bad, "1 0 0", "0 1 0", false), 0);

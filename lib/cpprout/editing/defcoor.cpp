@@ -31,7 +31,9 @@ constexpr int32_t kDefcoorCode = 8;
 constexpr int32_t kTemplate = 156;
 constexpr int32_t kHelpId = 1239;
 constexpr int32_t kLargestNumber = 99998;
-
+// The three fix points: a node ID, or a point of two numbers or more (up to ten are read).
+constexpr ListCount kFixPointFields[3] = {
+    {"P1", 0, kFixPointNumbers}, {"P2", 0, kFixPointNumbers}, {"P3", 0, kFixPointNumbers}};
 
 int32_t definedsystems() {
   int32_t n = 0;
@@ -202,6 +204,9 @@ void CmdDefcoor::apply() {
       refuse(63290);
       return;
     }
+    // A fix point reads up to ten numbers: more is refused before the question.
+    for (int32_t k = 0; k < 3; ++k)
+      if (!listcount(points[k], kFixPointFields[k])) return;
     if (coorsysslot(number) >= 0 && !confirmed(63567)) {
       define = false;
     } else {

@@ -38,9 +38,11 @@
 namespace {
 constexpr int32_t kDefnodeCode = 7;
 constexpr int32_t kTemplate = 261;
-// The field of a new node's coordinates, as refusals name it: it takes x, y and z, three
-// numbers and no other count.
-constexpr const char* kPointField = "Individual node x y z";
+// A new node's coordinates: x, y and z, where a missing one is 0 ("1,2" is the node
+// (1, 2, 0)); a fourth number is refused.
+constexpr ListCount kPointField{"Individual node x y z", 1, 3};
+// An existing node's new coordinates: all three.
+constexpr ListCount kAssignField{"Coordinates", 3, 3};
 constexpr int32_t kHelpId = 261;
 constexpr int32_t kCirclePoints = 16;
 constexpr int32_t kPlaneNodes = 25;  // most nodes picked for the plane guide
@@ -301,8 +303,8 @@ int32_t readnodepoint(const std::string& text, float* p) {
 
 bool CmdDefnode::createnode(const std::string& text) {
   float p[6] = {};
-  if (!finitefields({}, {text}) || !listcount(text, 3, 3, kPointField)) return false;
-  if (readnodepoint(text, p + 3) != 3) {
+  if (!finitefields({}, {text}) || !listcount(text, kPointField)) return false;
+  if (readnodepoint(text, p + 3) < kPointField.least) {
     refuse(63709);
     return false;
   }
@@ -345,11 +347,11 @@ void CmdDefnode::individualnode() {
   committednodes = current().nodecount;
   readcontrols();
   if (trimmed(nodetext).empty()) return;
-  if (!finitefields({}, {nodetext}) || !listcount(nodetext, 3, 3, kPointField) ||
+  if (!finitefields({}, {nodetext}) || !listcount(nodetext, kPointField) ||
       !roomfornewelements(current(), 1))
     return;
   float p[6] = {};
-  if (readnodepoint(nodetext, p + 3) != 3) return;
+  if (readnodepoint(nodetext, p + 3) < kPointField.least) return;
   if (coordsys != 0 && coorsysslot(coordsys) < 0) {
     msgidf(63312, static_cast<int>(coordsys));
     return;
@@ -580,7 +582,7 @@ void CmdDefnode::assign() {
   for (int32_t i = 1; i <= s.nodecount && index == 0; ++i)
     if (s.nodeids[i] == nodeid) index = i;
   if (index == 0 || !finitefields({}, {coordstext})) return;
-  if (!listcount(coordstext, 3, 3, "Coordinates")) return;
+  if (!listcount(coordstext, kAssignField)) return;
   float p[3] = {};
   parsefloats(coordstext.c_str(), p, 3);
   std::copy(p, p + 3, s.editcoord(index));

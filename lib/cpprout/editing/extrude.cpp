@@ -112,7 +112,8 @@ std::vector<float> offsets(float first, const float* t, int32_t n) {
 // The vector of direction 2, normalised; false when it is missing or shorter than 1e-8.
 bool directionvector(const std::string& text, float* v) {
   v[0] = v[1] = v[2] = 0.0f;
-  if (parsefloats(text.c_str(), v, 3) == 0) return false;
+  // Three numbers: a vector of fewer is wrong, not one along the axes it names.
+  if (parsefloats(text.c_str(), v, 3) < 3) return false;
   const double length = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
   if (length < 1e-8) return false;
   for (int k = 0; k < 3; ++k) v[k] = static_cast<float>(v[k] / length);

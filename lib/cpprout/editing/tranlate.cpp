@@ -39,6 +39,8 @@ constexpr int32_t kDirectionIds[6] = {1002, 1288, 1239, 1287, 1966, 1967};
 constexpr int32_t kGroupIds[3] = {1291, 1079, 1347};
 constexpr int32_t kTargetIds[2] = {1754, 1755};
 const char* const kAxisVectors[3] = {"1 0 0", "0 1 0", "0 0 1"};
+constexpr ListCount kVectorField{"Vector", 0, 3};
+constexpr ListCount kFactorField{"Factor", 0, 3};
 
 
 // The 1-based index of id among the ids, 0 when absent.
@@ -312,6 +314,10 @@ bool CmdTranlate::execute() {
   const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   if (!finitefields({first}, {distances, vector, factors})) return false;
+  // A vector of three numbers (fewer is the direction's own refusal, below), up to three
+  // scale factors: more is refused naming the field.
+  if ((direction == 2 && !listcount(vector, kVectorField)) || (direction == 3 && !listcount(factors, kFactorField)))
+    return false;
   deletelists("m_temp", 1, 0);
   startelems = s.hasrows() ? s.elemcount : 0;
   startnodes = s.hasrows() ? s.nodecount : 0;

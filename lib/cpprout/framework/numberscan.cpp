@@ -215,8 +215,19 @@ NumberList scanlist(std::string_view text, T* out, int32_t n, Scan scan) {
   NumberList list;
   size_t i = 0;
   auto separator = [](char c) { return c == ',' || numberspace(c); };
-  // The separators between two numbers: one of white space alone, the first of a comma
-  // alone (where it stands: the number before it begins at commafrom).
+  // A comma can be a decimal comma only where it stands alone between two digits of a word
+  // (a run of the text without white space) that has no decimal point: "12,5" may be 12.5,
+  // while in "0.1,0.9" the points are the decimals and the comma separates.
+  auto decimallike = [text](size_t comma) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (comma == 0 || comma + 1 >= text.size() || !digit(text[comma - 1]) || !digit(text[comma + 1])) return false;
+    size_t a = comma, b = comma + 1;
+    while (a > 0 && !numberspace(text[a - 1])) --a;
+    while (b < text.size() && !numberspace(text[b])) ++b;
+    return text.substr(a, b - a).find('.') == std::string_view::npos;
+  };
+  // The separators between two numbers: one of white space alone, the first comma that may
+  // be a decimal comma (where it stands: the number before it begins at commafrom).
   bool spaceonly = false;
   size_t commafrom = std::string_view::npos, commaend = 0;
   size_t previous = std::string_view::npos;  // where the number before begins
@@ -233,7 +244,7 @@ NumberList scanlist(std::string_view text, T* out, int32_t n, Scan scan) {
     if (i == from) break;
     if (previous != std::string_view::npos && run < from) {
       spaceonly = spaceonly || !comma;
-      if (!space && commafrom == std::string_view::npos) {
+      if (!space && from == run + 1 && commafrom == std::string_view::npos && decimallike(run)) {
         commafrom = previous;
         commaend = i;
       }

@@ -163,17 +163,18 @@ inline NumberScan scanint(std::string_view text, int32_t& value) {
 // A list of numbers as typed into a field or written into one journal word: numbers
 // separated by white space and commas (a run of them separates once; blanks, tabs, line
 // feeds and carriage returns alike). Every word is scanned, also beyond the n that out
-// holds; count is the number of numbers in the list. A list of reals separates its numbers
-// either by white space or by commas (or both at once, ", "): one that has a separator of
-// white space alone and another of a comma alone is refused (decimalcomma), as "12,5 0 0"
-// may mean 12.5, 0, 0.
+// holds; count is the number of numbers in the list. A list of reals that separates numbers
+// by white space alone in one place and, in another, by a comma that may be a decimal comma
+// is refused (decimalcomma), as "12,5 0 0" may mean 12.5, 0, 0. A comma may be a decimal
+// comma only where it stands alone between two digits of a word without a decimal point:
+// "0.1,0.1 0.9,0.1" is four numbers, the points being their decimals.
 struct NumberList {
   int32_t count = 0;
   NumberScan status = NumberScan::ok;  // ok, or the first word that is no number (nonumber)
                                        // or beyond its type (range); count stops before it;
                                        // or decimalcomma, with every number counted
   std::string_view word;               // that word; for decimalcomma the two numbers around
-                                       // the first comma that stands alone ("12,5")
+                                       // the first comma that may be one ("12,5")
 };
 NumberList scanintlist(std::string_view text, int32_t* out, int32_t n);
 NumberList scanfloatlist(std::string_view text, float* out, int32_t n);

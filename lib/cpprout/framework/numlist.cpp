@@ -102,7 +102,9 @@ int32_t parsedoubles(const char* text, double* out, int32_t n) {
   return parselist(text, out, n, scandoublelist, bad);
 }
 
-bool listcount(std::string_view text, int32_t least, int32_t most, std::string_view field) {
+bool listcount(std::string_view text, const ListCount& c) {
+  const int32_t least = c.least, most = c.most;
+  const std::string_view field = c.field;
   const int32_t count = checkreallist(text).count;
   if (count >= least && count <= most) return true;
   const std::string f(field), t(trimmednumber(text));

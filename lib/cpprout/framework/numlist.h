@@ -22,12 +22,21 @@ int32_t decimalsforlist(const float* values, int32_t n);
 int32_t parseints(const char* text, int32_t* out, int32_t n);
 int32_t parsefloats(const char* text, float* out, int32_t n);
 int32_t parsedoubles(const char* text, double* out, int32_t n);
-// Whether the list of numbers text holds as many numbers as the field named field takes:
-// least to most (most alone for 0). Otherwise the list is refused whole - the message names
-// the field, the count it takes, the text and its count, and in a replay the line, which
-// journalrefused then holds - and the result is false. A word that is no number is not
-// judged here: the gate of the fields and the line's reading refuse it.
-bool listcount(std::string_view text, int32_t least, int32_t most, std::string_view field);
+// How many numbers a list field takes, declared once beside the field (a constant of its
+// command) and checked by listcount wherever the field is used, typed or replayed: least to
+// most numbers (least 0: at most most). Where fewer numbers are the field's own reading
+// (a point of up to three numbers, a missing one 0), least says how few.
+struct ListCount {
+  const char* field;  // as refusals name it: the label of the field
+  int32_t least;
+  int32_t most;
+};
+// Whether the list of numbers text holds as many numbers as its field takes. Otherwise the
+// list is refused whole - the message names the field, the count it takes, the text and its
+// count, and in a replay the line, which journalrefused then holds - and the result is
+// false. A word that is no number is not judged here: the gate of the fields and the line's
+// reading refuse it.
+bool listcount(std::string_view text, const ListCount& count);
 // Whether every number of a list (blanks, commas or other white space between them) is
 // finite: false when a word is an infinite or undefined number ("inf", "nan", 1e999) or,
 // with floatrange, one beyond the float range (1e39). Words that are no numbers at all are

@@ -87,7 +87,7 @@ void CmdDefmaterial::writecontrols() {
 
 void CmdDefmaterial::apply() {
   readcontrols();
-  if (!finitefields({}, {valuetext}) || (given > 0 && !listcount(valuetext, given, given, "Material values"))) return;
+  if (!finitefields({}, {valuetext}) || (given > 0 && !listcount(valuetext, {"Material values", given, given}))) return;
   int32_t count = 0;
   MaterialStatus status = storematerial(number, type, valuetext.c_str(), given, false, count);
   if (status == MaterialStatus::occupied) {

@@ -37,6 +37,14 @@ constexpr int32_t kLimitsText = 200;
 constexpr int32_t kIndexSize = 31;
 constexpr int32_t kNoSurfaceLoad = 65791;
 
+// The numbers each text of a surface load takes. Fewer than a text needs has the check's own
+// warning (nodes, limits, values missing or wrong); more is refused naming the field.
+constexpr ListCount kNodesField{"Nodes", 0, 3};
+constexpr ListCount kLimitsField{"Limits", 0, 4};
+constexpr ListCount kPolygonField{"Limits", 0, 16};  // up to eight points
+constexpr ListCount kValueFields[3] = {{"Constant p1", 0, 1}, {"Linearly: p1- p4", 0, 4}, {"Quadratic p1- p8", 0, 8}};
+constexpr ListCount kDirectionField{"Direction vector", 3, 3};
+
 // The warning of a failed check; false when the definition passed.
 bool refused(SurfaceLoadCheck c) {
   switch (c) {
@@ -232,7 +240,7 @@ JournalFields CmdFlast::journalfields(char action, float typedtotal, int32_t ran
 
 void CmdFlast::apply() {
   readcontrols();
-  if (!finitefields({total, vectorlength}, {nodes, limits, values, direction})) return;
+  if (!finitefields({total, vectorlength}, {nodes, limits, values, direction}) || !countsheld(0)) return;
   SurfaceLoadDef d = definition();
   if (refused(checksurfaceload(d, 0))) return;
   ElementLoadTable& t = elemloadtab;
@@ -360,11 +368,19 @@ void CmdFlast::plotforces() {
   if (drawn && journalstate == JournalState::recording) writejournalline(kCode, journalfields('f', total, typed));
 }
 
+bool CmdFlast::countsheld(int32_t mode) const {
+  if (!listcount(nodes, kNodesField)) return false;
+  if (!listcount(limits, limitkind == 2 ? kPolygonField : kLimitsField)) return false;
+  // The area alone needs no values and no direction.
+  if (mode == 1) return true;
+  return listcount(values, kValueFields[std::clamp(distribution, 0, 2)]) && listcount(direction, kDirectionField);
+}
+
 void CmdFlast::plotarea() {
   readcontrols();
   if (!finitefields({vectorlength}, {nodes, limits})) return;
   plotmode = 1;
-  const bool drawn = !refused(checksurfaceload(definition(), plotmode)) && plotdistribution();
+  const bool drawn = countsheld(plotmode) && !refused(checksurfaceload(definition(), plotmode)) && plotdistribution();
   plotmode = 0;
   if (drawn && journalstate == JournalState::recording) writejournalline(kCode, journalfields('a', total));
 }
@@ -373,7 +389,7 @@ void CmdFlast::plotpreview() {
   readcontrols();
   if (!finitefields({vectorlength}, {nodes, limits, values, direction})) return;
   plotmode = 2;
-  const bool drawn = !refused(checksurfaceload(definition(), plotmode)) && plotdistribution();
+  const bool drawn = countsheld(plotmode) && !refused(checksurfaceload(definition(), plotmode)) && plotdistribution();
   plotmode = 0;
   if (drawn && journalstate == JournalState::recording) writejournalline(kCode, journalfields('v', total));
 }

@@ -45,6 +45,9 @@ class CmdFlast : public CommandObject {
   // The stored records index..index2, or the input in a plot mode; true when it drew them
   // itself, false when nothing was drawn or Apply stored and drew them.
   bool plotdistribution();
+  // Whether the texts hold no more numbers than their fields take (refused naming the field
+  // otherwise); plot mode 1 reads the nodes and limits only.
+  bool countsheld(int32_t mode) const;
   void drawdistribution();    // the records index..index2, or the input in a plot mode
   void plotforces();          // "Plot forces" (1853)
   void plotarea();            // "Plot" of the limits (1864)

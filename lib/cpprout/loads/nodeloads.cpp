@@ -26,6 +26,8 @@ namespace {
 constexpr int32_t kCode = 46;
 constexpr int32_t kTemplate = 174;
 constexpr int32_t kForceTextSize = 101;
+// The force of a node load: up to three components, a missing one 0.
+constexpr ListCount kForceComponents{"Force components", 0, 3};
 }  // namespace
 
 // --- Steps the load commands share ----------------------------------------------------------
@@ -238,7 +240,7 @@ void CmdNodeloads::writecontrols() {
 void CmdNodeloads::apply() {
   readcontrols();
   // The components Fx, Fy and Fz: a fourth number would stand in the place of the scale.
-  if (!finitefields({scale, vectorlength}, {forcetext}) || !listcount(forcetext, 0, 3, "Force components")) return;
+  if (!finitefields({scale, vectorlength}, {forcetext}) || !listcount(forcetext, kForceComponents)) return;
   NodeLoadEntry e;
   e.index = index;
   e.loadset = loadset;

@@ -173,7 +173,9 @@ SurfaceLoadCheck checksurfaceload(const SurfaceLoadDef& d, int32_t plotmode) {
   if (!systemnodes(d, nodes)) return SurfaceLoadCheck::nonodes;
   if (d.limitkind == 2) {
     float v[16];
-    if (d.surfacekind != 3 || parsefloats(d.limits.c_str(), v, 16) < 6) return SurfaceLoadCheck::badlimits;
+    // Three points at least, each a pair of numbers.
+    const int32_t n = parsefloats(d.limits.c_str(), v, 16);
+    if (d.surfacekind != 3 || n < 6 || n % 2 != 0) return SurfaceLoadCheck::badlimits;
   } else {
     float l[4];
     if (parsefloats(d.limits.c_str(), l, 4) < 4 || l[1] < l[0] || l[3] < l[2] || l[0] < 0 || l[2] < 0)

@@ -11,6 +11,7 @@
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/leafroutines.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/vec3.h"
@@ -134,7 +135,14 @@ void coorsysfromwords(const int32_t* w, CoordSystem& cs) {
 
 int32_t parsecoorpoint(const char* text, float* row, const float* coords,
                        const int32_t* nodeids, int32_t nodecount) {
-  return parsepoint(text ? text : "", coords, nodeids, coords ? nodecount : 0, row);
+  const int32_t count = text == nullptr ? 0 : checkreallist(text).count;
+  if (count >= 2 && count <= kFixPointNumbers) {
+    // The first three numbers are the point; a missing z is 0.
+    row[2] = 0.0f;
+    parsefloats(text, row, count < 3 ? count : 3);
+    return 0;
+  }
+  return count == 1 ? parsepoint(text, coords, nodeids, coords ? nodecount : 0, row) : 1;
 }
 
 int32_t coorsys3points(int32_t number, int32_t kind, const char* p1, const char* p2,

@@ -66,9 +66,13 @@ void coorsysfromwords(const int32_t* words, CoordSystem& cs);
 // numerr after a definition, 0 when nothing was attempted.
 int32_t coorsys3points(int32_t number, int32_t kind, const char* p1, const char* p2,
                        const char* p3, bool replace);
-// Fills parameter row (20 floats) from a point text as parsepoint reads it: three numbers, or
-// one node ID looked up in nodeids (1-based, nodecount entries) and replaced by its
-// coordinates. 0 done, 1 not a point (two numbers or four are none).
+// The most numbers a fix point text holds: two or more of them give the point from the
+// first three.
+inline constexpr int32_t kFixPointNumbers = 10;
+// Fills parameter row (20 floats) from a point text: two to kFixPointNumbers numbers give x,
+// y and z from the first three (a missing z is 0); one number is a node ID looked up in
+// nodeids (1-based, nodecount entries) and replaced by its coordinates. 0 done, 1 not a point
+// (no number, more than kFixPointNumbers, or an ID that no node has).
 int32_t parsecoorpoint(const char* text, float* row, const float* coords,
                        const int32_t* nodeids, int32_t nodecount);
 // The numeric definition from the parameter rows: request {1, kind, P1 mode, P2 mode,

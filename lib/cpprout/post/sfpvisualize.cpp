@@ -176,7 +176,7 @@ void ScalarPageVisualize::plot() {
   readcontrols();
   const int32_t k = scalarstate.plotkind;
   // The sections along an axis need their planes: without one the picture would be empty.
-  if (k >= 10 && k <= 12 && !listcount(planetext, 1, kSectionPlanes, "Planes")) return;
+  if (k >= 10 && k <= 12 && !listcount(planetext, {"Planes", 1, kSectionPlanes})) return;
   if (k != 8 && k != 9 && journalstate == JournalState::recording) {
     const JournalFields fields = linefields();
     journalled = fields.text();
