@@ -80,9 +80,21 @@ void screenrect(const QWidget* w, int32_t rect[4]) {
 }
 
 // A combo box that tells before its list drops down, so that the list can be filled then.
+// Whether it is editable is fixed when it is made, and an editable one takes what is typed
+// as it is: the toolkit gives an editable combo box a completer that completes typed text
+// inline from the list, so that "7,0,2" typed over a history holding "7,0,25" would be
+// read as the longer entry. Its editability cannot be changed afterwards (that would bring
+// the completer back).
 class DropDownCombo : public QComboBox {
  public:
-  explicit DropDownCombo(QWidget* parent) : QComboBox(parent) {}
+  DropDownCombo(QWidget* parent, bool editable) : QComboBox(parent) {
+    QComboBox::setEditable(editable);
+    if (editable) QComboBox::setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+  }
+  void setEditable(bool) = delete;
+  void setLineEdit(QLineEdit*) = delete;
+  void setCompleter(QCompleter*) = delete;
   std::function<void()> droppingdown;
 
   void showPopup() override {
@@ -190,7 +202,7 @@ struct Control::Impl {
   QButtonGroup* radiogroup = nullptr;
   QGroupBox* group = nullptr;
   QListWidget* list = nullptr;
-  QComboBox* combo = nullptr;
+  DropDownCombo* combo = nullptr;
   QSlider* slider = nullptr;
   ColourField* field = nullptr;
   std::vector<int32_t> ticks;
@@ -817,9 +829,7 @@ class Builder {
   }
   static QWidget* makecombo(const QJsonObject& o, QWidget* parent, Control::Impl& c) {
     c.kind = ControlKind::combo;
-    auto* cb = new DropDownCombo(parent);
-    cb->setEditable(o.value(QStringLiteral("editable")).toBool());
-    cb->setInsertPolicy(QComboBox::NoInsert);
+    auto* cb = new DropDownCombo(parent, o.value(QStringLiteral("editable")).toBool());
     for (const QJsonValue& item : o.value(QStringLiteral("items")).toArray()) cb->addItem(item.toString());
     cb->setCurrentIndex(-1);
     Control::Impl* ci = &c;
@@ -884,6 +894,8 @@ class Builder {
     if (o.value(QStringLiteral("hidden")).toBool()) w->setVisible(false);
     Dialog::Impl* dd = d;
     c->widget = w;
+    // The control's widget is found by its id (tests, accessibility tools).
+    if (c->id >= 0) w->setObjectName(QString::number(c->id));
     c->command = [dd](int32_t cid) { dd->command(cid); };
     c->notify = [dd](int32_t cid, int32_t code) { dd->notify(cid, code); };
     const int32_t id = c->id;
