@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -281,6 +284,59 @@ TEST_F(HolePlate, ExampleTakesTheRectanglesTotalOrTheOneTyped) {
   std::sort(pressure.begin(), pressure.end(), byid);
   std::sort(own.begin(), own.end(), byid);
   for (size_t k = 0; k < own.size(); ++k) EXPECT_TRUE(near(pressure[k], own[k])) << own[k].nodeid;
+}
+
+// The force cards of a NASTRAN deck, summed per load set: "FORCE, set, node, system, scale,
+// f1, f2, f3" in free fields, a blank field 0.
+std::map<int32_t, std::array<double, 3>> forcecards(const std::string& deck) {
+  std::map<int32_t, std::array<double, 3>> sums;
+  std::istringstream lines(deck);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("FORCE,", 0) != 0) continue;
+    std::vector<std::string> fields;
+    std::istringstream words(line);
+    for (std::string f; std::getline(words, f, ',');) fields.push_back(f);
+    fields.resize(8);
+    const auto number = [](const std::string& f) { return f.find_first_not_of(' ') == std::string::npos ? 0.0 : std::stod(f); };
+    std::array<double, 3>& F = sums.try_emplace(std::stoi(fields[1]), std::array<double, 3>{0, 0, 0}).first->second;
+    for (int k = 0; k < 3; ++k) F[static_cast<size_t>(k)] += number(fields[4]) * number(fields[5 + static_cast<size_t>(k)]);
+  }
+  return sums;
+}
+
+// One input on both plane kinds (the case of a user: p = -1 over a plate of 40 x 20, system
+// nodes at three corners, direction 0 0 1, "Plane p = f(x,y)" into load set 1 and "Plane p =
+// const" into load set 2): a typed total makes forces that add up to its size along the
+// direction, whatever its sign and the pressure's; with none typed the load is the
+// pressure's own over the plate, -800, in both. Judged from the NASTRAN deck the run writes.
+TEST_F(SurfaceLoadsDemo, OneInputIsOneLoadOnBothPlaneKinds) {
+  const std::string data = std::string(VORNIKA_TEST_DATA) + "/values/loadsign/";
+  for (const char* f : {"c.efe", "c.efp"}) fs::copy_file(data + f, path(f));
+  const std::string demo = readfile(data + "run.dem");
+  const std::string typed = " 0 50 _2";  // distribution kind, total
+  ASSERT_EQ(countof(demo, typed), 2);
+  const struct {
+    const char* total;
+    double expected;
+  } cases[] = {{"50", 50}, {"-50", 50}, {"0", -800}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    std::string text = demo;
+    for (size_t at = text.find(typed); at != std::string::npos; at = text.find(typed, at + 1))
+      text.replace(at, typed.size(), std::string(" 0 ") + c.total + " _2");
+    writedemo("run.dem", text);
+    fs::remove(path("c.dat"));
+    EXPECT_EQ(playheadless(scratch, "run.dem"), 0) << readfile(path("err.txt"));
+    const std::map<int32_t, std::array<double, 3>> sums = forcecards(readfile(path("c.dat")));
+    ASSERT_EQ(sums.size(), 2u);
+    for (const auto& [set, F] : sums) {
+      SCOPED_TRACE(set);
+      EXPECT_EQ(F[0], 0.0);
+      EXPECT_EQ(F[1], 0.0);
+      EXPECT_NEAR(F[2], c.expected, 1e-5 * std::fabs(c.expected));
+    }
+  }
 }
 
 // Interactive use of the three dialogs while recording; the journal replayed on a fresh

@@ -277,9 +277,10 @@ Outcome judge(const Case& c) {
       T = c.distribution == 0 ? A * p[0] : c.distribution == 1 ? corners * A / 4 : A * (corners + 4 * mids + 16 * (mids / 2 - corners / 4)) / 36;
     }
   }
-  // "Plane p = f(x,y)" takes the total's size and keeps the load's sign; "Plane p = const"
-  // takes the total as it is.
-  const double scale = c.surfacekind == 0 ? std::fabs(T) / std::fabs(sum) : T / sum;
+  // A typed total: the forces add up to its size along the direction, whatever the signs
+  // of the pressures. None typed: the total over the rectangle gives their size, and the
+  // pressures their sign. Both plane kinds alike.
+  const double scale = c.total != 0 ? std::fabs(T) / sum : std::fabs(T) / std::fabs(sum);
   // The direction in space.
   const auto n = plate.normal();
   double D[3];
@@ -323,7 +324,7 @@ Outcome judge(const Case& c) {
   // the load takes, and their moments put it at the centroid of p over the rectangle.
   if (bad == 0 && !c.hole) {
     const std::array<double, 3> m = plates::loadmoments(plate, q);
-    const double E = c.total == 0 ? m[0] : c.surfacekind == 0 ? std::copysign(std::fabs(c.total), m[0]) : c.total;
+    const double E = c.total == 0 ? m[0] : std::fabs(c.total);
     double F[3] = {0, 0, 0};
     for (size_t i = 0; i < plate.nodes.size(); ++i) {
       const double f = (got[i][0] * D[0] + got[i][1] * D[1] + got[i][2] * D[2]) / (dl * dl);
@@ -380,8 +381,8 @@ rc::Gen<double> rounded(double lo, double hi) {
 // quadratic, over relative or absolute limits: the whole plate or a rectangle cutting it
 // (at least 0.03 of the plate across: thinner relative limits the preparation widens to
 // 0.02, and limits closer than the plate frame's square rule are taken as a line); a typed
-// total or none, a negative load, a pressure of a millionth, a direction along or across
-// the plate.
+// total of either sign or none, over a positive or a negative load, a pressure of a
+// millionth, a direction along or across the plate.
 property::Generator<Case> cases() {
   using property::between;
   const rc::Gen<Case> gen = rc::gen::exec([] {
@@ -417,7 +418,7 @@ property::Generator<Case> cases() {
     else c.limits = {rel[0] * c.W, rel[1] * c.W, rel[2] * c.H, rel[3] * c.H};
     if (*rc::gen::element(false, false, false, true))
       c.direction = {double(*between(-2, 2)), double(*between(-2, 2)), double(*between(1, 2))};
-    if (*rc::gen::element(false, false, true)) c.total = *rounded(1, 1000);
+    if (*rc::gen::element(false, false, true)) c.total = *rc::gen::element(1.0, 1.0, -1.0) * *rounded(1, 1000);
     c.tilt = *rc::gen::element(0.0, 0.0, 30.0, 90.0, 137.0);
     c.turn = *rc::gen::element(0.0, 0.0, 45.0, 200.0);
     return c;
@@ -447,7 +448,10 @@ property::Generator<Case> cases() {
             {"absolute limits on the plate's edges", [whole](const Case& c) { return c.limitkind == 0 && whole(c); }},
             {"absolute limits cutting the plate", [whole](const Case& c) { return c.limitkind == 0 && !whole(c); }},
             {"a typed total", [](const Case& c) { return c.total != 0; }},
+            {"a negative total typed", [](const Case& c) { return c.total < 0; }},
             {"a negative load", [](const Case& c) { return c.p[0] < 0; }},
+            {"a typed total over a negative load, Plane p = f(x,y)", [](const Case& c) { return c.total != 0 && c.p[0] < 0 && c.surfacekind == 0; }},
+            {"a typed total over a negative load, Plane p = const", [](const Case& c) { return c.total != 0 && c.p[0] < 0 && c.surfacekind == 3; }},
             {"a pressure below 1e-5", [](const Case& c) { return std::fabs(c.p[0]) < 1e-5 && c.total == 0; }},
             {"a direction across the plate", [](const Case& c) { return c.direction[0] != 0 || c.direction[1] != 0; }}});
 }

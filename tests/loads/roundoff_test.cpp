@@ -40,15 +40,15 @@ TEST(LoadRoundOff, EveryShareOfAFineMeshIsKept) {
   fine[0] = 0;
   std::vector<double> before = fine;
   EXPECT_EQ(dropbefore(before, 1), 0.0);
-  EXPECT_DOUBLE_EQ(droproundoff(fine, 1), 2500.0);
+  EXPECT_DOUBLE_EQ(scaletototal(fine, 1, LoadTotal()), 2500.0);
   EXPECT_EQ(std::count(fine.begin() + 1, fine.end(), 0.25), 10000);
   // Noise beside the largest is dropped; a value just above it, and one that is not a
   // number, are not.
   std::vector<double> noisy = {0, 2.0, 1e-9, -2e-6, 3e-6, -1.9e-6};
-  EXPECT_DOUBLE_EQ(droproundoff(noisy, 1), 2.0 + 3e-6);
+  EXPECT_DOUBLE_EQ(scaletototal(noisy, 1, LoadTotal()), 2.0 + 3e-6);
   EXPECT_EQ(noisy, (std::vector<double>{0, 2.0, 0, 0, 3e-6, 0}));
   std::vector<double> nan = {0, 1.0, std::nan("")};
-  EXPECT_TRUE(std::isnan(droproundoff(nan, 1)));
+  EXPECT_TRUE(std::isnan(scaletototal(nan, 1, LoadTotal())));
   const std::vector<float> none;
   EXPECT_TRUE(LoadScale(none.begin(), none.end()).roundoff(0.0));
 }
@@ -94,7 +94,7 @@ VORNIKA_PROPERTY(LoadRoundOff, SharesAboveTheRuleOfBeforeKeepTheirBits, 400, coa
   RC_PRE(std::fabs(S) >= 1e-3 * largest);
   for (size_t i = 1; i <= n; ++i) RC_PRE(std::fabs(values[i]) > std::fabs(S) / 1000.0);
   std::vector<double> before = values, now = values;
-  const double keptbefore = dropbefore(before, 1), keptnow = droproundoff(now, 1);
+  const double keptbefore = dropbefore(before, 1), keptnow = scaletototal(now, 1, LoadTotal());
   RC_ASSERT(samebits(keptbefore, keptnow));
   for (size_t i = 0; i <= n; ++i) RC_ASSERT(samebits(before[i], now[i]));
 }
@@ -135,7 +135,7 @@ struct Coarse {
     s.limits[1] = s.limits[3] = 1;
     std::copy(p.begin(), p.end(), s.p);
     std::copy(direction.begin(), direction.end(), s.direction);
-    s.total = total;
+    s.total = LoadTotal::typed(total);
     s.loadset = 3;
     SurfLoadOptions o;
     o.limitkind = 2;
@@ -248,9 +248,6 @@ TEST_F(CoarseModels, KeepTheirForcesBitForBit) {
         const double d = std::sqrt(double{c.direction[0]} * c.direction[0] + double{c.direction[1]} * c.direction[1] +
                                    double{c.direction[2]} * c.direction[2]);
         RC_PRE(std::fabs(S) / 10000.0 >= 2e-6 * largest * d);
-        // A load whose integral is negative under a typed total was turned round by the rule
-        // of before (NegativeIntegralKeepsItsSignUnderATotal): not of this property.
-        RC_PRE(S > 0 || c.total == 0);
         const SurfLoadResult now = c.load(c.total);
         const std::vector<SurfLoadEntry> before = forcesbefore(raw.values, c);
         // Components neither 0 nor above the limit of before are what the rule of before got
@@ -268,10 +265,10 @@ TEST_F(CoarseModels, KeepTheirForcesBitForBit) {
 }
 
 // A quadratic load of positive values whose integral is negative (the corners outweigh the
-// mid-points), with a total typed: the rule of before scaled by total / sum and so turned
-// every force round; the forces now are those forces negated, bit for bit, and add up to
-// the total's size against the load's direction.
-TEST_F(CoarseModels, NegativeIntegralKeepsItsSignUnderATotal) {
+// mid-points), with a total typed: the values add up to the total whatever the signs of the
+// pressures, as by the rule of before (total / sum), bit for bit; the forces add up to the
+// total along the load's direction.
+TEST_F(CoarseModels, NegativeIntegralUnderATotalAddsUpToTheTotal) {
   Coarse c;
   c.w = 1, c.h = 0.5, c.tilt = 30, c.turn = 120, c.distribution = 2;
   c.p = {0.1f, 0.1f, 5.5f, 9.1f, 0.1f, 0.1f, 0.1f, 0.1f};
@@ -282,21 +279,24 @@ TEST_F(CoarseModels, NegativeIntegralKeepsItsSignUnderATotal) {
   double S = 0;
   for (double v : raw.values) S += v;
   ASSERT_LT(S, 0);
-  const SurfLoadResult now = c.load(c.total);
-  const std::vector<SurfLoadEntry> before = forcesbefore(raw.values, c);
-  ASSERT_EQ(now.entries.size(), before.size());
-  double along = 0;  // along the plate's normal, the load's direction
   const double a = 30 * 3.14159265358979 / 180, b = 120 * 3.14159265358979 / 180;
   const double n[3] = {std::sin(b) * std::sin(a), -std::cos(b) * std::sin(a), std::cos(a)};
-  for (size_t k = 0; k < before.size(); ++k) {
-    EXPECT_EQ(now.entries[k].node, before[k].node);
-    for (int32_t d = 0; d < 3; ++d) {
-      const float flipped = -before[k].force[d];
-      EXPECT_EQ(std::memcmp(&now.entries[k].force[d], &flipped, sizeof(float)), 0) << k << " " << d;
-      along += now.entries[k].force[d] * n[d];
+  // A negative total typed is taken by its size.
+  for (const float typed : {10.0f, -10.0f}) {
+    SCOPED_TRACE(typed);
+    const SurfLoadResult now = c.load(typed);
+    const std::vector<SurfLoadEntry> before = forcesbefore(raw.values, c);
+    ASSERT_EQ(now.entries.size(), before.size());
+    double along = 0;  // along the plate's normal, the load's direction
+    for (size_t k = 0; k < before.size(); ++k) {
+      EXPECT_EQ(now.entries[k].node, before[k].node);
+      for (int32_t d = 0; d < 3; ++d) {
+        EXPECT_EQ(std::memcmp(&now.entries[k].force[d], &before[k].force[d], sizeof(float)), 0) << k << " " << d;
+        along += now.entries[k].force[d] * n[d];
+      }
     }
+    EXPECT_NEAR(along, 10, 1e-4);
   }
-  EXPECT_NEAR(along, -10, 1e-4);
 }
 
 // A quadratic load whose shares of both signs cancel (their sum -3.6e-15, no total) on a

@@ -116,6 +116,10 @@ TEST_F(SurfLoad, PlaneLoadsAddUpToTheirIntegral) {
       // Simpson over the rectangle: corners 1, midpoints 2, centre 3 from the quadratic.
       {"quadratic", {1, 1, 1, 1, 2, 2, 2, 2}, {0, 1, 0, 1}, 2, 0, 12 * (4 + 4 * 8 + 16 * 3) / 36},
       {"total rescales", {1, 3, 5, 7}, {0, 1, 0, 1}, 2, -10, 10},
+      // A typed total is taken by its size, whatever the pressures' sign; none typed, they
+      // keep it.
+      {"total over a negative load", {-1, -3, -5, -7}, {0, 1, 0, 1}, 2, 10, 10},
+      {"negative load, no total", {-2}, {0, 1, 0, 1}, 2, 0, -2 * 12},
       {"only p1 and a zero sum of the rest: constant", {5, 1, -1}, {0, 1, 0, 1}, 2, 0, 5 * 12},
       {"middle part", {1}, {0.25, 0.75, 1.0f / 3, 2.0f / 3}, 2, 0, 2 * 1},
   };
@@ -123,13 +127,13 @@ TEST_F(SurfLoad, PlaneLoadsAddUpToTheirIntegral) {
     SurfLoadParams p = params(a, b, c, {});
     std::copy(k.p.begin(), k.p.end(), p.p);
     std::copy(k.limits.begin(), k.limits.end(), p.limits);
-    p.total = k.total;
+    p.total = LoadTotal::typed(k.total);
     const SurfLoadResult r = m.load(p, options(1, k.kind));
     ASSERT_EQ(r.status, SurfLoadStatus::done) << k.name;
-    EXPECT_NEAR(valuesum(r), k.expected, 1e-4 * k.expected) << k.name;
+    EXPECT_NEAR(valuesum(r), k.expected, 1e-4 * std::fabs(k.expected)) << k.name;
     double F[3];
     forcesum(r, F);
-    for (int c2 = 0; c2 < 3; ++c2) EXPECT_NEAR(F[c2], k.expected * n[c2], 2e-4 * k.expected) << k.name;
+    for (int c2 = 0; c2 < 3; ++c2) EXPECT_NEAR(F[c2], k.expected * n[c2], 2e-4 * std::fabs(k.expected)) << k.name;
     for (const SurfLoadEntry& e : r.entries) EXPECT_EQ(e.loadset, 7);
   }
 }
@@ -138,7 +142,7 @@ TEST_F(SurfLoad, DirectionScalesAndTurnsTheForces) {
   Mesh m;
   m.grid(2, 2, [](int32_t i, int32_t j) { return std::array<double, 3>{double(i), double(j), 0}; });
   SurfLoadParams p = params(m.at(0, 0, 2), m.at(2, 0, 2), m.at(0, 2, 2), {1});
-  p.total = 8;
+  p.total = LoadTotal::typed(8);
   p.direction[0] = 0;
   p.direction[1] = 0;
   p.direction[2] = 2;

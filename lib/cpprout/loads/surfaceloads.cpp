@@ -45,12 +45,24 @@ void dropunitsdigit(SurfaceRows& rows) {
   for (int32_t k = 0; k < rows.count; ++k) rows.row(k)[1] = rows.row(k)[1] / 10 * 10;
 }
 
+// The total a definition's load is brought to (roundoff.h): the one typed, else the load's
+// own over its area, own() (0: none), which the command then shows as its total.
+template <class Own>
+LoadTotal loadtotal(const SurfaceLoadDef& d, float& total, Own own) {
+  if (d.total != 0) {
+    total = d.total;
+    return LoadTotal::typed(d.total);
+  }
+  total = own();
+  return LoadTotal::own(total);
+}
+
 SurfLoadParams loadparams(const SurfaceLoadDef& d, const float* limits) {
   SurfLoadParams p;
   std::copy(limits, limits + 4, p.limits);
   parsefloats(d.values.c_str(), p.p, 8);
   parsefloats(d.direction.c_str(), p.direction, 3);
-  p.total = d.total;
+  p.total = LoadTotal::typed(d.total);  // the planes put their own in place of none typed
   p.loadset = d.loadset;
   return p;
 }
@@ -227,7 +239,7 @@ std::vector<NodeForce> prepareplane(const SurfaceLoadDef& d, float& total, int32
   if (!alongaxes(lengths, off)) return {};
   hint = 63749;
   SurfLoadParams p = loadparams(d, limits);
-  if (p.total == 0) total = p.total = surfaceloadtotal(d.distribution, p.p, a.area);
+  p.total = loadtotal(d, total, [&] { return surfaceloadtotal(d.distribution, p.p, a.area); });
   return convert(d, a.rows, sys, p, off.data());
 }
 
@@ -290,7 +302,7 @@ std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total, in
     return {};
   }
   LoadArea a = planeloadarea(sys, box, searchkind, s.rowwidth);
-  if (total == 0) total = static_cast<float>((d.limitkind == 2 ? polyarea : a.area) * p[0]);
+  const LoadTotal T = loadtotal(d, total, [&] { return static_cast<float>((d.limitkind == 2 ? polyarea : a.area) * p[0]); });
   if (a.result <= 0) {
     hint = 0;
     return {};
@@ -327,19 +339,21 @@ std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total, in
   const int32_t n = compactloadnodes(a.rows, nullptr, a.plane.data(), s.nodecount, local, newtoold, oldtonew);
   const PolyLoadResult r = polyload_to_nodes(a.rows.rows.data(), a.rows.width, a.rows.count, local.data(), n, polygon, 1);
   if (r.status != 0) return {};
-  // Shares that are round-off beside the largest carry no load.
-  std::vector<double> shares(r.shares);
-  shares.resize(static_cast<size_t>(n) + 1);
-  const double kept = droproundoff(shares, 1);
+  // The shares are those of a unit pressure; the nodal values are the pressure's. A plane
+  // without a pressure (p1 = 0) carries a unit one: a typed total alone makes its load.
+  const double pressure = p[0] != 0 ? p[0] : 1.0;
+  std::vector<double> values(r.shares);
+  values.resize(static_cast<size_t>(n) + 1);
+  for (double& v : values) v *= pressure;
+  const double kept = scaletototal(values, 1, T);
   if (kept == 0 || !std::isfinite(kept)) return {};
-  const double f = total != 0 ? total / kept : 1.0;
   std::vector<NodeForce> out;
   for (int32_t i = 1; i <= n; ++i) {
-    const double v = shares[static_cast<size_t>(i)];
+    const double v = values[static_cast<size_t>(i)];
     if (v == 0) continue;
     NodeForce nf;
     nf.nodeid = static_cast<float>(newtoold[static_cast<size_t>(i)]);
-    for (int32_t c = 0; c < 3; ++c) nf.force[c] = static_cast<float>(f * v * D[c]);
+    for (int32_t c = 0; c < 3; ++c) nf.force[c] = static_cast<float>(v * D[c]);
     out.push_back(nf);
   }
   return out;

@@ -175,17 +175,14 @@ SurfLoadResult surfload_to_nodes(const float* coords, int32_t nodecount, const i
     out.status = SurfLoadStatus::notaligned;
     return out;
   }
-  // Values that are round-off beside the largest carry no load; the rest add up to S'.
+  // Values that are round-off beside the largest carry no load; the rest are brought to
+  // the total.
   std::vector<double>& v = out.values;
-  const double kept = droproundoff(v, 1);
-  const double T = std::fabs(params.total);
+  const double kept = scaletototal(v, 1, params.total);
   if (kept == 0 || !std::isfinite(kept)) {
     out.status = SurfLoadStatus::noload;
     return out;
   }
-  // The total sets the size of the load; its sign stays the load's own.
-  if (T > 0)
-    for (double& x : v) x *= T / std::fabs(kept);
   double d[3] = {0, 0, 1};
   if (options.directionsource != 0)
     for (int32_t k = 0; k < 3; ++k) d[k] = params.direction[k];

@@ -7,9 +7,11 @@
 // The conversion runs in three stages: the faces and their point list (prepareloadfaces),
 // the frame of the surface (surfloadframes.h), the integration over the aligned faces
 // (loadintegration.h); then the nodal sums become forces:
-// - Round-off: a nodal value whose size is at most a millionth of the largest value's
-//   (roundoff.h) carries no load; S' is the sum of the rest. A total load T rescales the
-//   values to sum to |T| in size, keeping their sign. No values left, or S' = 0: no forces.
+// - Round-off and total (roundoff.h): a nodal value whose size is at most a millionth of
+//   the largest value's carries no load; S' is the sum of the rest. A typed total T brings
+//   the values to add up to |T| whatever the pressures' signs; the load's own total (no
+//   total typed) gives their size and leaves them their sign. No values left, or S' = 0: no
+//   forces.
 // - Direction: the local direction (0, 0, 1 when not taken from the parameters) turned
 //   into the components of the temporary system -99 (plane (v dx, v dy, v dz); ring section
 //   (v dy, -v dx, v dz); cylinder (-v dz, -v dx, v dy), dx and dz negated for a negative
@@ -28,13 +30,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpprout/loads/roundoff.h"
+
 struct SurfLoadParams {
   int32_t systemnodes[3] = {};  // a, b, c: node indices of the caller's numbering
   float givenradius = 0;        // cylinder: above 0 replaces the radius found from the faces
   float limits[4] = {};         // xl, xr, yl, yr
   float p[8] = {};              // corner values, then the edge midpoint values
   float direction[3] = {0, 0, 1};
-  float total = 0;              // 0: no rescaling
+  LoadTotal total;              // none: no rescaling
   int32_t loadset = 0;
   int32_t extra = 0;            // carried into every entry
 };
