@@ -587,7 +587,7 @@ PolyLoadResult polyload_to_nodes(int32_t* rows, int32_t width, int32_t elemcount
 void elementpolygonloads(const double* corners, int32_t count, const std::vector<double>& polygon,
                          const std::function<double(const double*)>& pressure, double* values) {
   std::fill(values, values + count, 0.0);
-  double xy[16];
+  double xy[16] = {};
   // Counter-clockwise, as the walk and the functions take it.
   double area = 0;
   for (int32_t k = 0; k < count; ++k) {
