@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,59 @@ TEST_F(JournalValues, APolygonTypedAsPairsIsItsSixNumbers) {
     EXPECT_FALSE(forces.back().empty());
   }
   EXPECT_EQ(forces[0], forces[1]);
+}
+
+// NASTRAN, ASCII and DXF lines with a number more or less in a group are refused naming the
+// group and both counts, and write and read nothing; the lines as written are read.
+TEST_F(JournalValues, ExchangeLinesTakeTheirCounts) {
+  const std::string examples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
+  for (const char* f : {"nastranplate.fes", "bracket.efe", "bracket.efp", "bracket.dxf"})
+    fs::copy_file(examples + f, scratch + "/" + f, fs::copy_options::overwrite_existing);
+  const std::string start = "#demovers 60\n#changestruct _1 2 \n";
+  const std::string plate = start + "#loadstruct _1 2 _2 0 0 _3 ./nastranplate \n";
+  const struct {
+    std::string lines;
+    const char* said;  // null: read
+    const char* written;
+  } cases[] = {
+      {plate + "#nastran _1 0 0 1 _2 ./deck.dat \n", nullptr, "deck.dat"},
+      {plate + "#nastran _1 0 0 1 1 1 _2 ./deck.dat \n", nullptr, "deck.dat"},
+      {plate + "#nastran _1 0 0 1 1 _2 ./deck.dat \n", "group _1 (write options) holds 4 values, but takes 3 or 5", "deck.dat"},
+      {plate + "#nastran _1 0 0 1 1 1 0 _2 ./deck.dat \n", "group _1 (write options) holds 6 values, but takes 3 or 5", "deck.dat"},
+      {plate + "#nastran _1 0 0 1 _2 ./deck.dat ./other.dat \n", "holds 2 values, but takes 1", "deck.dat"},
+      {start + "#loadascii _1 0 0 0 0 0 0 0 0 _2 ./bracket.efp \n#saveascii _1 ./out.efp \n", nullptr, "out.efp"},
+      {start + "#loadascii _1 0 0 0 0 0 0 0 _2 ./bracket.efp \n#saveascii _1 ./out.efp \n",
+       "group _1 (ID ranges) holds 7 values, but takes 8", "out.efp"},
+      {start + "#loadascii _1 0 0 0 0 0 0 0 0 0 _2 ./bracket.efp \n#saveascii _1 ./out.efp \n",
+       "group _1 (ID ranges) holds 9 values, but takes 8", "out.efp"},
+      {start + "#loadascii _1 0 0 0 0 0 0 0 0 _2 ./bracket.efp _3 1 1 \n#saveascii _1 ./out.efp \n",
+       "holds 2 values, but takes 3", "out.efp"},
+      {start + "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0 _4 ./bracket.dxf _5 2 0 _7 0 \n"
+               "#saveascii _1 ./out.efp \n",
+       nullptr, "out.efp"},
+      {start + "#getautocad $l _1 1 1 1 _2 50 160 0 _3 0 0 40 0 _4 ./bracket.dxf _5 2 0 _7 0 \n"
+               "#saveascii _1 ./out.efp \n",
+       "group _2 holds 3 values, but takes 4", "out.efp"},
+      {start + "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0 0 _4 ./bracket.dxf _5 2 0 _7 0 \n"
+               "#saveascii _1 ./out.efp \n",
+       "group _3 holds 5 values, but takes 4", "out.efp"},
+      {start + "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0 _4 ./bracket.dxf _5 2 1 _6 0 1 _7 0 \n"
+               "#saveascii _1 ./out.efp \n",
+       "group _6 (layer positions) holds 2 values, but takes 1", "out.efp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    fs::remove(scratch + "/" + c.written);
+    std::ofstream(scratch + "/case.dem", std::ios::binary) << c.lines;
+    EXPECT_EQ(playheadless(scratch, "case.dem"), c.said ? 1 : 0) << errors();
+    if (c.said) {
+      EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
+      // Refused before anything was read or written: nothing to save, no deck.
+      EXPECT_FALSE(fs::exists(scratch + "/" + c.written));
+    } else {
+      EXPECT_TRUE(fs::exists(scratch + "/" + c.written));
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
@@ -135,15 +136,18 @@ int32_t CmdDefnode::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Zusatzknoten: Neue Knotenpunkte definieren", "NewNodes: define additional nodes", show,
               dialogwindow());
-  const char action = journalaction(line);
+  JournalRecord r(line);
+  const char action = r.action();
   if (action == 'e') {
     int32_t values[3] = {};
     std::string text;
-    const int32_t read = journalints(line, 1, values, 3);
-    const int32_t word = read == 3 ? boundedjournallist(line, 2, kDefnodeText, text) : 0;
-    if (read < 3 || word == 0) {
+    r.group(1).values(values[0], values[1], values[2]).required();
+    r.group(2).list(text, kDefnodeText, kPointField).required();
+    if (!r.read()) {
+      // refused as it was read
+    } else if (text.empty()) {
       refuseunreadable(line);
-    } else if (word > 0) {
+    } else {
       group = values[0];
       coordsys = values[2];
       nodetext = text;
@@ -155,12 +159,11 @@ int32_t CmdDefnode::run(const char* line, int32_t show) {
   } else if (action == 'g') {
     int32_t values[5] = {};
     std::vector<int32_t> pairs;
-    bool ok = journalints(line, 1, values, 5) == 5 && values[0] >= 1 && values[0] <= kJournalPairs;
-    if (ok) {
-      pairs.assign(2 * static_cast<size_t>(values[0]), 0);
-      ok = journalints(line, 2, pairs.data(), 2 * values[0]) == 2 * values[0];
-    }
-    if (!ok) {
+    r.group(1).values(values[0], values[1], values[2], values[3], values[4]).required();
+    r.group(2).ints(pairs, 1, 0, 2, 2 * kJournalPairs).required();
+    if (!r.read()) {
+      // refused as it was read
+    } else if (values[0] < 1 || values[0] > kJournalPairs) {
       refuseunreadable(line);
     } else {
       divisions = values[1];
@@ -178,7 +181,10 @@ int32_t CmdDefnode::run(const char* line, int32_t show) {
   } else if (action == 'u') {
     int32_t counts[2] = {};
     StructureContainer& s = current();
-    if (journalints(line, 1, counts, 2) < 2 || counts[0] < 0 || counts[1] < 0) {
+    r.group(1).values(counts[0], counts[1]).required();
+    if (!r.read()) {
+      // refused as it was read
+    } else if (counts[0] < 0 || counts[1] < 0) {
       refuseunreadable(line);
     } else if (!s.hasrows() || counts[0] > s.nodecount || counts[1] > s.elemcount ||
                (counts[0] == s.nodecount && counts[1] == s.elemcount)) {
@@ -189,7 +195,7 @@ int32_t CmdDefnode::run(const char* line, int32_t show) {
       committedelems = counts[1];
       undo();
     }
-  } else {
+  } else if (r.read()) {
     refuseunreadable(line);
   }
   commit();

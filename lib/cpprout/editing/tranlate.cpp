@@ -12,6 +12,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
@@ -103,9 +104,12 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("3D-Erw/Translation: Volumenelemente erzeugen, Translation", "Create body elements or translate elements",
               show, dialogwindow());
-  if (journalaction(line) == 'u') {
+  JournalRecord r(line);
+  if (r.action() == 'u') {
     StructureContainer& s = structbytype(currenttype());
-    if (!kept || kept->type != currenttype() || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
+    if (!r.read()) {
+      // refused as it was read
+    } else if (!kept || kept->type != currenttype() || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
       refusenothingtoundo(line);
     } else {
       s = std::move(kept->structure);
@@ -121,14 +125,14 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   float f = 0;
   int32_t cs[2] = {};
   std::string texts[3];
-  const bool ok = journalaction(line) == 0 &&
-                  journalvalues(line, 1, v[0], v[1], v[2], v[3], v[4], f, v[5], v[6], v[7]) == 9 &&
-                  boundedjournallist(line, 2, kTranlateText, texts[0]) >= 0 &&
-                  boundedjournallist(line, 3, kTranlateText, texts[1]) >= 0 &&
-                  boundedjournallist(line, 5, kTranlateText, texts[2]) >= 0;
-  const int32_t csread = journalints(line, 4, cs, 2);
-  if (!ok || (journalgroup(line, 4) != nullptr && csread != 2)) {
-    refuseunreadable(line);
+  r.group(1).values(v[0], v[1], v[2], v[3], v[4], f, v[5], v[6], v[7]).required();
+  r.group(2).list(texts[0], kTranlateText);
+  r.group(3).list(texts[1], kTranlateText, kVectorField);
+  r.group(4).values(cs[0], cs[1]);
+  r.group(5).list(texts[2], kTranlateText, kFactorField);
+  const bool csread = r.has(4);
+  if (!r.read() || r.action() != 0) {
+    if (r.action() != 0) refuseunreadable(line);
     runmode = 0;
     return 1;
   }
@@ -146,7 +150,7 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   factors = texts[2];
   cs1 = cs[0];
   cs2 = cs[1];
-  if (direction == 3 && csread != 2) direction = 2;
+  if (direction == 3 && !csread) direction = 2;
   if (show) writecontrols();
   if (currentstruct != nullptr) writectlint(elemlabel, countselected(*currentstruct));
   execute();

@@ -13,6 +13,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -65,11 +66,15 @@ int32_t CmdGetautocad::run(const char* line, int32_t show) {
   defaults();
   if (!line) return 0;
   beginreplay("LeseAutoCAD: DXF-File lesen", "GetAutoCAD: Read DXF-file", show, dialog.get());
-  if (journalaction(line) == 'u') {
+  JournalRecord r(line);
+  if (r.action() == 'u') {
     // The counts to go back to, as the recorded Undo had them.
     int32_t e = -1, n = -1;
     StructureContainer& s = current();
-    if (journalvalues(line, 1, e, n) < 2 || e < 0 || n < 0) {
+    r.group(1).values(e, n).required();
+    if (!r.read()) {
+      // refused as it was read
+    } else if (e < 0 || n < 0) {
       refuseunreadable(line);
     } else {
       bool done = s.hasrows() && e < s.elemcount && n <= s.nodecount;
@@ -84,29 +89,45 @@ int32_t CmdGetautocad::run(const char* line, int32_t show) {
     runmode = 0;
     return 0;
   }
-  int32_t first = 0;
-  journalvalues(line, 1, first, groupid, mechid);
-  journalvalues(line, 2, lengthratio, cornerangle, polygonkind, deleteold);
-  journalvalues(line, 3, meshm, meshn, meshtype, eps);
-  selectionmode = 0;  // a line without _7 reads every entity type
-  std::string word;
-  if (journalgroup(line, 7)) journalvalues(line, 7, selectionmode, JournalWord{word, 64});
+  // The settings as the line holds them, taken only when all of it reads.
+  int32_t first = 0, group = groupid, mech = mechid, polygon = polygonkind, deletion = deleteold, m = meshm,
+          n = meshn, type = meshtype, selection = 0;  // a line without _7 reads every entity type
+  int32_t ratio = lengthratio, angle = cornerangle;
+  float tolerance = eps;
+  std::string word, name = filename;
   int32_t recorded = 0, k = 0;
-  if (journalgroup(line, 5)) journalvalues(line, 5, recorded, k);
-  std::vector<int32_t> positions(static_cast<size_t>(std::clamp(k, 0, kDxfMaxLayers)), -1);
-  const int32_t got = k > 0 && journalgroup(line, 6) ? journalints(line, 6, positions.data(), static_cast<int32_t>(positions.size())) : 0;
+  std::vector<int32_t> positions;
+  r.group(1).values(first, group, mech);
+  r.group(2).values(ratio, angle, polygon, deletion);
+  r.group(3).values(m, n, type, tolerance);
+  r.group(4).name(name);
+  r.group(5).values(recorded, k).field("layers");
+  r.group(6).ints(positions, 5, 1, 1, kDxfMaxLayers).field("layer positions");
+  r.group(7).values(selection, JournalText{word, 64}).orfirst(1).field("entity selection");
   // Every number of the line reads, and the polygon kind, the deletion and the selection
   // mode are values they take, or nothing is read.
-  if (journalrefused(line) || !journalrange(line, polygonkind, 0, 2) || !journalrange(line, deleteold, 0, 1) ||
-      !journalrange(line, selectionmode, 0, 2)) {
+  if (!r.read() || !journalrange(line, polygon, 0, 2) || !journalrange(line, deletion, 0, 1) ||
+      !journalrange(line, selection, 0, 2)) {
     close();
     runmode = 0;
     return 0;
   }
-  if (const char* g = journalgroup(line, 4)) filename = readjournalname(g);
+  groupid = group;
+  mechid = mech;
+  lengthratio = ratio;
+  cornerangle = angle;
+  polygonkind = polygon;
+  deleteold = deletion;
+  meshm = m;
+  meshn = n;
+  meshtype = type;
+  eps = tolerance;
+  selectionmode = selection;
+  filename = name;
+  const int32_t got = static_cast<int32_t>(positions.size());
   entitytype = decodejournalword(word).substr(0, kTypeTextSize - 1);
   if (selectionmode != 2) selectionmode = 0;
-  if (journalgroup(line, 5)) {
+  if (r.has(5)) {
     updatelayerlist();
     const int32_t actual = static_cast<int32_t>(layers.size());
     // A file without layers is refused by the reading with its reason.
@@ -126,7 +147,7 @@ int32_t CmdGetautocad::run(const char* line, int32_t show) {
     }
   }
   if (show) fillcontrols();
-  switch (journalaction(line)) {
+  switch (r.action()) {
     case 'f': choosefile(); break;
     case 'l': read(); break;
     default: break;

@@ -17,6 +17,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/state.h"
@@ -106,8 +107,16 @@ int32_t CmdNastran::run(const char* line, int32_t show) {
   if (!line) return 0;
   beginreplay("SchreibeNastran: NASTRAN Datei erstellen", "WriteNASTRAN: Write data to NASTRAN file",
               show, dialogwindow());
-  const std::string name = readjournalname(journalgroup(line, 2));
-  if (journalaction(line) == 'r') {
+  JournalRecord r(line);
+  std::string name;
+  // Lines written before the last two options travelled hold three options: the other two
+  // keep their values.
+  int32_t v[5] = {geometry, separate, spc1, global, check};
+  if (r.action() != 'r') r.group(1).values(v[0], v[1], v[2], v[3], v[4]).orfirst(3).field("write options");
+  r.group(2).name(name);
+  if (!r.read()) {
+    // refused as it was read: nothing is written
+  } else if (r.action() == 'r') {
     if (name.empty()) {
       reportfailure(63279, "");
     } else {
@@ -115,18 +124,11 @@ int32_t CmdNastran::run(const char* line, int32_t show) {
       read();
     }
   } else {
-    // Lines written before the last two options travelled keep their last values.
-    int32_t v[5] = {0, 0, 0, 0, 0};
-    const int32_t n = journalints(line, 1, v, 5);
-    if (n >= 3) {
-      geometry = v[0] != 0;
-      separate = v[1] != 0;
-      spc1 = v[2] != 0;
-    }
-    if (n >= 5) {
-      global = v[3] != 0;
-      check = v[4] != 0;
-    }
+    geometry = v[0] != 0;
+    separate = v[1] != 0;
+    spc1 = v[2] != 0;
+    global = v[3] != 0;
+    check = v[4] != 0;
     if (name.empty()) {
       reportfailure(63279, "");
     } else {

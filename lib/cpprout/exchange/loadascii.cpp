@@ -14,6 +14,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/sizerule.h"
 #include "cpprout/framework/state.h"
@@ -100,22 +101,24 @@ int32_t CmdLoadascii::run(const char* line, int32_t show) {
   if (!line) return 0;
   beginreplay("LeseASCII: Elemente von einem ASCII-File lesen", "ReadASCII: Read elements from ASCII file", show,
               dialogwindow());
+  JournalRecord r(line);
+  static_assert(kAsciiRanges == 4, "the line holds four ranges");
   int32_t v[2 * kAsciiRanges] = {};
-  journalints(line, 1, v, 2 * kAsciiRanges);
-  int32_t options[3] = {};
-  const bool optionsgiven = journalints(line, 3, options, 3) == 3;
-  if (journalrefused(line)) {
+  r.group(1).values(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]).field("ID ranges");
+  int32_t options[3] = {replacemode, groupmode, groupvalue};
+  r.group(3).values(options[0], options[1], options[2]).field("replace, group mode, group ID");
+  std::string name;
+  r.group(2).name(name);
+  if (!r.read()) {
     close();
     runmode = 0;
     return 0;
   }
   for (int32_t k = 0; k < kAsciiRanges; ++k) ranges[k] = {v[2 * k], v[2 * k + 1]};
-  if (optionsgiven) {
-    replacemode = options[0] != 0 ? 1 : 0;
-    groupmode = options[1] != 0 ? 1 : 0;
-    groupvalue = options[2];
-  }
-  filename = readjournalname(journalgroup(line, 2));
+  replacemode = options[0] != 0 ? 1 : 0;
+  groupmode = options[1] != 0 ? 1 : 0;
+  groupvalue = options[2];
+  filename = name;
   if (filename.empty()) {
     refusenamelessline(line);
   } else {

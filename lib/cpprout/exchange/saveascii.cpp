@@ -7,6 +7,7 @@
 #include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -46,10 +47,15 @@ int32_t CmdSaveascii::run(const char* line, int32_t show) {
   }
   beginreplay("SchreibeAsSCII: Elementdaten in ein ASCII File schreiben",
               "WriteASCII: Write element data to an ASCII file", show, dialogwindow());
-  filename = readjournalname(journalgroup(line, 1));
-  if (filename.empty()) {
+  JournalRecord r(line);
+  std::string name;
+  r.group(1).name(name);
+  if (!r.read()) {
+    // refused as it was read
+  } else if (name.empty()) {
     refusenamelessline(line);
   } else {
+    filename = name;
     if (show) showfilename(filename.c_str(), titlestatic, -35);
     execute();
   }

@@ -103,13 +103,17 @@ int32_t parsedoubles(const char* text, double* out, int32_t n) {
 }
 
 bool listcount(std::string_view text, const ListCount& c) {
+  return listcount(text, c, replayedline.empty() ? nullptr : replayedline.c_str());
+}
+
+bool listcount(std::string_view text, const ListCount& c, const char* line) {
   const int32_t least = c.least, most = c.most;
   const std::string_view field = c.field;
   const int32_t count = checkreallist(text).count;
   if (count >= least && count <= most) return true;
   const std::string f(field), t(trimmednumber(text));
-  const bool replay = !replayedline.empty();
-  const std::string where = replay ? "\r\n" + quotedline(replayedline.c_str()) : std::string();
+  const bool replay = line != nullptr;
+  const std::string where = replay ? "\r\n" + quotedline(line) : std::string();
   char message[900] = {};
   if (least == most)
     std::snprintf(message, sizeof message, loadtext(65992).c_str(), f.c_str(), static_cast<int>(most), t.c_str(),
@@ -120,11 +124,11 @@ bool listcount(std::string_view text, const ListCount& c) {
   else
     std::snprintf(message, sizeof message, loadtext(65994).c_str(), f.c_str(), static_cast<int>(least),
                   static_cast<int>(most), t.c_str(), static_cast<int>(count), where.c_str());
-  if (!replay || !journalrefused(replayedline.c_str())) {
+  if (!replay || !journalrefused(line)) {
     appendmessage(message);
     noterunfailure(message);
   }
-  if (replay) refusedline = replayedline;
+  if (replay) refusedline = line;
   return false;
 }
 

@@ -37,6 +37,8 @@ struct ListCount {
 // false. A word that is no number is not judged here: the gate of the fields and the line's
 // reading refuse it.
 bool listcount(std::string_view text, const ListCount& count);
+// The same for a list of a replayed line, which the refusal quotes.
+bool listcount(std::string_view text, const ListCount& count, const char* line);
 // Whether every number of a list (blanks, commas or other white space between them) is
 // finite: false when a word is an infinite or undefined number ("inf", "nan", 1e999) or,
 // with floatrange, one beyond the float range (1e39). Words that are no numbers at all are

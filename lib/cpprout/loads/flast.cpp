@@ -8,6 +8,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -126,26 +127,31 @@ int32_t CmdFlast::run(const char* line, int32_t show) {
   prepare();
   if (line == nullptr) return 0;
   beginreplay("FlaechenLast: Verteilte Last definieren", "Surface load: Define distributed loads", show, dialogwindow());
-  journalvalues(line, 1, index, loadset, system, surfacekind, limitkind, distribution, total);
-  journalvalues(line, 2, colour, vectorlength, superimpose, annotate, digits);
-  surfacekind = std::clamp(surfacekind, 0, 3);
-  limitkind = std::clamp(limitkind, 0, 2);
-  distribution = std::clamp(distribution, 0, 2);
+  // The groups each action's line carries (the command table keeps no others); the counts
+  // of the texts are the action's own check, typed and replayed alike (countsheld).
+  JournalRecord r(line);
+  const char action = r.action();
+  JournalRecord::Group& settings =
+      r.group(1).values(index, loadset, system, surfacekind, limitkind, distribution, total).required();
+  if (action == 'd' || action == 'p' || action == 'f' || action == 'c') settings.first(1);
+  if (action == 'a' || action == 'v') settings.first(6);
+  if (action != 'd') r.group(2).values(colour, vectorlength, superimpose, annotate, digits);
   std::string* texts[4] = {&nodes, &limits, &values, &direction};
   const size_t sizes[4] = {kShortText, kLimitsText, kShortText, kShortText};
-  for (int32_t g = 0; g < 4; ++g)
-    if (journalgroup(line, 3 + g) != nullptr) *texts[g] = journallist(line, 3 + g, sizes[g] - 1);
+  const int32_t lists = action == 's' || action == 'v' ? 4 : action == 'a' ? 2 : 0;
+  for (int32_t g = 0; g < lists; ++g) r.group(3 + g).list(*texts[g], sizes[g] - 1);
   index2 = 0;
-  journalvalues(line, 7, index2);
-  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
-  // before anything changes.
-  if (journalrefused(line) || !numericline(line)) {
+  if (action == 'd' || action == 'p' || action == 'f') r.group(7).values(index2);
+  if (!r.read()) {
     close();
     runmode = 0;
     return 0;
   }
+  surfacekind = std::clamp(surfacekind, 0, 3);
+  limitkind = std::clamp(limitkind, 0, 2);
+  distribution = std::clamp(distribution, 0, 2);
   if (show) writecontrols();
-  switch (journalaction(line)) {
+  switch (action) {
     case 's': apply(); break;
     case 'p': plotstored(); break;
     case 'f': plotforces(); break;
