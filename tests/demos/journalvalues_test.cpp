@@ -2,9 +2,9 @@
 // lines as the desktop now writes them (the value typed, "*_exact_value", "*_1e-07") replay to
 // what the desktop did, and the lines older desktops wrote (six decimals, "*_0.000000",
 // "replay_of_desktop_line") read as they always did. Lists of points with a blank, a tab, a
-// carriage return or two numbers make a node at the three numbers or are refused. The
-// desktop side of each value (the dialog, its line, the replay) is a case of
-// TypedValues.ShrunkCases.
+// carriage return or two numbers make a node at the three numbers or are refused. Each value
+// is typed on the desktop too, its session recorded and played headless: a writer that loses
+// the value fails here (and in TypedValues.ShrunkCases).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,12 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/comprim.h"
+#include "cpprout/editing/smooth.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/loads/loadfile.h"
+#include "cpprout/loads/nodeloads.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/dialoghelpers.h"
+#include "platform/boxes.h"
 #include "support/files.h"
 #include "support/testpaths.h"
 
@@ -42,7 +49,38 @@ class JournalValues : public AppFixture {
     return out;
   }
   std::string errors() { return readfile(scratch + "/err.txt"); }
+
+  // The desktop half of a case: the setup played, the dialog of the command opened as its menu
+  // does, the input clicked (text empty) or typed, the action pressed and the dialog closed,
+  // while a recording runs into desktop.dem; then the recording, the setup before it and the
+  // lines after it are played headless as a user plays them. A writer that loses the typed
+  // value (six decimals) replays another value here. The exit status of the headless run.
+  int replaydesktop(const std::string& setup, int32_t code, platform::Dialog* (*dialog)(),
+                    const std::vector<std::pair<int32_t, std::string>>& input, int32_t action, const std::string& after) {
+    play(writedemo("setup.dem", "#demovers 60\n" + setup));
+    startrecording(scratch + "/desktop.dem");
+    runcommand(code, 0, nullptr);
+    platform::Dialog* d = dialog();
+    for (const auto& [id, text] : input) {
+      if (text.empty()) click(d, id);
+      else settextof(d, id, text);
+    }
+    // The user answers Yes to the action's questions (delete the close nodes, replace).
+    platform::setheadlessanswer(platform::answeryes);
+    click(d, action);
+    platform::setheadlessanswer(platform::answerno);
+    click(d, 2);
+    stoprecording();
+    // The session as a user plays it: what the setup did, the recorded lines, what follows.
+    std::string recorded = readfile(scratch + "/desktop.dem");
+    const size_t first = recorded.find('\n') + 1;
+    recorded.insert(first, setup);
+    std::ofstream(scratch + "/desktop.dem", std::ios::binary) << recorded << after;
+    return playheadless(scratch, "desktop.dem");
+  }
 };
+
+const std::string kPlateSetup = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n";
 
 // "Shift nodes" with a largest distance of 1e-7: the desktop moved no node (none lies that
 // close to the surface); 0.000000, the line it used to write, is no limit, and moves all 9.
@@ -58,6 +96,22 @@ TEST_F(JournalValues, ShiftLimitOf1eMinus7MovesNoNode) {
   int32_t differ = 0;
   for (size_t k = 0; k < plate.size(); ++k) differ += moved[k] != plate[k];
   EXPECT_EQ(differ, 9);
+  // The same shift typed on the desktop onto z = 5 within 1e-7, and without a limit (0).
+  for (const char* limit : {"1e-7", "0"}) {
+    SCOPED_TRACE(limit);
+    fs::remove(scratch + "/desk.fes");
+    const std::vector<std::pair<int32_t, std::string>> input = {
+        {1224, ""}, {1789, "5"}, {1005, ""}, {1022, ""}, {1054, limit}};
+    EXPECT_EQ(replaydesktop(kPlateSetup, 35, [] { return smoothcmd->dialogwindow(); }, input, 1,
+                            "#savestruct _1 2 _2 1 _3 ./desk \n"),
+              0)
+        << errors();
+    const auto shifted = nodesof("desk.fes");
+    ASSERT_EQ(shifted.size(), plate.size());
+    int32_t atfive = 0;
+    for (const auto& n : shifted) atfive += n[2] == 5.0f;
+    EXPECT_EQ(atfive, std::string(limit) == "0" ? 9 : 0);
+  }
 }
 
 // "Compress nodes" at 1e-7 merges the nodes 5e-8 apart; the old line's tolerance 0.000000
@@ -70,6 +124,19 @@ TEST_F(JournalValues, CompressionAt1eMinus7MergesTheTwoNodes) {
   fs::remove(scratch + "/out.efp");
   playheadless(scratch, "replay_of_desktop_line.dem");
   EXPECT_EQ(countof(readfile(scratch + "/out.efp"), "\n"), 4);
+  // Typed on the desktop: 1e-7 merges the two nodes 5e-8 apart, 1e-8 does not.
+  const std::string nodes = "#changestruct _1 2 \n#defnode $e _1 1 0 0 _2 0,0,0 \n#defnode $e _1 1 1 0 _2 1,0,0 \n"
+                            "#defnode $e _1 1 2 0 _2 0.00000005,0,0 \n#defnode $e _1 1 3 0 _2 0,1,0 \n"
+                            "#defelem _1 11 20 1 1 _2 1,2 \n#defelem _1 12 20 1 1 _2 3,4 \n";
+  for (const auto& [tolerance, lines] : {std::pair{"1e-7", 3}, std::pair{"1e-8", 4}}) {
+    SCOPED_TRACE(tolerance);
+    fs::remove(scratch + "/desk.efp");
+    EXPECT_EQ(replaydesktop(nodes, 34, [] { return comprimcmd->dialogwindow(); }, {{1022, ""}, {1658, tolerance}}, 1,
+                            "#saveascii _1 ./desk.efp \n"),
+              0)
+        << errors();
+    EXPECT_EQ(countof(readfile(scratch + "/desk.efp"), "\n"), lines);
+  }
 }
 
 // A node-load scale of 2.5e-7 is stored as that scale; the old line's 0.000000 stores 0.
@@ -84,6 +151,18 @@ TEST_F(JournalValues, NodeLoadScaleOf2Point5eMinus7IsKept) {
   EXPECT_EQ(playheadless(scratch, "replay_of_desktop_line.dem"), 0) << errors();
   ASSERT_EQ(readloadfile((scratch + "/nl_0.000000.lqd").c_str(), 0), FileResult::ok);
   EXPECT_EQ(nodeloadtab.values[1][3], 0.0f);
+  // Typed on the desktop: the scale is stored as typed.
+  fs::remove(scratch + "/desk.lqd");
+  EXPECT_EQ(replaydesktop(kPlateSetup, 46, [] { return nodeloadscmd->dialogwindow(); },
+                          {{1022, ""}, {1304, "1"}, {1265, "1"}, {1267, "0 0 -10"}, {1008, "2.5e-7"}}, 1,
+                          "#savestruct _1 4 _2 1 _3 ./desk \n"),
+            0)
+      << errors();
+  ASSERT_FALSE(nodesof("plate.fes").empty());
+  ASSERT_EQ(readloadfile((scratch + "/desk.lqd").c_str(), 0), FileResult::ok);
+  ASSERT_GE(nodeloadtab.count, 1);
+  EXPECT_EQ(nodeloadtab.values[1][3], 2.5e-7f);
+  EXPECT_EQ(nodeloadtab.values[1][2], -10.0f);
 }
 
 // A point list is read whole: a blank or a tab between its numbers separates them as a comma

@@ -1,8 +1,9 @@
 // A real goes into a journal line as the value the command used, written so that it reads
 // back as that value: the fields of a line are built only through JournalFields, which takes
 // reals as floats and doubles (the shortest text that reads back) and text only as literals,
-// lists, names and words; and the build's check (cmake/checkjournalreals.cmake) refuses a
-// format string shaped like journal fields that converts a real, on small planted trees.
+// lists, names and words; and the build's check (cmake/checkjournalreals.py), which reads
+// whole statements, refuses a format string shaped like journal fields and a statement that
+// builds journal fields from a real it formats, on small planted trees.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,7 +67,8 @@ std::pair<int, std::string> checkplant(const fs::path& tree, const std::string& 
   fs::remove_all(tree);
   fs::create_directories((tree / where).parent_path());
   std::ofstream(tree / where) << source;
-  return runcmakescript("checkjournalreals.cmake", tree);
+  return runcaptured(std::string("python3 \"") + VORNIKA_SOURCE_DIR + "/cmake/checkjournalreals.py\" --source \"" +
+                     tree.string() + "\"");
 }
 
 }  // namespace
@@ -86,8 +88,21 @@ TEST(JournalRealCheck, FixedDecimalsInJournalFieldsFailTheBuild) {
       {"lib/cpprout/post/sfploadcase.cpp", "std::snprintf(h, n, \"$s %d _1 %d %.9g _2 \", a, b, c);\n",
        "\"$s %d _1 %d %.9g _2 \""},
       {"app/main.cpp", "auto s = format(\"$%c _1 %e\", a, v);\n", "\"$%c _1 %e\""},
-      // Sound: integers and texts in journal fields, reals in other texts, comments.
-      {"lib/cpprout/editing/sort.cpp", "std::snprintf(f, n, \"_1 %d %d _2 %s \", a, b, c);\n", nullptr},
+      // Whole statements: adjacent literals, a format on the next line, a "%s" group, and
+      // reals formatted where the fields are built.
+      {"lib/cpprout/editing/smooth.cpp", "std::snprintf(f, sizeof f, \"$k \" \"_1 %f \", t);\n", "\"$k _1 %f \""},
+      {"lib/cpprout/editing/smooth.cpp", "std::snprintf(f, sizeof f,\n              \"_1 %d _2 %s \", a, b);\n",
+       "\"_1 %d _2 %s \""},
+      {"lib/cpprout/editing/sort.cpp", "std::snprintf(f, n, \"_1 %d %d _2 %s \", a, b, c);\n", "\"_1 %d %d _2 %s \""},
+      {"lib/cpprout/loads/flast.cpp", "writejournalline(3, JournalFields(\"_1 \")\n  .word(std::to_string(x)));\n",
+       "journal fields built with a real formatted by to_string("},
+      {"lib/cpprout/loads/flast.cpp",
+       "fields.list(std::string(b, std::to_chars(b, b + 32, x, std::chars_format::fixed, 2).ptr));\n",
+       "journal fields built with a real formatted by to_chars("},
+      {"lib/cpprout/loads/flast.cpp", "fields.word(text(x, std::setprecision(3)));\n",
+       "journal fields built with a real formatted by setprecision"},
+      // Sound: numbers into fields, reals in other texts, comments.
+      {"lib/cpprout/editing/sort.cpp", "JournalFields f(\"_1 \");\nf << a << x << \"_2 \";\n", nullptr},
       {"lib/cpprout/graphics/viewcmd.cpp", "std::snprintf(t, n, \"%.1f %.1f\", x, y);  // shown in _2\n", nullptr},
       {"lib/cpprout/post/postdata.cpp", "// the line was \"_2 %d %f\" once\n", nullptr},
       {"tests/editing/comprim_test.cpp", "play(\"#comprim $k _1 %f \");\n", nullptr},
@@ -100,7 +115,8 @@ TEST(JournalRealCheck, FixedDecimalsInJournalFieldsFailTheBuild) {
     } else {
       EXPECT_NE(status, 0);
       EXPECT_NE(out.find("Reals formatted into journal lines"), std::string::npos) << out;
-      EXPECT_NE(out.find(std::string(c.where) + ": " + c.named), std::string::npos) << out;
+      EXPECT_NE(out.find(std::string(c.where) + ":"), std::string::npos) << out;
+      EXPECT_NE(out.find(c.named), std::string::npos) << out;
     }
   }
   fs::remove_all(tree);

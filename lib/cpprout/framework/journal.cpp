@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "cpprout/framework/blockio.h"
@@ -198,6 +200,34 @@ JournalFields& JournalFields::group(int32_t n) {
 JournalFields& JournalFields::action(char a) {
   const char word[4] = {'$', a, ' ', '\0'};
   append(word);
+  return *this;
+}
+
+namespace {
+template <typename T>
+void appendnumbers(std::vector<char>& out, const std::vector<T>& numbers) {
+  char text[kShortestReal];
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    if (k > 0) out.push_back(',');
+    char* end = text;
+    if constexpr (std::is_same_v<T, int32_t>) end = std::to_chars(text, text + sizeof text, numbers[k]).ptr;
+    else end = shortestrealchars(numbers[k], text);
+    out.insert(out.end(), text, end);
+  }
+  if (!numbers.empty()) out.push_back(' ');
+}
+}  // namespace
+
+JournalFields& JournalFields::list(const std::vector<int32_t>& numbers) {
+  appendnumbers(more_, numbers);
+  return *this;
+}
+JournalFields& JournalFields::list(const std::vector<float>& numbers) {
+  appendnumbers(more_, numbers);
+  return *this;
+}
+JournalFields& JournalFields::list(const std::vector<double>& numbers) {
+  appendnumbers(more_, numbers);
   return *this;
 }
 

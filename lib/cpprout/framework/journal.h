@@ -78,8 +78,9 @@ void endrecording();
 //   one word, its numbers separated by single commas;
 // - file names through name (journalname), other texts through word (encodejournalword),
 //   each one word.
-// The build check cmake/checkjournalreals.cmake refuses, anywhere in the program, a format
-// string shaped like journal fields with a conversion of a real ("_2 %d %f").
+// The build check cmake/checkjournalreals.py refuses, anywhere in the program, a format string
+// shaped like journal fields ("_2 %d %f", "_1 %s") and a statement that builds journal fields
+// from a real it formats (to_chars with a precision, setprecision, to_string, "%f").
 class JournalFields {
  public:
   JournalFields() = default;
@@ -101,6 +102,13 @@ class JournalFields {
   // "_n " (n 1..9), "$a ".
   JournalFields& group(int32_t n);
   JournalFields& action(char a);
+  // A list of numbers as one word, built from the numbers the command uses (a field's list as
+  // numberlist of numlist.h reads it, in the type the command reads it as): each number
+  // written as the shortest text that reads back as it, commas between them; an empty list
+  // writes nothing. Then a blank.
+  JournalFields& list(const std::vector<int32_t>& numbers);
+  JournalFields& list(const std::vector<float>& numbers);
+  JournalFields& list(const std::vector<double>& numbers);
   // A list of numbers (a field's text or a replayed list) as one word: every run of white
   // space and commas between two numbers becomes one comma, none stays at either end; an
   // empty list writes nothing. Then a blank.

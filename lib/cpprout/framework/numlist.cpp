@@ -102,6 +102,20 @@ int32_t parsedoubles(const char* text, double* out, int32_t n) {
   return parselist(text, out, n, scandoublelist, bad);
 }
 
+namespace {
+template <typename T, typename Scan>
+std::vector<T> listof(std::string_view text, Scan scan) {
+  const int32_t n = scan(text, nullptr, 0).count;
+  std::vector<T> out(static_cast<size_t>(n));
+  if (n > 0) scan(text, out.data(), n);
+  return out;
+}
+}  // namespace
+
+std::vector<int32_t> intlist(std::string_view text) { return listof<int32_t>(text, scanintlist); }
+std::vector<float> floatlist(std::string_view text) { return listof<float>(text, scanfloatlist); }
+std::vector<double> doublelist(std::string_view text) { return listof<double>(text, scandoublelist); }
+
 bool listcount(std::string_view text, const ListCount& c) {
   return listcount(text, c, replayedline.empty() ? nullptr : replayedline.c_str());
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Decimals to print one value with: 1 for 0, integral values and magnitudes above 9999,
 // else 2, 4 below 1, 6 below 0.01, 8 below 0.0001.
@@ -20,6 +21,12 @@ int32_t decimalsforlist(const float* values, int32_t n);
 // list; parsefloats then shows message 63709 unless a journal is being played back. The
 // fields and lines these texts come from refuse such words before a command acts.
 int32_t parseints(const char* text, int32_t* out, int32_t n);
+// Every number of a list as the scanner reads it, in the type the command reads the list as
+// (what a journal line carries of the list: JournalFields::list); the numbers before the
+// first word that is none (the fields and lines refuse such words before a command acts).
+std::vector<int32_t> intlist(std::string_view text);
+std::vector<float> floatlist(std::string_view text);
+std::vector<double> doublelist(std::string_view text);
 int32_t parsefloats(const char* text, float* out, int32_t n);
 int32_t parsedoubles(const char* text, double* out, int32_t n);
 // How many numbers a list field takes, declared once beside the field (a constant of its
