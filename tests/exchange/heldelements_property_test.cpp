@@ -28,6 +28,7 @@
 #include "cpprout/model/state.h"
 #include "exchangefixture.h"
 #include "meshreadfixture.h"
+#include "support/fieldreals.h"
 #include "support/files.h"
 #include "support/property.h"
 
@@ -253,9 +254,12 @@ ById byids(const StructureContainer& s) {
 
 // How near a coordinate read must be to the one written: relative to the coordinate itself
 // (a format of significant digits), and absolute (a format of fixed decimals for the file,
-// set by its largest coordinate).
+// set by its largest coordinate); or, for a NASTRAN real field, the float nearest the
+// decimal the field holds nearest the coordinate (support/fieldreals.h), and 0 for a zero
+// (an empty field, which keeps no sign).
 struct Precision {
   double relative = 0, absolute = 0;
+  bool nastranfield = false;
 };
 
 // Whether what was read is the model written: the same elements, the same nodes, each
@@ -267,10 +271,20 @@ void expectsame(const ById& want, const ById& got, Precision precision) {
     const auto it = got.nodes.find(id);
     RC_ASSERT(it != got.nodes.end());
     for (int d = 0; d < 3; ++d) {
-      if (precision.relative == 0 && precision.absolute == 0)
+      if (precision.nastranfield) {
+        const float written = static_cast<float>(p[d]);
+        if (written == 0.0f) {
+          RC_ASSERT(it->second[d] == 0.0);
+          continue;
+        }
+        const fieldreals::Expected e = fieldreals::expectedfield(written, fieldreals::nastranholds);
+        const float read = static_cast<float>(it->second[d]);
+        RC_ASSERT(read == fieldreals::floatof(e.nearest) || (e.tie && read == fieldreals::floatof(e.other)));
+      } else if (precision.relative == 0 && precision.absolute == 0) {
         RC_ASSERT(std::bit_cast<uint64_t>(it->second[d]) == std::bit_cast<uint64_t>(p[d]));
-      else
+      } else {
         RC_ASSERT(std::fabs(it->second[d] - p[d]) <= precision.relative * std::fabs(p[d]) + precision.absolute);
+      }
     }
   }
 }
@@ -318,7 +332,7 @@ VORNIKA_PROPERTY(WrittenModels, StructureFileReadsBack, 40,
 }
 
 namespace {
-constexpr Precision kNastranPrecision{.relative = 5e-4};
+constexpr Precision kNastranPrecision{.nastranfield = true};
 bool nastranwriteread(RoundTrip& t) {
   const TransferRecord rec = t.savedrecord();
   if (writenastran(t.file("deck.dat").c_str(), rec, "model.fes", 1, 0, 0) != FileResult::ok) return false;
@@ -329,8 +343,9 @@ bool nastranwriteread(RoundTrip& t) {
 }
 }  // namespace
 
-// A field of eight characters holds four significant digits of a coordinate whose exponent
-// has two (1.137-29).
+// A field of eight characters holds the coordinate's decimal nearest it: four significant
+// digits of a positive coordinate whose exponent has two (1.137-29), three of a negative one
+// (-1.14-29).
 VORNIKA_PROPERTY(WrittenModels, NastranDeckReadsBack, 40,
                  property::edged(models(kMaxElementId, -30, 9), modeledges(kMaxElementId, 1e-30, 1e9)), (const Model& m)) {
   roundtrip(m, kNastranPrecision, nastranwriteread);

@@ -88,15 +88,19 @@ TEST(NastranFields, RealFieldsKeepTheirPrecision) {
   } cases[] = {
       // As many digits as eight characters hold, fixed point while that holds most.
       {123456, "123456.0,"},  {0.5, "0.500000,"},        {1500, "1500.000,"},
-      {250, "250.0000,"},     {-0.123456789, "-0.12346,"}, {12.3456789, "12.34568,"},
-      {-99999, "-99999.0,"},  {0, " ,"},                 {1.0 / 3, "0.333333,"},
-      {4.0 / 3, "1.333333,"}, {1234.5678, "1234.568,"},  {999996, "999996.0,"},
-      {9.9999999, "10.00000,"},
-      // The exponent shorthand where it holds more digits, at least three decimals.
+      {250, "250.0000,"},     {12.3456789, "12.34568,"}, {-99999, "-99999.0,"},
+      {0, " ,"},              {-0.0, " ,"},              {4.0 / 3, "1.333333,"},
+      {1234.5678, "1234.568,"}, {999996, "999996.0,"}, {9.9999999, "10.00000,"},
+      // The exponent shorthand where it holds more digits.
       {0.00005, "5.0000-5,"}, {0.000123456, "1.2346-4,"}, {1.5e9, "1.5000+9,"},
-      {-1.2345e14, "-1.235+14,"}, {3e20, "3.000+20,"},   {1.23e-8, "1.2300-8,"},
-      {5e-6, "5.0000-6,"},    {-5e-5, "-5.000-5,"},      {9.99996e6, "1.0000+7,"},
-      {-2.5e-12, "-2.500-12,"},
+      {3e20, "3.000+20,"},    {1.23e-8, "1.2300-8,"},    {5e-6, "5.0000-6,"},
+      {-5e-5, "-5.000-5,"},   {-2.5e-12, "-2.50-12,"},   {1e6, "1.0000+6,"},
+      // Where the digits need more room than those give: the fewest characters, the zero in
+      // front of the point left out or the point moved into the mantissa, never more than
+      // the 8 characters.
+      {1.0 / 3, ".3333333,"}, {-0.123456789, "-.123457,"}, {0.0123456789, ".0123457,"},
+      {9.99996e6, "9999960.,"}, {-123456.7, "-123457.,"}, {1.2345e-10, ".12345-9,"},
+      {1.2345e13, "12345.+9,"}, {-1.2345e14, "-1.23+14,"}, {-1.2345e12, "-1234.+9,"},
   };
   for (const auto& c : cases) EXPECT_EQ(field(c.v), c.text) << c.v;
   // A value read back from its text is the written value to half a unit of its last digit.

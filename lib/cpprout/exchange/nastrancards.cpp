@@ -479,7 +479,7 @@ void nastranmaterials(NastranFields& f, const TransferRecord& rec) {
     double v[100];
     int32_t n = 1;
     for (int k = 0; k < 100; ++k) {
-      v[k] = static_cast<float>(mat.values[k]);
+      v[k] = mat.values[k];
       if (v[k] != 0.0) n = k + 1;
     }
     out += names[t];

@@ -19,19 +19,14 @@
 
 namespace {
 
-// "%.*f" of v cut to width characters.
-std::string fixedcut(double v, int decimals, size_t width) {
-  char buf[400];  // the widest fixed-point text of a float with six decimals fits
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  const size_t n = r.ec == std::errc() ? static_cast<size_t>(r.ptr - buf) : 0;
-  return std::string(buf, std::min(n, width));
-}
-
-// The fixed-point field of the common value, straight from the float's exact binary value:
-// a leading digit from the hundredths up to where one decimal still fits. to_chars rounds
-// the exact value half to even; here m * 10^decimals / 2^shift is rounded the same way in
-// integers (m has 24 bits, 10^6 < 2^20, so it stays below 2^44). Writes the field's text
-// and returns its end; nullptr for any other value (the general path makes those).
+// The field of the common value, straight from the float's exact binary value: fixed point
+// with the most decimals the field holds, from the hundredths up to where one decimal still
+// fits. The value is m / 2^shift (m has 24 bits); m * 10^decimals / 2^shift is rounded half
+// to even in integers (10^7 < 2^24, so it stays below 2^48), as to_chars rounds the exact
+// value. Below 1 the zero before the point gives way to a seventh decimal (".1234567")
+// unless that decimal is 0. Writes the field's text and returns its end; nullptr for any
+// other value and where a carry takes the value to another power of ten (the general path
+// makes those).
 char* quickfixed(double v, char* out) {
   const bool negative = v < 0;
   const double a = negative ? -v : v;
@@ -41,7 +36,7 @@ char* quickfixed(double v, char* out) {
   if (!(a >= 1e-2) || a >= (negative ? 1e5 : 1e6)) return nullptr;
   int lead = -2;
   while (a >= kTen[lead + 3]) ++lead;
-  const int intdigits = lead >= 0 ? lead + 1 : 1;
+  const int intdigits = lead >= 0 ? lead + 1 : 0;
   const int decimals = 8 - (negative ? 1 : 0) - intdigits - 1;
   // a is a normal float: its 24-bit significand m and a = m / 2^shift.
   const float single = static_cast<float>(a);
@@ -49,39 +44,85 @@ char* quickfixed(double v, char* out) {
   std::memcpy(&bits, &single, sizeof bits);
   const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
   const int shift = 150 - static_cast<int>(bits >> 23);  // 4 .. 30 in this range
-  static constexpr uint64_t kPow[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  static constexpr uint64_t kPow[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
   const uint64_t n = m * kPow[decimals];
   uint64_t q = n >> shift;
   const uint64_t rest = n & ((uint64_t{1} << shift) - 1), half = uint64_t{1} << (shift - 1);
   if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-  // q has at most the field's 7 digits and a carry: its 8 digits (zeros in front) are made
-  // in four independent pairs rather than one long chain of divisions by ten.
-  if (q >= 100000000 || std::endian::native != std::endian::little) return nullptr;
+  // A carry into another digit before the point changes the layout.
+  if (q >= kPow[intdigits + decimals] || std::endian::native != std::endian::little) return nullptr;
+  // Below 1: the zero in front while the last decimal is 0.
+  int places = decimals;
+  bool zero = false;
+  if (intdigits == 0 && q % 10 == 0) {
+    q /= 10;
+    --places;
+    zero = true;
+  }
+  // q has at most the field's 7 digits: its 8 digits (zeros in front) are made in four
+  // independent pairs rather than one long chain of divisions by ten.
   char digits[8];
   const uint64_t word = nastraneightdigits(static_cast<uint32_t>(q));
   std::memcpy(digits, &word, 8);
-  int count = 8;  // the digits written: the leading zeros go, down to one before the point
-  while (count > decimals + 1 && digits[8 - count] == '0') --count;
-  const char* const first = digits + 8 - count;
-  char text[32];
-  char* p = text;
+  char* p = out;
   if (negative) *p++ = '-';
-  for (int k = 0; k < count - decimals; ++k) *p++ = first[k];
+  if (intdigits > 0) {
+    std::memcpy(p, digits + 8 - intdigits - places, static_cast<size_t>(intdigits));
+    p += intdigits;
+  } else if (zero) {
+    *p++ = '0';
+  }
   *p++ = '.';
-  for (int k = count - decimals; k < count; ++k) *p++ = first[k];
-  const size_t length = std::min<size_t>(static_cast<size_t>(p - text), 8);  // a carry cuts a last 0
-  std::memcpy(out, text, length);
-  return out + length;
+  std::memcpy(p, digits + 8 - places, static_cast<size_t>(places));
+  return p + places;
+}
+
+// The text of the digits in the 8 characters: fixed point with the most decimals the field
+// holds from the hundredths up, else a normalised mantissa with as many decimals as fit
+// beside its exponent; where the digits need more room than those give, the fewest
+// characters (".0123457", "1234567.", ".12345-9").
+char* nastrandigitschars(const RealDigits& d, char* out) {
+  constexpr int32_t width = 8;
+  const int32_t sign = d.negative ? 1 : 0, k = d.count, x = d.exponent;
+  char* p = out;
+  if (d.negative) *p++ = '-';
+  const int32_t intdigits = x >= 0 ? x + 1 : 1;
+  const int32_t decimals = width - sign - intdigits - 1;
+  const int32_t needed = x >= 0 ? std::max(0, k - x - 1) : k - x - 1;
+  if (x >= -2 && decimals >= 1 && needed <= decimals) {
+    if (x >= 0) {
+      for (int32_t i = 0; i <= x; ++i) *p++ = i < k ? d.digits[i] : '0';
+      *p++ = '.';
+      for (int32_t i = x + 1; i < x + 1 + decimals; ++i) *p++ = i < k ? d.digits[i] : '0';
+    } else {
+      *p++ = '0';
+      *p++ = '.';
+      p = std::fill_n(p, -x - 1, '0');
+      p = std::copy_n(d.digits, k, p);
+      p = std::fill_n(p, decimals - needed, '0');
+    }
+    return p;
+  }
+  const int32_t a = x < 0 ? -x : x;
+  const int32_t places = width - sign - 3 - (a >= 100 ? 3 : a >= 10 ? 2 : 1);
+  if (x != 0 && places >= k - 1) {
+    *p++ = d.digits[0];
+    *p++ = '.';
+    for (int32_t i = 1; i <= places; ++i) *p++ = i < k ? d.digits[i] : '0';
+    *p++ = x < 0 ? '-' : '+';
+    return std::to_chars(p, p + 4, a).ptr;
+  }
+  return realdigitschars(d, width, ExponentSpelling::signonly, out);
 }
 
 }  // namespace
 
-char* nastranrealchars(double value, char* out) {
-  const double v = static_cast<float>(value);
-  if (char* end = quickfixed(v, out)) return end;
-  const std::string t = nastranrealtext(v);
-  std::memcpy(out, t.data(), t.size());
-  return out + t.size();
+char* nastranrealchars(double v, char* out) {
+  // The common values of a mesh (floats from the hundredths up) are made in integers.
+  if (std::fabs(v) < 1e6 && static_cast<double>(static_cast<float>(v)) == v)
+    if (char* end = quickfixed(v, out)) return end;
+  if (v == 0.0 || !std::isfinite(v)) return out;
+  return nastrandigitschars(fielddigits(v, 8, ExponentSpelling::signonly), out);
 }
 
 char* nastranrealfield(char* out, double v) {
@@ -91,52 +132,10 @@ char* nastranrealfield(char* out, double v) {
   return end;
 }
 
-std::string nastranrealtext(double value) {
-  const float f = static_cast<float>(value);
-  const double v = f;
+std::string nastranrealtext(double v) {
   if (v == 0.0 || !std::isfinite(v)) return std::string();
-  constexpr int width = 8;
-  const int sign = v < 0 ? 1 : 0;
-  const int lead = static_cast<int>(std::floor(std::log10(std::fabs(v))));  // leading digit
-  // Fixed point with as many decimals as the field holds (at least one, so that the point
-  // is there): its significant digits.
-  const int intdigits = lead >= 0 ? lead + 1 : 1;
-  const int decimals = width - sign - intdigits - 1;
-  std::string fixed;
-  int fixeddigits = -1;
-  if (decimals >= 1) {
-    fixed = fixedcut(v, decimals, width);  // a carry into a new digit only cuts a last 0
-    fixeddigits = lead >= 0 ? intdigits + decimals : decimals + lead + 1;
-    // Down to a leading digit in the hundredths the fixed form holds at least as many
-    // digits as any mantissa beside a one-digit exponent could (rounding never takes the
-    // exponent to two digits there), so the shorthand need not be made.
-    if (lead >= -2) return fixed;
-  }
-  // NASTRAN's exponent shorthand: a mantissa in [1, 10), the exponent's sign in place of
-  // the "E", as many mantissa decimals as the field holds beside the exponent.
-  auto digitsof = [](int e) { return e >= 10 || e <= -10 ? 2 : 1; };
-  int expdigits = digitsof(lead);
-  std::string mantissa;
-  int exponent = lead;
-  int places = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    // Never fewer than three decimals: a negative value with a two-digit exponent takes
-    // nine characters then.
-    places = std::max(width - sign - 3 - expdigits, 3);
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, places);
-    const std::string text(buf, r.ptr);
-    const size_t epos = text.find('e');
-    mantissa = text.substr(0, epos);
-    scanint(std::string_view(text).substr(epos + 1), exponent);
-    if (digitsof(exponent) == expdigits) break;
-    expdigits = digitsof(exponent);  // the rounding carried into another exponent width
-  }
-  if (fixeddigits >= places + 1) return fixed;
-  std::string s = mantissa;
-  s += exponent < 0 ? '-' : '+';
-  nastranappendint(s, std::abs(exponent));
-  return s;
+  char text[kNastranRealChars];
+  return std::string(text, nastrandigitschars(fielddigits(v, 8, ExponentSpelling::signonly), text));
 }
 
 void NastranFields::real(double v, bool markers) {

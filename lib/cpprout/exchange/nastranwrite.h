@@ -7,10 +7,15 @@
 // deck leaves out the empty fields at the end of every bulk line and the comma behind its
 // last field ("GRID, 1, 0,50.00000"), which is the same card for a NASTRAN reader.
 //
-// Real fields: 0 is an empty field; otherwise as many significant digits as the field's
-// 8 characters hold: fixed point with as many decimals as fit ("0.500000", "12.34568",
-// "1500.000", "123456.0"), or NASTRAN's exponent shorthand with a normalised mantissa
-// where that holds more digits ("1.2346-5", "-1.235+14", "1.5000+9").
+// Real fields: 0 is an empty field (a negative zero too: the field holds no sign of a
+// zero); otherwise the value the field's 8 characters hold nearest the value, which is the
+// value itself where one of them reads back as it (fielddigits in numberscan.h): fixed
+// point with as many decimals as fit ("0.500000", "12.34568", "1500.000", "123456.0"), or
+// NASTRAN's exponent shorthand with a normalised mantissa where that holds more digits
+// ("1.2346-5", "-1.23+14", "1.5000+9"); where the value's digits need more room than
+// those give, the fewest characters (".1234567", "-.012346", "1234567.", ".12345-9",
+// "12345.+6"). No float of more significant digits than the field holds (7 from 0.1 to
+// below 1e7, fewer further out, one fewer for a negative value) is held exactly.
 //
 // Markers: in the value slots of properties, materials and element data the values -99,
 // -88 and -89 stand for an empty field, YES and NO. They are recognised by exact comparison
@@ -70,7 +75,8 @@ class NastranFields {
   std::string& out_;
 };
 
-// The text of one real field without its comma (empty for 0).
+// The text of one real field without its comma (empty for 0), for the value as given: a
+// double is rounded once, to the field, never to a float first.
 std::string nastranrealtext(double v);
 // The same text written at out (room for kNastranRealChars); returns its end.
 inline constexpr size_t kNastranRealChars = 16;

@@ -52,18 +52,13 @@ class PacketOut {
     if (!readsback(s, v)) s = fitted(std::string(buf, shortestexponentchars(v, buf)));
     field(s);
   }
-  // A double (a material value) in 16 columns: "%.7g" where it gives the double back (as
-  // the values users type do: "210000", "0.3", "7.85e-009"), else the fewest digits that
-  // do; a double that needs more than the 15 columns hold is rounded to the most digits
-  // that fit, the one value of the file that is not exact.
+  // A double (a material value) in 16 columns: the fewest digits that give the double back
+  // where the 15 columns beside the blank hold them ("210000.0", "0.3", "7.85e-009"), else
+  // the double rounded to the most digits they hold (fielddigits), the one value of the file
+  // that may not be exact. Always with its point, which a Fortran reader needs.
   void real16(double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", v);
-    std::string s = threedigitexponent(buf);
-    if (!readsback(s, v)) s = fitted(std::string(buf, shortestrealchars(v, buf)));
-    for (int32_t digits = 16; s.size() > 15 && digits > 0; --digits)
-      s = fitted(std::string(buf, exponentchars(v, digits, buf)));
-    field(s);
+    field(fitted(std::string(buf, fieldrealchars(v, 15, ExponentSpelling::letter, buf))));
   }
   // The text right-aligned in the 16 columns of its field.
   void field(const std::string& s) {
@@ -74,10 +69,6 @@ class PacketOut {
   static bool readsback(std::string_view text, float v) {
     float back = 0;
     return scanfloat(text, back, RealForm::fortran) == NumberScan::ok && back == v;
-  }
-  static bool readsback(std::string_view text, double v) {
-    double back = 0;
-    return scandouble(text, back, RealForm::fortran) == NumberScan::ok && back == v;
   }
   // An exponent of three digits ("e+000"), the form of the format.
   static std::string threedigitexponent(const std::string& text) {

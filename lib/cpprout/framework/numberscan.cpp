@@ -379,9 +379,142 @@ char* shortestexponentchars(double value, char* out) {
   return std::isfinite(value) ? std::to_chars(out, out + kShortestReal, value, std::chars_format::scientific).ptr
                               : shortestcharsof(value, out);
 }
-char* exponentchars(double value, int32_t digits, char* out) {
+
+namespace {
+
+// The digits of to_chars' exponent form ("-1.2500e-07"), the zeros at their end left out.
+RealDigits digitsofexponentform(const char* text, const char* end) {
+  RealDigits d;
+  const char* p = text;
+  if (p < end && *p == '-') d.negative = true, ++p;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.' && d.count < 17) d.digits[d.count++] = *p;
+  if (p < end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, d.exponent);
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  return d;
+}
+
+int32_t decimaldigits(int32_t v) {
+  int32_t n = 1;
+  for (v = v < 0 ? -v : v; v >= 10; v /= 10) ++n;
+  return n;
+}
+
+// The characters of an exponent e (not 0).
+int32_t exponentlength(int32_t e, ExponentSpelling spelling) {
+  return spelling == ExponentSpelling::letter ? 2 + std::max(2, decimaldigits(e)) : 1 + decimaldigits(e);
+}
+
+char* exponenttext(int32_t e, ExponentSpelling spelling, char* out) {
+  if (spelling == ExponentSpelling::letter) *out++ = 'e';
+  *out++ = e < 0 ? '-' : '+';
+  const int32_t a = e < 0 ? -e : e;
+  if (spelling == ExponentSpelling::letter && a < 10) *out++ = '0';
+  return std::to_chars(out, out + 8, a).ptr;
+}
+
+// The digits with the power of ten of the first as shift and no exponent: the point where
+// it falls ("12.5", "125000.", ".00125", or with leadingzero "0.00125").
+char* mantissatext(const RealDigits& d, int32_t shift, bool leadingzero, char* out) {
+  const int32_t k = d.count;
+  if (shift >= k - 1) {
+    out = std::copy_n(d.digits, k, out);
+    out = std::fill_n(out, shift - (k - 1), '0');
+    *out++ = '.';
+  } else if (shift >= 0) {
+    out = std::copy_n(d.digits, shift + 1, out);
+    *out++ = '.';
+    out = std::copy_n(d.digits + shift + 1, k - shift - 1, out);
+  } else {
+    if (leadingzero) *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -shift - 1, '0');
+    out = std::copy_n(d.digits, k, out);
+  }
+  return out;
+}
+int32_t mantissalength(int32_t k, int32_t shift) { return shift >= k - 1 ? shift + 2 : shift >= 0 ? k + 1 : k - shift; }
+
+// The shortest spelling: shift -2 stands for fixed point, else the power of ten of the
+// mantissa's first digit (-1 to k - 1, where the mantissa takes its fewest characters).
+struct Spelt {
+  int32_t shift = -2;
+  int32_t length = 0;
+};
+Spelt shortestspelling(const RealDigits& d, ExponentSpelling spelling) {
+  const int32_t k = d.count;
+  Spelt best{-2, mantissalength(k, d.exponent)};
+  for (int32_t shift : {0, -1})
+    if (shift <= k - 1 && d.exponent != shift && k + 1 + exponentlength(d.exponent - shift, spelling) < best.length)
+      best = {shift, k + 1 + exponentlength(d.exponent - shift, spelling)};
+  for (int32_t shift = 1; shift <= k - 1; ++shift)
+    if (d.exponent != shift && k + 1 + exponentlength(d.exponent - shift, spelling) < best.length)
+      best = {shift, k + 1 + exponentlength(d.exponent - shift, spelling)};
+  best.length += d.negative ? 1 : 0;
+  return best;
+}
+
+template <typename T>
+RealDigits nearestfielddigits(T value, int32_t width, ExponentSpelling spelling) {
+  char buf[64];
+  RealDigits d;
+  if (value == 0) {
+    d.count = 1;
+    d.digits[0] = '0';
+    d.negative = std::signbit(value);
+    return d;
+  }
+  d = digitsofexponentform(buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr);
+  if (fewestrealchars(d, spelling) <= width) return d;
+  // A text of n significant digits takes n + 1 characters at least (the point). Fewer digits
+  // never take more characters: the first count that fits gives the nearest value.
+  for (int32_t n = std::clamp(width - 1, 1, 17); n >= 1; --n) {
+    const char* end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, n - 1).ptr;
+    d = digitsofexponentform(buf, end);
+    if (fewestrealchars(d, spelling) <= width) break;
+  }
+  return d;
+}
+
+}  // namespace
+
+RealDigits fielddigits(double value, int32_t width, ExponentSpelling spelling) {
+  return nearestfielddigits(value, width, spelling);
+}
+RealDigits fielddigits(float value, int32_t width, ExponentSpelling spelling) {
+  return nearestfielddigits(value, width, spelling);
+}
+
+int32_t fewestrealchars(const RealDigits& d, ExponentSpelling spelling) { return shortestspelling(d, spelling).length; }
+
+char* realdigitschars(const RealDigits& d, int32_t width, ExponentSpelling spelling, char* out) {
+  const int32_t sign = d.negative ? 1 : 0, k = d.count;
+  if (d.negative) *out++ = '-';
+  const bool letter = spelling == ExponentSpelling::letter;
+  // The two usual forms, the shorter where it fits.
+  const int32_t fixed = sign + mantissalength(k, d.exponent) + (d.exponent < 0 ? 1 : 0);
+  const int32_t normal = d.exponent == 0 ? fixed + 1 : sign + std::max(k, 1) + 1 + exponentlength(d.exponent, spelling);
+  if (std::min(fixed, normal) <= width) {
+    char* const start = out;
+    if (fixed <= normal) {
+      out = mantissatext(d, d.exponent, true, out);
+    } else {
+      out = mantissatext(d, 0, true, out);
+      if (letter && k == 1 && normal < width) *out++ = '0';
+      return exponenttext(d.exponent, spelling, out);
+    }
+    if (letter && out[-1] == '.' && sign + (out - start) < width) *out++ = '0';
+    return out;
+  }
+  const Spelt s = shortestspelling(d, spelling);
+  if (s.shift == -2) return mantissatext(d, d.exponent, false, out);
+  out = mantissatext(d, s.shift, false, out);
+  return exponenttext(d.exponent - s.shift, spelling, out);
+}
+
+char* fieldrealchars(double value, int32_t width, ExponentSpelling spelling, char* out) {
   if (!std::isfinite(value)) return shortestcharsof(value, out);
-  return std::to_chars(out, out + kShortestReal, value, std::chars_format::scientific, std::clamp(digits, 1, 17) - 1).ptr;
+  return realdigitschars(fielddigits(value, width, spelling), width, spelling, out);
 }
 char* shortestrealchars(double value, char* out) { return shortestcharsof(value, out); }
 

@@ -199,9 +199,43 @@ char* shortestrealchars(double value, char* out);
 // "2.5e-07"): for the writers of fields in columns. The exponent has two digits at least.
 char* shortestexponentchars(float value, char* out);
 char* shortestexponentchars(double value, char* out);
-// The value rounded to the nearest of digits significant digits (1 to 17), in the exponent
-// form: for a field too narrow for all the digits a double needs.
-char* exponentchars(double value, int32_t digits, char* out);
+
+// Reals in fields of a fixed width, which cannot hold every value: the text of at most the
+// width that is nearest the value.
+//
+// The digits of a real: its significant digits without the zeros at their end ("25" for
+// 2.5, 0.25 and 2500), the power of ten of the first and the sign. Zero is the digit "0".
+struct RealDigits {
+  char digits[17] = {};
+  int32_t count = 0;
+  int32_t exponent = 0;
+  bool negative = false;
+};
+// How a field spells the exponent: with its letter and at least two digits, as C writes it
+// ("2.5e-07"), or by its sign alone, as NASTRAN and Fortran's readers take it ("2.5-7",
+// "1.+10"). Either way the text holds a decimal point: a Fortran reader takes digits without
+// one as an integer its format scales ("210000" read as 2.1e-4 by a format of 9 decimals).
+enum class ExponentSpelling : uint8_t { letter, signonly };
+// The real nearest the value that a text of at most width characters holds: the shortest
+// digits that read back as the value (as a float for a float) where they fit, else the value
+// rounded, to nearest and ties to even, to the most significant digits that fit. A value
+// held so reads back as itself; every other is the nearest the width allows. Only for
+// finite values.
+RealDigits fielddigits(double value, int32_t width, ExponentSpelling spelling);
+RealDigits fielddigits(float value, int32_t width, ExponentSpelling spelling);
+// The fewest characters the digits take as a real.
+int32_t fewestrealchars(const RealDigits& d, ExponentSpelling spelling);
+// The digits as a real of at most width characters where fewestrealchars allows: fixed point
+// ("0.0125", "210000.") or a normalised mantissa with its exponent ("1.5e-07", "1.5-7"),
+// whichever is shorter (fixed point at a tie; with the letter a digit behind a point that
+// would end the mantissa where the width has room: "210000.0", "1.0e-07"); where neither
+// fits, the fewest characters: without the zero in front of the point (".0125") or with the
+// point moved in the mantissa (".12345-9", "12345.+6"). out has room for the width and for
+// kShortestReal characters; returns its end.
+char* realdigitschars(const RealDigits& d, int32_t width, ExponentSpelling spelling, char* out);
+// The two at once: the text of the real nearest the value that width characters hold (a
+// value that is not finite gives "nan" or "inf" with its sign, as shortestreal does).
+char* fieldrealchars(double value, int32_t width, ExponentSpelling spelling, char* out);
 
 // The text of a real that reads back as the same value: "%.Nf" with the given decimals
 // where that does, else the shortest form that does ("7.85e-09"). Trailing zeros of the
