@@ -256,6 +256,26 @@ TEST_F(PatranTest, EveryFieldKeepsABlankBeforeItsValue) {
     EXPECT_EQ(std::vector<float>(back.nodes[n].xyz, back.nodes[n].xyz + 3), std::vector<float>(far[n], far[n] + 3));
 }
 
+// A material's doubles in their 16 columns: every one with its decimal point, which a
+// Fortran reader needs (210000 written without one was read by a format of nine decimals as
+// 2.1e-4); the fewest digits that give the double back where 15 columns hold them, else the
+// double rounded to the most digits they hold.
+TEST_F(PatranTest, MaterialDoublesKeepTheirPoint) {
+  TransferRecord rec;
+  TransferMaterial m;
+  m.number = 1;
+  m.type = 1;
+  const double values[] = {210000, 0.3, 7.85e-9, 1.0 / 3, 0.1 + 0.2, -1e-300, 1e-7, 1e20};
+  std::copy(std::begin(values), std::end(values), m.values);
+  rec.materials = {m};
+  rec.materialcount = 1;
+  ASSERT_EQ(writepatran(path("m.pat"), rec, "m", 0, 1, &kNoon), FileResult::ok);
+  const std::vector<std::string> lines = linesof(readfile(path("m.pprop")));
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines[1], "        210000.0             0.3       7.85e-009 .33333333333333             0.3");
+  EXPECT_EQ(lines[2], "       -1.0e-300        1.0e-007        1.0e+020             0.0             0.0");
+}
+
 // A hand-made file: a packet-2 header with the given fields.
 std::string header(int it, int id, int iv, int kc, int n1 = 0, int n2 = 0) {
   char buf[80];

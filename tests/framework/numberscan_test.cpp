@@ -282,4 +282,34 @@ TEST(NumberScan, FieldTextReadsBackUnchanged) {
   }
 }
 
+// A real in a field of a fixed width: the shortest digits where they fit, else the value
+// rounded to the most digits the width holds; the usual fixed or exponent form where it fits,
+// the fewest characters where it does not; a decimal point always.
+TEST(NumberScan, FieldRealsNearestTheValue) {
+  const ExponentSpelling letter = ExponentSpelling::letter, sign = ExponentSpelling::signonly;
+  const struct {
+    double v;
+    int32_t width;
+    ExponentSpelling spelling;
+    const char* text;
+  } cases[] = {
+      {210000, 15, letter, "210000.0"},       {0.3, 15, letter, "0.3"},         {7.85e-9, 15, letter, "7.85e-09"},
+      {1e-7, 15, letter, "1.0e-07"},          {-0.0, 15, letter, "-0.0"},       {0.0, 4, sign, "0."},
+      {1.0 / 3, 15, letter, ".33333333333333"}, {0.1 + 0.2, 15, letter, "0.3"},  // 0.30000000000000004: 17 digits
+      {-1.0 / 3, 15, letter, "-.3333333333333"}, {1e300 / 3, 15, letter, "3.33333333e+299"},
+      {2.5e-310, 15, letter, "2.5e-310"},      {123456789012.345, 15, letter, "123456789012.35"},
+      {1.0 / 3, 8, sign, ".3333333"},          {1.0 / 3e10, 8, sign, "3.333-11"}, {1.0 / 3e9, 8, sign, ".33333-9"},
+      {1.0 / 3e-12, 8, sign, "333.33+9"},     {1e20, 8, sign, "1.+20"},         {-1.0 / 3e30, 8, sign, "-3.33-31"},
+      {1.5, 2, sign, "2."},                    {1.5, 1, sign, "2."},  // too narrow for any real: its one digit
+  };
+  for (const auto& c : cases) {
+    char text[64];
+    EXPECT_EQ(std::string(text, fieldrealchars(c.v, c.width, c.spelling, text)), c.text) << c.v << " in " << c.width;
+  }
+  // A float's own shortest digits where they fit (the double's would not).
+  const RealDigits d = fielddigits(0.1f, 9, sign);
+  EXPECT_EQ(std::string(d.digits, static_cast<size_t>(d.count)), "1");
+  EXPECT_EQ(d.exponent, -1);
+}
+
 }  // namespace

@@ -201,7 +201,6 @@ Expected expectedfield(T value, Holds holds) {
   const double v = static_cast<double>(value);
   const int digits = holds(v < 0, leadingexponent(v));
   e.nearest = rounded(v, digits);
-  e.tie = halfway(v, digits, e.other);
   if constexpr (sizeof(T) == sizeof(float)) {
     const float back = floatof(e.nearest);
     e.held = std::memcmp(&back, &value, sizeof back) == 0;
@@ -209,27 +208,30 @@ Expected expectedfield(T value, Holds holds) {
     const double back = doubleof(e.nearest);
     e.held = std::memcmp(&back, &value, sizeof back) == 0;
   }
+  // A value halfway between two decimals is none of them.
+  if (!e.held) e.tie = halfway(v, digits, e.other);
   return e;
 }
 
-// Whether the written text carries the value as the field must: the nearest decimal (or
-// the other at a tie), and, where the field holds the value, the value itself bit for bit.
-// Empty when it does, else what is wrong.
+// Whether the written text carries the value as the field must: where the field holds the
+// value, a text that reads back as the value bit for bit; else the decimal nearest the value
+// that the field holds (either of the two at a tie). Empty when it does, else what is wrong.
 template <typename T, typename Holds>
 std::string judgefield(std::string_view text, T value, Holds holds) {
   Decimal got;
   if (!readdecimal(text, got)) return "no real of the format: \"" + std::string(text) + "\"";
   const Expected e = expectedfield(value, holds);
   char shown[64];
-  std::snprintf(shown, sizeof shown, "%a (%.9g)", static_cast<double>(value), static_cast<double>(value));
-  if (!(got == e.nearest) && !(e.tie && got == e.other))
-    return "\"" + std::string(text) + "\" for " + shown + ": the nearest the field holds is " + describe(e.nearest);
+  std::snprintf(shown, sizeof shown, "%a (%.17g)", static_cast<double>(value), static_cast<double>(value));
   if (e.held) {
     T back;
     if constexpr (sizeof(T) == sizeof(float)) back = floatof(got);
     else back = doubleof(got);
     if (std::memcmp(&back, &value, sizeof back) != 0)
-      return "\"" + std::string(text) + "\" for " + shown + " does not read back bit for bit";
+      return "\"" + std::string(text) + "\" for " + shown + " does not read back bit for bit, which " +
+             describe(e.nearest) + " does";
+  } else if (!(got == e.nearest) && !(e.tie && got == e.other)) {
+    return "\"" + std::string(text) + "\" for " + shown + ": the nearest the field holds is " + describe(e.nearest);
   }
   return {};
 }
