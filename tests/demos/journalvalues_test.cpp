@@ -222,6 +222,14 @@ TEST_F(JournalValues, ATranslationVectorTakesThreeNumbers) {
     EXPECT_NE(errors().find(r.said), std::string::npos) << errors();
     EXPECT_EQ(nodesof(r.out), plate);
   }
+  // A translation makes at most 30 copies: the first and 29 more distances.
+  std::string distances = "1";
+  for (int k = 1; k < 30; ++k) distances += ",1";
+  std::string lines = readfile(scratch + "/vector3.dem");
+  lines.replace(lines.find("_2 2,3 "), 7, "_2 " + distances + " ");
+  std::ofstream(scratch + "/copies30.dem", std::ios::binary) << lines;
+  EXPECT_EQ(playheadless(scratch, "copies30.dem"), 1);
+  EXPECT_NE(errors().find("Thickness / more distances takes at most 29 numbers"), std::string::npos) << errors();
   // Three numbers copy the selected element along y, at the first distance and the others.
   EXPECT_EQ(playheadless(scratch, "vector3.dem"), 0) << errors();
   const auto nodes = nodesof("o3.fes");

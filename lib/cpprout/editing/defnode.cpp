@@ -367,7 +367,7 @@ void CmdDefnode::individualnode() {
   if (journalstate == JournalState::recording) {
     JournalFields fields("$e _1 ");
     fields << group << committednodes << coordsys << "_2 ";
-    writejournalline(kDefnodeCode, fields.list(typed));
+    writejournalline(kDefnodeCode, fields.list(floatlist(typed)));
   }
   for (int32_t k = kNodeHistory - 1; k > 0; --k) history[k] = history[k - 1];
   history[0] = typed;

@@ -42,6 +42,9 @@ constexpr int32_t kTargetIds[2] = {1754, 1755};
 const char* const kAxisVectors[3] = {"1 0 0", "0 1 0", "0 0 1"};
 constexpr ListCount kVectorField{"Vector", 0, 3};
 constexpr ListCount kFactorField{"Factor", 0, 3};
+// The layers of an extension, and the copies of a translation after the first one.
+constexpr ListCount kLayerField{"Thickness / more distances", 0, kMostLayers};
+constexpr ListCount kCopyField{"Thickness / more distances", 0, kMostCopies - 1};
 
 
 // The 1-based index of id among the ids, 0 when absent.
@@ -308,9 +311,9 @@ void CmdTranlate::apply() {
 JournalFields CmdTranlate::journalfields() const {
   JournalFields line("_1 ");
   line << mode << coordsys << keep << groupvalue << groupincrement << first << direction << groupmode << target << "_2 ";
-  line.list(distances) << "_3 ";
-  line.list(vector) << "_4 " << cs1 << cs2;
-  if (!trimmed(factors).empty()) line.group(5).list(factors);
+  line.list(floatlist(distances)) << "_3 ";
+  line.list(floatlist(vector)) << "_4 " << cs1 << cs2;
+  if (!trimmed(factors).empty()) line.group(5).list(floatlist(factors));
   return line;
 }
 
@@ -320,7 +323,8 @@ bool CmdTranlate::execute() {
   if (!finitefields({first}, {distances, vector, factors})) return false;
   // A vector of three numbers (fewer is the direction's own refusal, below), up to three
   // scale factors: more is refused naming the field.
-  if ((direction == 2 && !listcount(vector, kVectorField)) || (direction == 3 && !listcount(factors, kFactorField)))
+  if ((direction == 2 && !listcount(vector, kVectorField)) || (direction == 3 && !listcount(factors, kFactorField)) ||
+      !listcount(distances, mode == 2 ? kCopyField : kLayerField))
     return false;
   deletelists("m_temp", 1, 0);
   startelems = s.hasrows() ? s.elemcount : 0;

@@ -236,10 +236,10 @@ JournalFields CmdFlast::journalfields(char action, float typedtotal, int32_t ran
   fields.action(action) << "_1 " << index << loadset << system << surfacekind << limitkind << distribution
                         << typedtotal << "_2 " << colour << vectorlength << superimpose << annotate << digits
                         << "\n _3 ";
-  fields.list(nodes) << "_4 ";
-  fields.list(limits) << "_5 ";
-  fields.list(values) << "_6 ";
-  fields.list(direction);
+  fields.list(intlist(nodes)) << "_4 ";
+  fields.list(floatlist(limits)) << "_5 ";
+  fields.list(floatlist(values)) << "_6 ";
+  fields.list(floatlist(direction));
   if (rangeend >= 0) fields << "_7 " << rangeend;
   return fields;
 }
