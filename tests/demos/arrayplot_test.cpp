@@ -466,7 +466,7 @@ TEST_F(ArrayPlot, LeavingLineKeepsThePlayback) {
   ASSERT_EQ(page()->viewshown, 1);
   for (const JournalState state : {JournalState::stepping, JournalState::continuous}) {
     journalstate = state;
-    page()->replay("#scalarfield 369 $k \n", 0);
+    page()->replay("#scalarfield 369 $k \n", 0, [] { return true; });
     EXPECT_EQ(journalstate, state);
     EXPECT_EQ(page()->viewshown, 0);
     EXPECT_EQ(currentview, &mainview);

@@ -27,8 +27,8 @@ class StandInPage : public ScalarPage {
   explicit StandInPage(int32_t id) : id_(std::to_string(id)) {}
   void refresh() override { asked.push_back("refresh " + id_); }
   void activate() override { asked.push_back("activate " + id_); }
-  void replay(const char* line, int32_t show) override {
-    asked.push_back("replay " + id_ + " " + std::to_string(show) + " " + line);
+  void replay(const char* line, int32_t show, const PageBegin& begin) override {
+    if (begin()) asked.push_back("replay " + id_ + " " + std::to_string(show) + " " + line);
   }
 
  private:

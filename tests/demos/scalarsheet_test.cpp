@@ -14,6 +14,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cpprout/commands/dispatcher.h"
@@ -787,32 +788,33 @@ TEST_F(ScalarSheet, RefusedLinesChangeNothing) {
     activate(t);
   activate(kVisualize);
   const Settings before = settings();
-  for (const char* line : {
-           "#scalarfield 365 $x _1 1 2 3 4 \n",
-           "#scalarfield 365 $s _1 1 2 3 4 _2 1,2 _3  _4  _5 3 0 \n",
-           "#scalarfield 362 $s 7 _1 1 1 \n",
-           "#scalarfield 362 $q \n",
-           "#scalarfield 364 _1 99 0 2 2 0 1 1 _2 1 0.0 \n",
-           "#scalarfield 367 $k _1 5 0 \n",
-           "#scalarfield 367 $z _1 0 0 \n",
-           "#scalarfield 368 $a _1 9 _2 1,2 \n",
-           "#scalarfield 366 $s _1 1 1 _2 999 \n",
-           "#scalarfield 366 $s _1 3 1 _2 1 \n",
-           "#scalarfield 363 $c _1 0 \n",
-           "#scalarfield 361 $r _1 0 \n",
-           "#scalarfield 361 $Z _1 0 \n",
-           // ArrayPlot: a "_1" group of too few numbers, a source or kind out of range, no
+  const std::string understood = "Scalar-field journal line not understood";
+  for (const auto& [line, said] : std::vector<std::pair<const char*, std::string>>{
+           {"#scalarfield 365 $x _1 1 2 3 4 \n", understood},
+           {"#scalarfield 365 $s _1 1 2 3 4 _2 1,2 _3  _4  _5 3 0 \n", understood},
+           {"#scalarfield 362 $s 7 _1 1 1 \n", understood},
+           {"#scalarfield 362 $q \n", understood},
+           {"#scalarfield 364 _1 99 0 2 2 0 1 1 _2 1 0.0 \n", understood},
+           {"#scalarfield 367 $k _1 5 0 \n", understood},
+           {"#scalarfield 367 $z _1 0 0 \n", understood},
+           {"#scalarfield 368 $a _1 9 _2 1,2 \n", understood},
+           {"#scalarfield 366 $s _1 1 1 _2 999 \n", understood},
+           {"#scalarfield 366 $s _1 3 1 _2 1 \n", understood},
+           {"#scalarfield 363 $c _1 0 \n", understood},
+           {"#scalarfield 361 $r _1 0 \n", understood},
+           {"#scalarfield 361 $Z _1 0 \n", understood},
+           // ArrayPlot: a group its action does not hold, a source or kind out of range, no
            // action; no page has the number 370.
-           "#scalarfield 369 $f _1 0 \n",
-           "#scalarfield 369 $p _1 4 0 0 0 0 0 \n",
-           "#scalarfield 369 $p _1 0 7 0 0 0 0 \n",
-           "#scalarfield 369 _1 2 0 0 0 0 0 \n",
-           "#scalarfield 370 $p \n",
+           {"#scalarfield 369 $f _1 0 \n", "group _1 is no group of this line"},
+           {"#scalarfield 369 $p _1 4 0 0 0 0 0 \n", understood},
+           {"#scalarfield 369 $p _1 0 7 0 0 0 0 \n", understood},
+           {"#scalarfield 369 _1 2 0 0 0 0 0 \n", understood},
+           {"#scalarfield 370 $p \n", understood},
        }) {
     SCOPED_TRACE(line);
     MessageCapture capture;
     EXPECT_EQ(replay(line), 1);
-    EXPECT_EQ(capture.count("Scalar-field journal line not understood"), 1) << capture.text();
+    EXPECT_EQ(capture.count(said), 1) << capture.text();
     EXPECT_TRUE(settings() == before);
   }
 }

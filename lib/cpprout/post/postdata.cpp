@@ -8,6 +8,7 @@
 #include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/textwindow.h"
@@ -377,36 +378,41 @@ int32_t CmdPostdata::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Postdaten: Postprozessingdaten laden bzw sichern", "PostData: Load/save postprocessing data", show,
               dialog.get());
-  // A number of the line that does not read leaves the store as it was.
-  const char action = journalaction(line);
-  if (action == 'l') journalvalues(line, 1, readid);
-  if (action == 'v') journalvalues(line, 1, sourceid, newid, component);
-  if (journalrefused(line)) {
+  // The line is read whole before anything changes: each action's line holds the groups
+  // its writer gives it ("$l": the read ID and the file, "$b" and "$s": the file, "$v":
+  // source, new ID and component, "$f": none), and one that does not read, or holds a
+  // group or a value more or less, leaves the store as it was.
+  JournalRecord r(line);
+  const char action = r.action();
+  int32_t read = readid, source = sourceid, target = newid, which = component;
+  std::string path;
+  if (action == 'l') r.group(1).values(read).field("load case ID");
+  if (action == 'v') r.group(1).values(source, target, which).field("source ID, new ID, component").required();
+  if (action == 'l' || action == 'b' || action == 's') r.group(2).name(path);
+  if (!r.read()) {
     close();
     runmode = 0;
     return 1;
   }
+  readid = read;
+  sourceid = source;
+  newid = target;
+  component = which;
   switch (action) {
-    case 'l': {
-      const std::string path = readjournalname(journalgroup(line, 2));
+    case 'l':
       if (path.empty()) reportfailure(64903, line);
       else doreadascii(path);
       break;
-    }
-    case 'b': {
-      const std::string path = readjournalname(journalgroup(line, 2));
+    case 'b':
       if (path.empty()) reportfailure(64903, line);
       else doreadpos(path);
       break;
-    }
     case 'f': freepoststore(); break;
     case 'v': doconvert(); break;
-    case 's': {
-      std::string path = readjournalname(journalgroup(line, 2));
+    case 's':
       if (path.empty()) reportfailure(64903, line);
       else dosavepos(path);
       break;
-    }
     default: break;
   }
   // The computed fields follow the store, as after the buttons.

@@ -3,7 +3,6 @@
 #include "cpprout/framework/demosession.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
-#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -27,12 +26,15 @@ ScalarPage* CmdScalarfield::page(int32_t pageid) const {
   return k >= 0 && k < kScalarPages ? pages[k].get() : nullptr;
 }
 
+void CmdScalarfield::makepages() {
+  if (pagesmade) return;
+  for (int32_t k = 0; k < kScalarPages; ++k) pages[k] = scalarfieldhooks.makescalarpage(kFirstScalarPage + k);
+  pagesmade = true;
+}
+
 int32_t CmdScalarfield::prepare() {
   const int32_t keep = currentpageid;
-  if (!pagesmade) {
-    for (int32_t k = 0; k < kScalarPages; ++k) pages[k] = scalarfieldhooks.makescalarpage(kFirstScalarPage + k);
-    pagesmade = true;
-  }
+  makepages();
   for (const std::unique_ptr<ScalarPage>& p : pages)
     if (p) p->refresh();
   currentpageid = keep;
@@ -58,16 +60,27 @@ void CmdScalarfield::pageactivated(int32_t index) {
 }
 
 int32_t CmdScalarfield::run(const char* line, int32_t show) {
-  // A line with a word among its numbers (the legend and the array file are texts) changes
-  // nothing, the sheet's preparation included.
-  if (line != nullptr) {
-    const int32_t page = journalpage(line);
-    if (!numericline(line, page == 363 ? std::vector<int32_t>{4} : page == 369 ? std::vector<int32_t>{6} : std::vector<int32_t>{}))
-      return 0;
-    // The first group of every page but the load case page (whose factor is a real) holds
-    // integers: one beyond int32 refuses the line before the sheet is prepared.
-    if (page != 362 && !journalintgroup(line, 1)) return 0;
+  bool begun = false;
+  if (line == nullptr) {
+    begun = begin(nullptr, show, 0);
+  } else {
+    // The line goes to the page whose number stands after the keyword; the page reads it
+    // whole before the sheet is prepared, so that a line it refuses changes nothing.
+    makepages();
+    PageLine pl;
+    parsepageline(line, pl);
+    if (ScalarPage* p = page(pl.page)) {
+      p->replay(line, show, [&] { return begun = begin(line, show, pl.page); });
+    } else if ((begun = begin(line, show, pl.page))) {
+      // A line of a page that does not exist (here) is refused, not passed over.
+      refusepageline(line);
+    }
   }
+  runmode = 0;
+  return begun ? 1 : 0;
+}
+
+bool CmdScalarfield::begin(const char* line, int32_t show, int32_t pageid) {
   currentpageid = 0;
   runmode = commandrunmode(line, show);
   const int32_t refused = prepare();
@@ -77,15 +90,9 @@ int32_t CmdScalarfield::run(const char* line, int32_t show) {
       refusepicture(loadtext(refused != 0 ? refused : 63483));
     else if (refused != 0)
       msgid(refused);
-    runmode = 0;
-    return 0;
+    return false;
   }
-  if (line != nullptr) {
-    std::string keyword;
-    int32_t id = 0;
-    readjournalvalues(line, JournalWord{keyword, 64}, id);
-    currentpageid = id;
-  }
+  currentpageid = pageid;
   int32_t tab = -1;
   for (int32_t k = 0; k < kScalarPages; ++k)
     if (kScalarPageTabs[k] == currentpageid) tab = k;
@@ -106,14 +113,8 @@ int32_t CmdScalarfield::run(const char* line, int32_t show) {
   } else if (ScalarPage* p = page(currentpageid)) {
     p->activate();
   }
-  if (line != nullptr) {
-    if (show && demosession) demosession->playbackdialog = sheet.get();
-    // A line of a page that does not exist (here) is refused, not passed over.
-    if (ScalarPage* p = page(currentpageid)) p->replay(line, show);
-    else refusepageline(line);
-  }
-  runmode = 0;
-  return 1;
+  if (line != nullptr && show && demosession) demosession->playbackdialog = sheet.get();
+  return true;
 }
 
 platform::Window* CmdScalarfield::sheetwindow() const { return sheet.get(); }

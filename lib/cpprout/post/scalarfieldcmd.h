@@ -32,10 +32,18 @@ class CmdScalarfield : public CommandObject {
  public:
   CmdScalarfield();
   ~CmdScalarfield() override;
+  // An interactive start (line null), or a replayed line, which goes to the page whose
+  // number it carries: the page reads it whole, then begins the run (begin).
   int32_t run(const char* line, int32_t show);
+  // Makes the page logic objects on first use (scalarfieldhooks.makescalarpage).
+  void makepages();
   // Makes the pages on first use, refreshes them, builds the FE faces and the field: 0, or
   // the message id that stopped it (63437 no FE faces, 63438 no data).
   int32_t prepare();
+  // The run of the command up to the page's action: prepares the sheet, and shows the page
+  // of pageid (the sheet with the show flag or without a line, else the page's activation);
+  // false when the sheet cannot serve (said: a replayed line's picture refused).
+  bool begin(const char* line, int32_t show, int32_t pageid);
   // Ends the array view, removes the colour bars ("m_palette..."), hides the sheet and
   // remembers its place.
   void close() override;

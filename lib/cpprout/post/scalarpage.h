@@ -6,6 +6,14 @@
 // of them keeps the empty one.
 #pragma once
 #include <cstdint>
+#include <functional>
+
+// What a page's replay calls once it has read its line whole: the sheet prepared and the
+// page shown, as every run of the command does; false when the sheet cannot serve the line
+// (no FE structure, no scalar data: the line is refused as a picture), and the replay then
+// does nothing more. A line refused as it is read never gets so far, so that it changes
+// nothing, the sheet's preparation included.
+using PageBegin = std::function<bool()>;
 
 class ScalarPage {
  public:
@@ -16,8 +24,9 @@ class ScalarPage {
   virtual void activate() {}
   // The user leaves the page for another tab of the sheet.
   virtual void deactivate() {}
-  // Performs the action of a journal line of the page.
-  virtual void replay(const char* /*line*/, int32_t /*show*/) {}
+  // Performs the action of a journal line of the page: reads the line (one JournalRecord,
+  // the page number its group 0), then begin, then the action.
+  virtual void replay(const char* /*line*/, int32_t /*show*/, const PageBegin& /*begin*/) {}
   // The ArrayPlot page: it holds values of its own array view; ends that view; the step its
   // page runs when the sheet closes.
   virtual bool arrayvaluesheld() const { return false; }

@@ -88,9 +88,16 @@ bool parsepageline(const char* line, PageLine& out);
 JournalFields& pagetext(JournalFields& fields, const std::string& text, bool list);
 // The length of the word pagetext writes for a text that is no list (with its blank).
 size_t pagetextsize(const std::string& text);
-// The text of group n of a line as pagetext wrote it, at most size - 1 characters; "" when
-// the group is missing or empty.
-std::string readpagetext(const char* line, int32_t n, size_t size);
+// A word of a line's group as pagetext wrote it, back to its text, at most size - 1
+// characters.
+std::string pagetextof(const std::string& word, size_t size);
+// The longest word pagetext writes into a line (a text is cut to its field when read).
+inline constexpr size_t kPageWordSize = 4 * kDemoLineSize + 1;
+// Refuses a replayed line whose group n holds held values where the line's other values
+// give it takes (the node positions of picked sequences): the message names the group, its
+// field and both counts, as a line refused for a count its declaration takes, and
+// journalrefused holds for the line.
+void refusegroupcount(const char* line, int32_t n, const char* field, int32_t held, int32_t takes);
 // Writes "#<keyword of code> <page> <fields>" while a recording runs.
 void writepageline(int32_t page, const JournalFields& fields, int32_t code = 36);
 // A line that cannot run: message 64850 with the line, a failure of the run.
@@ -109,9 +116,11 @@ class ScalarPageVisualize : public ScalarPage {
   void activate() override { fill(); }
   // Applies what the page shows (and journals it when it changed).
   void deactivate() override;
-  void replay(const char* line, int32_t show) override;
+  void replay(const char* line, int32_t show, const PageBegin& begin) override;
   void fill();
-  void readcontrols();
+  // Reads the page (not while replaying) and applies it; false, nothing applied, when a list
+  // holds more numbers than its field takes (refused, said).
+  bool readcontrols();
   void apply();
   void writecontrols();
   // The groups of the page's line from its values.
@@ -165,7 +174,7 @@ class ScalarPageValues : public ScalarPage {
   void refresh() override { fill(); }
   void activate() override { fill(); }
   void deactivate() override { readcontrols(); }
-  void replay(const char* line, int32_t show) override;
+  void replay(const char* line, int32_t show, const PageBegin& begin) override;
   void fill();
   // False (with the refusal shown) when the page holds a zero colour below -1, which no
   // line replays: nothing is applied then.
@@ -208,7 +217,7 @@ class ScalarPageValues : public ScalarPage {
 class ScalarPageLoadCase : public ScalarPage {
  public:
   void activate() override;
-  void replay(const char* line, int32_t show) override;
+  void replay(const char* line, int32_t show, const PageBegin& begin) override;
   // Scalar mode (postmode 1) or vector mode, with the controls of that mode.
   void choosecontrols();
   void fill();
@@ -249,7 +258,7 @@ class ScalarPageSelection : public ScalarPage {
   void refresh() override { fill(); }
   void activate() override;
   void deactivate() override { saved.clear(); }
-  void replay(const char* line, int32_t show) override;
+  void replay(const char* line, int32_t show, const PageBegin& begin) override;
   void fill();
   void writecontrols();
   // The FE element selection copied aside.
@@ -306,7 +315,7 @@ class ScalarPageIndividuals : public ScalarPage {
  public:
   void activate() override { fill(); }
   void deactivate() override;
-  void replay(const char* line, int32_t show) override;
+  void replay(const char* line, int32_t show, const PageBegin& begin) override;
   void fill();
   void readcontrols();
   void writecontrols();
@@ -335,9 +344,11 @@ class ScalarPagePalette : public ScalarPage {
   void refresh() override { fill(); }
   void activate() override;
   void deactivate() override;
-  void replay(const char* line, int32_t show) override;
+  void replay(const char* line, int32_t show, const PageBegin& begin) override;
   void fill();
-  void readcontrols();
+  // Reads the page (not while replaying) and applies it; false, nothing applied, when a
+  // position holds more numbers than its field takes (refused, said).
+  bool readcontrols();
   void apply();
   void writecontrols();
   void plotcolourbar();   // "Plot" of "Color bar"
@@ -369,7 +380,7 @@ class ScalarPageColorDef : public ScalarPage {
  public:
   void refresh() override { fill(); }
   void activate() override { fill(); }
-  void replay(const char* line, int32_t show) override;
+  void replay(const char* line, int32_t show, const PageBegin& begin) override;
   void fill();
   void readcontrols();
   void writecontrols();
@@ -394,7 +405,7 @@ class ScalarPageNodeElement : public ScalarPage {
  public:
   void refresh() override { fill(); }
   void activate() override { fill(); }
-  void replay(const char* line, int32_t show) override;
+  void replay(const char* line, int32_t show, const PageBegin& begin) override;
   void fill();
   void readcontrols();
   void writecontrols();
@@ -425,7 +436,7 @@ class ScalarPageArray : public ScalarPage {
   void refresh() override { init(); }
   void activate() override;
   void deactivate() override;
-  void replay(const char* line, int32_t show) override;
+  void replay(const char* line, int32_t show, const PageBegin& begin) override;
   bool arrayvaluesheld() const override { return !data.empty(); }
   void cancelarrayview() override;
   void closestep() override { deactivate(); }

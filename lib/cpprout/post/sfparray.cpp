@@ -12,6 +12,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -39,6 +40,16 @@
 namespace {
 
 constexpr int32_t kPage = 369;
+// What the lists take, typed or replayed: the size of the 3D picture (a missing one takes
+// its default), the range the values can only widen, the load-case range (none is said as
+// such) and the rows of result data sets (a list, or first, -last, step).
+constexpr ListCount kBLHField{"B L H", 0, 3};
+constexpr ListCount kZRangeField{"ZMin ZMax", 0, 2};
+constexpr ListCount kLoadIdsField{"Load case IDs", 0, 2};
+constexpr ListCount kNodesField{"Nodes", 0, 50};
+// The most node positions a line of picked sequences holds: every sequence as long as the
+// longest array.
+constexpr int32_t kMostPositions = kArrayMaxSize * kArrayMaxSize;
 const char* const kArrayLists[3] = {"m_arrayview", "textgr_-10", "textgr_-11"};
 
 bool arraylist(const char* name) {
@@ -455,6 +466,7 @@ void ScalarPageArray::fromloadcases() {
   if (poststore.setcount() == 0) return;
   readcontrols();
   rows = columns = 0;
+  if (!listcount(loadidstext, kLoadIdsField) || !listcount(nodestext, kNodesField)) return;
   int32_t lo = 0, hi = 0;
   if (!loadidrange(loadidstext, lo, hi)) {
     fail(63694);
@@ -547,6 +559,7 @@ void ScalarPageArray::switchlayer() {
 
 void ScalarPageArray::plot() {
   readcontrols();
+  if (!listcount(zrangetext, kZRangeField) || !listcount(blhtext, kBLHField)) return;
   const bool chart = kind == kArrayXZPlot || kind == kArrayYZPlot;
   // What is refused is refused before the picture changes, and leaves no line.
   if (data.empty()) {
@@ -643,6 +656,7 @@ void ScalarPageArray::plot() {
 
 void ScalarPageArray::selectnodes() {
   readcontrols();
+  if (!listcount(loadidstext, kLoadIdsField)) return;
   int32_t lo = 0, hi = 0;
   if (!loadidrange(loadidstext, lo, hi)) {
     fail(63694);
@@ -701,33 +715,53 @@ void ScalarPageArray::cancelarrayview() {
 
 void ScalarPageArray::help() { showhelp(312); }
 
-void ScalarPageArray::replay(const char* line, int32_t show) {
+void ScalarPageArray::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read and checked before the page's start touches the settings; each
+  // action's line holds the groups its writer gives it.
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action == 0 || std::strchr("dlepkfn", action) == nullptr) {
+    refusepageline(line);
+    return;
+  }
+  int32_t page = 0, v[6] = {}, patch[3] = {};
+  std::string texts[4], file, ids, nodes;
+  std::vector<int32_t> positions;
+  r.group(0).values(page);
+  if (action == 'd' || action == 'l' || action == 'p' || action == 'n')
+    r.group(1).values(v[0], v[1], v[2], v[3], v[4], v[5]).field("source, kind, m, columns, rows, correct");
+  if (action == 'n') r.group(1).required();
+  if (action == 'p') {
+    r.group(2).list(texts[0], 59);
+    r.group(3).list(texts[1], 79, true);  // the plotted indices are integers
+    r.group(4).list(texts[2], 24, kZRangeField);
+    r.group(5).list(texts[3], 29, kBLHField);
+  }
+  if (action == 'l') {
+    r.group(2).list(ids, 29, kLoadIdsField);
+    r.group(3).list(nodes, 119, kNodesField);
+  }
+  if (action == 'd') r.group(6).name(file);
+  if (action == 'e') r.group(7).values(patch[0], patch[1], patch[2]).field("source, corners");
+  if (action == 'n') r.group(8).ints(positions, kMostPositions).field("node positions");
+  if (!r.read()) return;
+  if (r.has(1) && (v[0] < 0 || v[0] > 3 || v[1] < 0 || v[1] > 6)) {
+    refusepageline(line);
+    return;
+  }
+  // The picked sequences: m of them, each of the columns the line gives.
+  const int64_t sequence = static_cast<int64_t>(v[2]) * v[3];
+  if (action == 'n' && static_cast<int64_t>(positions.size()) != sequence) {
+    refusegroupcount(line, 8, "node positions", static_cast<int32_t>(positions.size()),
+                     static_cast<int32_t>(std::clamp<int64_t>(sequence, 0, kMostPositions)));
+    return;
+  }
+  if (!begin()) return;
   runmode = show ? 2 : 1;
-  // The line is read and checked before the page's start touches the settings.
-  PageLine pl;
-  parsepageline(line, pl);
-  const char action = pl.action;
-  int32_t v[6] = {source, kind, m, columns, rows, correct};
-  const bool hasone = journalgroup(line, 1) != nullptr;
-  const bool bad = (action != 'd' && action != 'l' && action != 'e' && action != 'p' && action != 'k' &&
-                    action != 'f' && action != 'n') ||
-                   (hasone && (journalvalues(line, 1, v[0], v[1], v[2], v[3], v[4], v[5]) != 6 || v[0] < 0 ||
-                               v[0] > 3 || v[1] < 0 || v[1] > 6));
-  if (bad || journalrefused(line)) {
-    if (!journalrefused(line)) refusepageline(line);
-    runmode = 0;
-    return;
-  }
-  // The plotted indices are integers.
-  const std::string indices = action == 'p' ? journallist(line, 3, 79) : std::string();
-  if (!numberlistword(line, indices, true)) {
-    runmode = 0;
-    return;
-  }
   init();
   beginpagereplay("Visualisierung: 3D-Plot / XY-Plot von Array-Feldern", "Visualize: 3D-Plot / XY- Plot of ArrayData",
                   show);
-  if (hasone) {
+  if (r.has(1)) {
     source = v[0];
     kind = v[1];
     m = v[2];
@@ -739,24 +773,22 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
     }
   }
   if (action == 'p') {
-    colourtext = journallist(line, 2, 59);
-    indicestext = indices;
-    zrangetext = journallist(line, 4, 24);
-    blhtext = journallist(line, 5, 29);
+    colourtext = texts[0];
+    indicestext = texts[1];
+    zrangetext = texts[2];
+    blhtext = texts[3];
   }
-  if (action == 'd') {
-    const char* g = journalgroup(line, 6);
-    filename = g ? readjournalname(g) : std::string();
+  if (action == 'd') filename = file;
+  if (action == 'e' && r.has(7)) {
+    source = patch[0];
+    corners[0] = patch[1];
+    corners[1] = patch[2];
   }
-  if (action == 'e') journalvalues(line, 7, source, corners[0], corners[1]);
   replayednodes.clear();
-  if (action == 'n') {
-    const char* p = journalgroup(line, 8);
-    for (int32_t node = 0; readjournalvalue(p, node);) replayednodes.push_back(node);
-  }
+  if (action == 'n') replayednodes = positions;
   if (action == 'l') {
-    loadidstext = journallist(line, 2, 29);
-    nodestext = journallist(line, 3, 119);
+    loadidstext = ids;
+    nodestext = nodes;
   }
   if (show) writecontrols();
   switch (action) {

@@ -7,6 +7,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/palette.h"
@@ -25,6 +26,14 @@ constexpr size_t kDefinitionSize = 50;
 // The numbers each mode needs: index + r g b; first, count (+ from, to); first, count,
 // hue, saturation, lightness end, start; first, count; first, count (+ two colours).
 constexpr int32_t kNeeded[kModes] = {4, 2, 6, 2, 2};
+// The most numbers each mode takes (fewer than it needs do nothing), and the palette
+// entries to plot: typed or replayed, one more is refused.
+constexpr ListCount kDefinitionFields[kModes] = {{"Index: ixc, r, g, b", 0, 4},
+                                                 {"Grey scale: ixc1, m, bmin, bmax", 0, 4},
+                                                 {"Linear distribution : ixc1, m, phi, r, bmin, bmax", 0, 6},
+                                                 {"Postprocessing colors: ixc1, m", 0, 2},
+                                                 {"Index range ixc1, m, r1, g1, b1, r2, g2, b2", 0, 8}};
+constexpr ListCount kIndicesField{"Indices ixc1, m", 0, 2};
 
 }  // namespace
 
@@ -55,9 +64,10 @@ void ScalarPageColorDef::writecontrols() {
 
 void ScalarPageColorDef::definecolours() {
   readcontrols();
+  if (mode < 1 || mode > kModes || !listcount(definitiontext, kDefinitionFields[mode - 1])) return;
   int32_t v[8] = {};
   const int32_t n = parseints(definitiontext.c_str(), v, 8);
-  if (n < 2 || mode < 1 || mode > kModes || n < kNeeded[mode - 1]) return;
+  if (n < 2 || n < kNeeded[mode - 1]) return;
   switch (mode) {
     case 1: paletteentry(v); break;
     case 2: palettegrey(v); break;
@@ -75,7 +85,7 @@ void ScalarPageColorDef::definecolours() {
 void ScalarPageColorDef::plotpalette() {
   readcontrols();
   int32_t v[2] = {};
-  if (parseints(indicestext.c_str(), v, 2) < 2) return;
+  if (!listcount(indicestext, kIndicesField) || parseints(indicestext.c_str(), v, 2) < 2) return;
   ColorBarSettings& c = colorbarsettings;
   if (c.colourbarheight == 0) {
     c.colourbarx = 3;
@@ -100,25 +110,44 @@ void ScalarPageColorDef::help() { showhelp(217); }
 
 void ScalarPageColorDef::erase() { deletepostlists(); }
 
-void ScalarPageColorDef::replay(const char* line, int32_t show) {
+void ScalarPageColorDef::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: "$a" the mode and its numbers (their count is the
+  // definition's own check, typed and replayed alike), "$f" the entries to plot, "$p"
+  // nothing.
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 'a' && action != 'f' && action != 'p') {
+    refusepageline(line);
+    return;
+  }
+  int32_t page = 0, m = 0;
+  std::string numbers;
+  r.group(0).values(page);
+  if (action == 'a') {
+    r.group(1).values(m).field("mode").required();
+    r.group(2).list(numbers, kDefinitionSize - 1, true);
+  } else if (action == 'f') {
+    r.group(1).list(numbers, kIndicesSize - 1, kIndicesField, true);
+  }
+  if (!r.read()) return;
+  if (action == 'a' && (m < 1 || m > kModes)) {
+    refusepageline(line);
+    return;
+  }
+  if (!begin()) return;
   runmode = show ? 2 : 1;
   fill();
   beginpagereplay("Farbdefinition: Farbwerte fuer Scalarfeldplot definieren",
                   "ColorDefinition: Define colors for scalarfield plot", show);
-  PageLine pl;
-  parsepageline(line, pl);
-  int32_t m = 0;
-  if (pl.action == 'a' && journalvalues(line, 1, m) == 1 && m >= 1 && m <= kModes) {
+  if (action == 'a') {
     mode = m;
-    definitiontext = journallist(line, 2, kDefinitionSize - 1);
+    definitiontext = numbers;
     definecolours();
-  } else if (pl.action == 'f') {
-    indicestext = journallist(line, 1, kIndicesSize - 1);
+  } else if (action == 'f') {
+    indicestext = numbers;
     plotpalette();
-  } else if (pl.action == 'p') {
-    plot();
   } else {
-    refusepageline(line);
+    plot();
   }
   if (show) writecontrols();
   runmode = 0;

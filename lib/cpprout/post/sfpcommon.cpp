@@ -1,11 +1,13 @@
 // What the pages of the scalar-field sheet share: the pages themselves by page id, the
 // reading of their replayed lines and the writing of their texts as journal words.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr int32_t kRefusedLine = 64850;
+// A group that holds another count of values than it takes (as JournalRecord says it).
+constexpr int32_t kCountRefused = 66170;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -71,8 +75,7 @@ size_t pagetextsize(const std::string& text) {
   return pagetext(word, text, false).size();
 }
 
-std::string readpagetext(const char* line, int32_t n, size_t size) {
-  const std::string word = journalfield(line, n, 4 * kDemoLineSize);
+std::string pagetextof(const std::string& word, size_t size) {
   // "%24" back to "$" first; the other escapes stay for decodejournalword.
   std::string plain;
   for (size_t i = 0; i < word.size(); ++i) {
@@ -89,6 +92,16 @@ std::string readpagetext(const char* line, int32_t n, size_t size) {
   std::string text = decodejournalword(plain);
   if (size > 0 && text.size() > size - 1) text.resize(size - 1);
   return text;
+}
+
+void refusegroupcount(const char* line, int32_t n, const char* field, int32_t held, int32_t takes) {
+  const std::string group = "group _" + std::to_string(n) + " (" + field + ")";
+  char text[900] = {};
+  std::snprintf(text, sizeof text, loadtext(kCountRefused).c_str(), group.c_str(), static_cast<int>(held),
+                std::to_string(takes).c_str(), quotedline(line).c_str());
+  appendmessage(text);
+  noterunfailure(text);
+  refusedline = line;
 }
 
 void writepageline(int32_t page, const JournalFields& fields, int32_t code) {

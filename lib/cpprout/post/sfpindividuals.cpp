@@ -12,6 +12,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -182,31 +183,38 @@ void ScalarPageIndividuals::cancel() {
 
 void ScalarPageIndividuals::help() { showhelp(219); }
 
-void ScalarPageIndividuals::replay(const char* line, int32_t show) {
+void ScalarPageIndividuals::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: "$s", the mode and the count of picks, and as many picked
+  // indices as the count says (at most kReplayed).
+  JournalRecord r(line);
+  if (r.action() != 's') {
+    refusepageline(line);
+    return;
+  }
+  int32_t page = 0, m = mode, n = 0;
+  std::vector<int32_t> indices;
+  r.group(0).values(page);
+  r.group(1).values(m, n).field("mode, count");
+  r.group(2).ints(indices, 1, 1, 1, kReplayed).field("indices");
+  if (!r.read()) return;
+  const StructureContainer& fe = festruct;
+  bool valid = (m == 1 || m == 2) && n >= 0;
+  for (size_t k = 0; k < indices.size() && valid; ++k)
+    valid = indices[k] >= 1 && indices[k] <= (m > 1 ? fe.elemcount : fe.nodecount);
+  if (!valid) {
+    refusepageline(line);
+    return;
+  }
+  if (!begin()) return;
   runmode = show ? 2 : 1;
   fill();
   beginpagereplay("Einzelwerte: Scalar/Vektorverte in Einzelnen Knoten anzeigen",
                   "Individuals: Show scalar/vector data in individual nodes", show);
   if (show) writecontrols();
-  PageLine pl;
-  parsepageline(line, pl);
-  int32_t m = mode, n = 0;
-  journalvalues(line, 1, m, n);
-  int32_t indices[kReplayed] = {};
-  const int32_t read = n > 0 ? journalints(line, 2, indices, std::min(n, kReplayed)) : 0;
-  StructureContainer& fe = festruct;
-  bool valid = pl.action == 's' && (m == 1 || m == 2) && n >= 0;
-  for (int32_t k = 0; k < read && valid; ++k)
-    valid = indices[k] >= 1 && indices[k] <= (m > 1 ? fe.elemcount : fe.nodecount);
-  if (!valid) {
-    refusepageline(line);
-    runmode = 0;
-    return;
-  }
   mode = m;
   // As the pick did, the field of the mode is computed when absent.
   int32_t length = 0;
   fieldofmode(mode, length, true);
-  listvalues(read, indices);
+  listvalues(static_cast<int32_t>(indices.size()), indices.data());
   runmode = 0;
 }

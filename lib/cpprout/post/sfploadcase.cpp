@@ -14,6 +14,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/graphics/displaylists.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr int32_t kPage = 362;
 constexpr size_t kRangeSize = 30;
+// The first and the last load-case ID of "Range"; with fewer the choice does nothing.
+constexpr ListCount kRangeField{"Load case range", 0, 2};
 constexpr int32_t kMixedKinds = 63608;
 
 // The text of the smallest and largest of entries 1 .. length; "" for an absent field.
@@ -147,6 +150,7 @@ void ScalarPageLoadCase::newcombination() {
 
 void ScalarPageLoadCase::selectcases(int32_t how) {
   readcontrols();
+  if (how == 2 && !listcount(rangetext, kRangeField)) return;
   JournalFields fields("$s ");
   (fields << how << "_1 " << loadid << factor << "_2 ").list(rangetext);
   writepageline(kPage, fields, keyword());
@@ -241,26 +245,42 @@ void ScalarPageLoadCase::help() { showhelp(227); }
 
 void ScalarPageLoadCase::erase() { deletepostlists(); }
 
-void ScalarPageLoadCase::replay(const char* line, int32_t show) {
+void ScalarPageLoadCase::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: "$n" and "$p" hold the page number alone; "$s" how the
+  // sets are chosen (behind its action), the load ID and factor, and the range.
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 'n' && action != 'p' && action != 's') {
+    refusepageline(line);
+    return;
+  }
+  int32_t page = 0, how = 0, id = 0;
+  float f = 0;
+  std::string range;
+  if (action == 's') {
+    r.group(0).values(page, how).field("page, how");
+    r.group(1).values(id, f).field("load ID, factor");
+    r.group(2).list(range, kRangeSize - 1, true);
+  } else {
+    r.group(0).values(page);
+  }
+  if (!r.read()) return;
+  if (action == 's' && (how < 1 || how > 3)) {
+    refusepageline(line);
+    return;
+  }
+  if (!begin()) return;
   runmode = show ? 2 : 1;
   fill();
   beginpagereplay("Lastfall: Lasfallkombination festlegen", "LoadCase: Define load case combination", show);
-  PageLine pl;
-  parsepageline(line, pl);
-  int32_t how = 0;
-  const char* p = pl.afteraction;
-  const bool known = pl.action == 'n' || pl.action == 'p' ||
-                     (pl.action == 's' && readjournalvalue(p, how) && how >= 1 && how <= 3);
-  if (!known) {
-    refusepageline(line);
-    runmode = 0;
-    return;
+  if (r.has(1)) {
+    loadid = id;
+    factor = f;
   }
-  journalvalues(line, 1, loadid, factor);
-  if (journalgroup(line, 2)) rangetext = journallist(line, 2, kRangeSize - 1);
+  if (r.has(2)) rangetext = range;
   writecontrols();
-  if (pl.action == 'n') newcombination();
-  else if (pl.action == 's') selectcases(how);
+  if (action == 'n') newcombination();
+  else if (action == 's') selectcases(how);
   else plot();
   runmode = 0;
 }

@@ -7,6 +7,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/post/poststore.h"
@@ -110,30 +111,39 @@ void ScalarPageNodeElement::help() { showhelp(226); }
 
 void ScalarPageNodeElement::erase() { deletepostlists(); }
 
-void ScalarPageNodeElement::replay(const char* line, int32_t show) {
+void ScalarPageNodeElement::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: "$e" and "$k" the gather and spread modes, "$p" nothing.
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 'e' && action != 'k' && action != 'p') {
+    refusepageline(line);
+    return;
+  }
+  int32_t page = 0, gather = nodetoelemmode, spread = elemtonodemode;
+  r.group(0).values(page);
+  if (action == 'e' || action == 'k') r.group(1).values(gather, spread).field("gather, spread");
+  if (!r.read()) return;
+  if (gather < 0 || gather > 2 || spread < 0 || spread > 2) {
+    refusepageline(line);
+    return;
+  }
+  if (!begin()) return;
   runmode = show ? 2 : 1;
   fill();
   beginpagereplay("Elementwerte aus Knotenwerten berechnen und umgekehrt", "Get element data from node data", show);
-  PageLine pl;
-  parsepageline(line, pl);
-  if (pl.action == 'p') {
+  if (action == 'p') {
     plot();
     runmode = 0;
     return;
   }
-  int32_t gather = nodetoelemmode, spread = elemtonodemode;
-  journalvalues(line, 1, gather, spread);
-  if ((pl.action != 'e' && pl.action != 'k') || gather < 0 || gather > 2 || spread < 0 || spread > 2) {
-    refusepageline(line);
-    runmode = 0;
-    return;
+  if (r.has(1)) {
+    nodetoelemmode = gather;
+    elemtonodemode = spread;
   }
-  nodetoelemmode = gather;
-  elemtonodemode = spread;
   if (show) writecontrols();
   // As the buttons do, the field is made anew: a node field kept from before would not
   // follow the changed mode.
-  if (pl.action == 'e') computeelements();
+  if (action == 'e') computeelements();
   else computenodes();
   runmode = 0;
 }

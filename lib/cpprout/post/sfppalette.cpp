@@ -7,6 +7,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -26,6 +27,10 @@ constexpr int32_t kLegendText = -1;
 // The legend stands alone on a continuation line, which must stay within a demo file's
 // line: longer texts are cut when they are read from the page.
 constexpr size_t kLegendWord = kDemoLineSize - 20;
+// The colour bar's x, y and height, the legend's x and y, in percent of the window; a
+// number missing is 0.
+constexpr ListCount kPositionField{"Position x,y,h", 0, 3};
+constexpr ListCount kLegendPositionField{"Position (x,y in %)", 0, 2};
 
 }  // namespace
 
@@ -54,7 +59,7 @@ void ScalarPagePalette::fill() {
   writecontrols();
 }
 
-void ScalarPagePalette::readcontrols() {
+bool ScalarPagePalette::readcontrols() {
   if (runmode == 0) {
     ColorBarSettings& c = colorbarsettings;
     LoadCaseLegend& l = loadcaselegend;
@@ -69,7 +74,10 @@ void ScalarPagePalette::readcontrols() {
     l.legendtext = getctlstring(textedit, kLegendSize);
     while (pagetextsize(l.legendtext) > kLegendWord + 1) l.legendtext.pop_back();
   }
+  // The positions hold what their fields take, typed or replayed.
+  if (!listcount(positiontext, kPositionField) || !listcount(legendpostext, kLegendPositionField)) return false;
   apply();
+  return true;
 }
 
 void ScalarPagePalette::apply() {
@@ -116,13 +124,13 @@ void ScalarPagePalette::journal(char action) {
 }
 
 void ScalarPagePalette::plotcolourbar() {
-  readcontrols();
+  if (!readcontrols()) return;
   showlegend();
   journal('b');
 }
 
 void ScalarPagePalette::plotlegendtext() {
-  readcontrols();
+  if (!readcontrols()) return;
   plottext(kLegendText, 1);
   journal('t');
 }
@@ -144,7 +152,7 @@ void ScalarPagePalette::currentcase() {
 }
 
 void ScalarPagePalette::applyall() {
-  readcontrols();
+  if (!readcontrols()) return;
   if (colorbarsettings.colourbaron) showlegend();
   journal('s');
 }
@@ -157,40 +165,45 @@ void ScalarPagePalette::erase() {
 
 void ScalarPagePalette::help() { showhelp(221); }
 
-void ScalarPagePalette::replay(const char* line, int32_t show) {
+void ScalarPagePalette::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: "$t", "$b" and "$s" the six settings, the two positions
+  // and the legend (one word; none for an empty legend); "$a" holds no group.
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 't' && action != 's' && action != 'a' && action != 'b') {
+    refusepageline(line);
+    return;
+  }
+  int32_t page = 0, v[6] = {};
+  std::string position, legendpos, word;
+  r.group(0).values(page);
+  if (action == 't' || action == 'b' || action == 's') {
+    r.group(1).values(v[0], v[1], v[2], v[3], v[4], v[5]).field("colour bar and legend");
+    r.group(2).list(position, kPositionSize - 1, kPositionField, true);
+    r.group(3).list(legendpos, kPositionSize - 1, kLegendPositionField, true);
+    // An empty legend is written as its tag alone.
+    r.group(4).values(JournalText{word, kPageWordSize}).orfirst(0).field("legend");
+  }
+  if (!r.read() || !begin()) return;
   runmode = show ? 2 : 1;
   fill();
   beginpagereplay("Farbleiste+Text: Bildbeschriftung festlegen", "Colorbar+Text: Define graphic text", show);
-  PageLine pl;
-  parsepageline(line, pl);
-  if (pl.action != 't' && pl.action != 's' && pl.action != 'a' && pl.action != 'b') {
-    refusepageline(line);
-    runmode = 0;
-    return;
-  }
   ColorBarSettings& c = colorbarsettings;
   LoadCaseLegend& l = loadcaselegend;
-  int32_t v[6] = {c.colourbarhorizontal, c.colourbardigits, c.colourbarvalues, l.legendon, l.legendfont, c.colourbaron};
-  journalints(line, 1, v, 6);
-  // The positions are integers: a word that is none refuses the line before anything changes.
-  const std::string position = journalgroup(line, 2) ? journallist(line, 2, kPositionSize - 1) : positiontext;
-  const std::string legendpos = journalgroup(line, 3) ? journallist(line, 3, kPositionSize - 1) : legendpostext;
-  if (journalrefused(line) || !numberlistword(line, position, true) || !numberlistword(line, legendpos, true)) {
-    runmode = 0;
-    return;
+  if (r.has(1)) {
+    c.colourbarhorizontal = v[0];
+    c.colourbardigits = v[1];
+    c.colourbarvalues = v[2];
+    l.legendon = v[3];
+    l.legendfont = v[4];
+    c.colourbaron = v[5];
   }
-  c.colourbarhorizontal = v[0];
-  c.colourbardigits = v[1];
-  c.colourbarvalues = v[2];
-  l.legendon = v[3];
-  l.legendfont = v[4];
-  c.colourbaron = v[5];
-  positiontext = position;
-  legendpostext = legendpos;
-  if (pl.action != 'a') l.legendtext = readpagetext(line, 4, kLegendSize);
-  if (pl.action == 't') plotlegendtext();
-  else if (pl.action == 'b') plotcolourbar();
-  else if (pl.action == 's') applyall();
+  if (r.has(2)) positiontext = position;
+  if (r.has(3)) legendpostext = legendpos;
+  if (action != 'a') l.legendtext = pagetextof(word, kLegendSize);
+  if (action == 't') plotlegendtext();
+  else if (action == 'b') plotcolourbar();
+  else if (action == 's') applyall();
   else erase();
   if (show) writecontrols();
   runmode = 0;

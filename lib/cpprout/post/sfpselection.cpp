@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -279,33 +281,41 @@ void ScalarPageSelection::cancel() {
 
 void ScalarPageSelection::help() { showhelp(228); }
 
-void ScalarPageSelection::replay(const char* line, int32_t show) {
-  // The step's flag ("_1") is an integer, though none of the steps uses its value.
-  int32_t flag = 0;
-  journalvalues(line, 1, flag);
-  if (journalrefused(line)) return;
+void ScalarPageSelection::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: every step's flag ("_1", an integer none of the steps
+  // uses), and the group IDs of "$g" and "$G".
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action == 0 || std::strchr("AaGgvrcPLp", action) == nullptr) {
+    refusepageline(line);
+    return;
+  }
+  int32_t page = 0, flag = 0;
+  std::string groups;
+  r.group(0).values(page);
+  r.group(1).values(flag).field("flag");
+  if (action == 'g' || action == 'G') r.group(2).list(groups, kGroupSize - 1);
+  if (!r.read() || !begin()) return;
   runmode = show ? 2 : 1;
   fill();
   beginpagereplay("Ewahl: Elementauswahl fuer Strukturplot bzw Scalarfeld-/Vektorplot",
                   "Element selection for plot of elements or data", show);
-  PageLine pl;
-  parsepageline(line, pl);
   // A bracketed scalar-side step: the selection lines between its lines made the new
   // selection already.
   const bool bracketed = !saved.empty();
-  switch (pl.action) {
+  switch (action) {
     case 'A':
       if (bracketed) endscalarstep(nullptr);
       else allscalar();
       break;
     case 'a': allstructure(); break;
     case 'G':
-      scalargrouptext = journallist(line, 2, kGroupSize - 1);
+      scalargrouptext = groups;
       if (bracketed) endscalarstep(nullptr);
       else groupscalar();
       break;
     case 'g':
-      structgrouptext = journallist(line, 2, kGroupSize - 1);
+      structgrouptext = groups;
       groupstructure();
       break;
     case 'v': savevisibility(); break;
@@ -316,8 +326,7 @@ void ScalarPageSelection::replay(const char* line, int32_t show) {
     case 'c': structurechanged(false); break;
     case 'P': replotstructure(); break;
     case 'L': erase(); break;
-    case 'p': plot(); break;
-    default: refusepageline(line); break;
+    default: plot(); break;  // "$p"
   }
   if (show) writecontrols();
   runmode = 0;

@@ -10,6 +10,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/post/colourclasses.h"
@@ -24,6 +25,11 @@ namespace {
 constexpr int32_t kPage = 365;
 constexpr int32_t kZeroColour = 65942;
 constexpr size_t kTextSize = 80;
+// The numbers each list takes, typed or replayed: the lower and upper bound and the number
+// of classes (missing ones 0), up to 30 limits, a colour index per limit.
+constexpr ListCount kEqualField{"Equal values", 0, 3};
+constexpr ListCount kDiscreteField{"Discrete values", 0, kIndividualLimits};
+constexpr ListCount kColoursField{"Color indices", 0, kIndividualLimits};
 
 int32_t rangedecimals(float a, float b) { return decimalsforvalue(std::max(std::fabs(a), std::fabs(b))); }
 
@@ -96,6 +102,10 @@ bool ScalarPageValues::readcontrols() {
       return false;
     }
   }
+  // The lists of the mode hold what their fields take, typed or replayed.
+  if (mode == 1 ? !listcount(equaltext, kEqualField)
+                : !listcount(discretetext, kDiscreteField) || !listcount(colourtext, kColoursField))
+    return false;
   apply();
   return true;
 }
@@ -187,50 +197,54 @@ void ScalarPageValues::help() { showhelp(215); }
 
 void ScalarPageValues::erase() { deletepostlists(); }
 
-void ScalarPageValues::replay(const char* line, int32_t show) {
+void ScalarPageValues::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: "$p" holds no group; "$s" the four colours, the three
+  // lists and (written since) the mode and the zero colour. Lines of older files carry
+  // neither the mode nor the zero colour: the texts are taken under the mode in force, and
+  // exact zeros get colour 0.
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 'p' && action != 's') {
+    refusepageline(line);
+    return;
+  }
+  int32_t page = 0, colours[4] = {}, tail[2] = {1, 0};
+  std::string texts[3];
+  r.group(0).values(page);
+  if (action == 's') {
+    r.group(1).values(colours[0], colours[1], colours[2], colours[3]).field("colours");
+    r.group(2).list(texts[0], kTextSize - 1, kEqualField);
+    r.group(3).list(texts[1], kTextSize - 1, kDiscreteField);
+    r.group(4).list(texts[2], kTextSize - 1, kColoursField, true);
+    r.group(5).values(tail[0], tail[1]).field("mode, zero colour");
+  }
+  if (!r.read()) return;
+  if (tail[0] < 1 || tail[0] > 2 || tail[1] < -1) {
+    refusepageline(line);
+    return;
+  }
+  if (!begin()) return;
   runmode = show ? 2 : 1;
   fill();
   beginpagereplay("Scalarwerte: Wertebereich fuer Scalarfelplot festlegen",
                   "ScalarValues: Define scalar value area to be plotted", show);
-  PageLine pl;
-  parsepageline(line, pl);
-  if (pl.action == 'p') {
+  if (action == 'p') {
     plot();
-  } else if (pl.action == 's') {
-    int32_t colours[4] = {firstcolour, belowcolour, novaluecolour, abovecolour};
-    journalints(line, 1, colours, 4);
-    // Lines of older files carry neither the mode nor the zero colour: the texts are taken
-    // under the mode in force, and exact zeros get colour 0.
-    int32_t tail[2] = {mode, 0};
-    journalints(line, 5, tail, 2);
-    // The colours of the limits are integers.
-    // Every list is read before any is taken: a refused one leaves the page as it was.
-    const std::string limitcolourtext = journallist(line, 4, kTextSize - 1);
-    const std::string equallist = journallist(line, 2, kTextSize - 1);
-    const std::string discretelist = journallist(line, 3, kTextSize - 1);
-    if (journalrefused(line) || !numberlistword(line, limitcolourtext, true)) {
-      runmode = 0;
-      return;
+  } else {
+    if (r.has(1)) {
+      firstcolour = colours[0];
+      belowcolour = colours[1];
+      novaluecolour = colours[2];
+      abovecolour = colours[3];
     }
-    if (tail[0] < 1 || tail[0] > 2 || tail[1] < -1) {
-      refusepageline(line);
-      runmode = 0;
-      return;
-    }
-    firstcolour = colours[0];
-    belowcolour = colours[1];
-    novaluecolour = colours[2];
-    abovecolour = colours[3];
-    mode = tail[0];
+    if (r.has(5)) mode = tail[0];
     zerocolour = tail[1];
     scalarstate.zerocolour = zerocolour;
-    equaltext = equallist;
-    discretetext = discretelist;
-    colourtext = limitcolourtext;
+    equaltext = texts[0];
+    discretetext = texts[1];
+    colourtext = texts[2];
     readcontrols();
     if (show) writecontrols();
-  } else {
-    refusepageline(line);
   }
   runmode = 0;
 }

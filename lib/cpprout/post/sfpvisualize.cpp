@@ -6,6 +6,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -22,6 +23,14 @@ namespace {
 constexpr int32_t kPage = 364;
 constexpr int32_t kKinds = 14;
 constexpr size_t kTextSize = 50;
+// The numbers each list takes, typed or replayed; a number it lacks is 0 (the column chart
+// keeps its settings with fewer than two).
+constexpr ListCount kSectionField{"Sections", 0, 5};  // height, colour, direction x y z
+constexpr ListCount kColumnField{"Columns", 0, 4};    // h, sf, ixc, l
+constexpr ListCount kPlaneField{"Planes", 0, kSectionPlanes};
+constexpr ListCount kBeamField{"Beams", 0, 5};        // height, plane x y z, colour
+// The sections along an axis need one plane at least.
+constexpr ListCount kPlanesNeeded{"Planes", 1, kSectionPlanes};
 
 }  // namespace
 
@@ -59,7 +68,7 @@ void ScalarPageVisualize::fill() {
   writecontrols();
 }
 
-void ScalarPageVisualize::readcontrols() {
+bool ScalarPageVisualize::readcontrols() {
   if (runmode == 0) {
     kind = getradioindex(kindbuttons, kKinds) + 1;
     noisolines = getctlcheck(noisolinescheck);
@@ -78,8 +87,14 @@ void ScalarPageVisualize::readcontrols() {
     planetext = getctlnumbers(planeedit, kTextSize);
     beamtext = getctlnumbers(beamedit, kTextSize);
   }
+  // Every list holds what its field takes, typed or replayed: one more refuses the whole
+  // page, and nothing is applied.
+  if (!listcount(sectiontext, kSectionField) || !listcount(columntext, kColumnField) ||
+      !listcount(planetext, kPlaneField) || !listcount(beamtext, kBeamField))
+    return false;
   apply();
   if (runmode == 0) writecontrols();
+  return true;
 }
 
 void ScalarPageVisualize::apply() {
@@ -162,7 +177,7 @@ JournalFields ScalarPageVisualize::linefields() const {
 }
 
 void ScalarPageVisualize::deactivate() {
-  readcontrols();
+  if (!readcontrols()) return;
   // What leaving the page applied reaches the plots of the other pages: it is journalled
   // (without a plot) unless the last line holds it.
   if (journalstate != JournalState::recording) return;
@@ -173,10 +188,10 @@ void ScalarPageVisualize::deactivate() {
 }
 
 void ScalarPageVisualize::plot() {
-  readcontrols();
+  if (!readcontrols()) return;
   const int32_t k = scalarstate.plotkind;
   // The sections along an axis need their planes: without one the picture would be empty.
-  if (k >= 10 && k <= 12 && !listcount(planetext, {"Planes", 1, kSectionPlanes})) return;
+  if (k >= 10 && k <= 12 && !listcount(planetext, kPlanesNeeded)) return;
   if (k != 8 && k != 9 && journalstate == JournalState::recording) {
     const JournalFields fields = linefields();
     journalled = fields.text();
@@ -193,49 +208,62 @@ void ScalarPageVisualize::help() { showhelp(216); }
 
 void ScalarPageVisualize::erase() { deletepostlists(); }
 
-void ScalarPageVisualize::replay(const char* line, int32_t show) {
-  // A line that cannot run is refused before the page's fill touches the settings.
-  PageLine pl;
-  parsepageline(line, pl);
-  int32_t linekind = 1;
-  journalints(line, 1, &linekind, 1);
-  if ((pl.action != 0 && pl.action != 's') || linekind < 1 || linekind > kKinds) {
+void ScalarPageVisualize::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole before the page's fill touches the settings: "$s" (what leaving
+  // the page applied) or no action (a plot), the kind and its options, the edge angle and
+  // the factor, the four lists, and (written since) int points, no mean value and the
+  // isoline width. A group missing keeps its values; a missing list is empty.
+  JournalRecord r(line);
+  if (r.action() != 0 && r.action() != 's') {
     refusepageline(line);
     return;
   }
+  int32_t page = 0, angle = 0;
+  int32_t head[7] = {1, 0, 0, 0, 0, 0, 0}, tail[3] = {};
+  float f = 0;
+  std::string texts[4];
+  r.group(0).values(page);
+  r.group(1).values(head[0], head[1], head[2], head[3], head[4], head[5], head[6]).field("kind and options");
+  r.group(2).values(angle, f).field("edge angle, factor");
+  r.group(3).list(texts[0], kTextSize - 1, kSectionField);
+  r.group(4).list(texts[1], kTextSize - 1, kColumnField);
+  r.group(5).list(texts[2], kTextSize - 1, kPlaneField);
+  r.group(6).list(texts[3], kTextSize - 1, kBeamField);
+  r.group(7).values(tail[0], tail[1], tail[2]).field("int points, no mean value, width");
+  if (!r.read()) return;
+  if (head[0] < 1 || head[0] > kKinds) {
+    refusepageline(line);
+    return;
+  }
+  if (!begin()) return;
   runmode = show ? 2 : 1;
   fill();
   beginpagereplay("Visualisierung: Art der Darstellung festlegen", "Visualize: Define kind of visualisation", show);
-  int32_t head[7] = {kind, noisolines, digits, font, deformed, colourindex, colouron};
-  journalints(line, 1, head, 7);
-  int32_t angle = plotparams.edgeangle;
-  float f = factor;
-  journalvalues(line, 2, angle, f);
-  int32_t tail[3] = {intpoints, nomeanvalue, scalarstate.isolinewidth};
-  journalints(line, 7, tail, 3);
-  if (journalrefused(line)) {
-    runmode = 0;
-    return;
+  if (r.has(1)) {
+    kind = head[0];
+    noisolines = head[1];
+    digits = head[2];
+    font = head[3];
+    deformed = head[4];
+    colourindex = head[5];
+    colouron = head[6];
   }
-  kind = head[0];
-  noisolines = head[1];
-  digits = head[2];
-  font = head[3];
-  deformed = head[4];
-  colourindex = head[5];
-  colouron = head[6];
-  plotparams.edgeangle = angle;
-  factor = f;
-  sectiontext = journallist(line, 3, kTextSize - 1);
-  columntext = journallist(line, 4, kTextSize - 1);
-  planetext = journallist(line, 5, kTextSize - 1);
-  beamtext = journallist(line, 6, kTextSize - 1);
-  intpoints = tail[0];
-  nomeanvalue = tail[1];
-  scalarstate.isolinewidth = tail[2];
+  if (r.has(2)) {
+    plotparams.edgeangle = angle;
+    factor = f;
+  }
+  sectiontext = texts[0];
+  columntext = texts[1];
+  planetext = texts[2];
+  beamtext = texts[3];
+  if (r.has(7)) {
+    intpoints = tail[0];
+    nomeanvalue = tail[1];
+    scalarstate.isolinewidth = tail[2];
+  }
   apply();
   if (show) writecontrols();
   // "$s": what leaving the page applied; a line without action plots.
-  if (pl.action == 0) plot();
+  if (r.action() == 0) plot();
   runmode = 0;
 }

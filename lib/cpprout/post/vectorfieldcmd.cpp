@@ -1,7 +1,6 @@
 #include "cpprout/post/vectorfieldcmd.h"
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "cpprout/framework/demosession.h"
@@ -9,6 +8,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/shellseams.h"
@@ -32,17 +32,6 @@
 #include "cpprout/post/vectorplot.h"
 #include "platform/dialogs.h"
 
-bool journalhasaction(const char* line, char action) {
-  if (line == nullptr) return false;
-  const char tag[3] = {'$', action, '\0'};
-  for (const char* p = std::strstr(line, tag); p != nullptr; p = std::strstr(p + 1, tag)) {
-    const bool start = p == line || p[-1] == ' ' || p[-1] == '\t';
-    const char next = p[2];
-    if (start && (next == '\0' || next == ' ' || next == '\t' || next == '\n' || next == '\r')) return true;
-  }
-  return false;
-}
-
 bool vectorcommandreplays() { return vectorfieldcmd && vectorfieldcmd->replaying(); }
 
 void writevectorline(int32_t pageid, const JournalFields& fields) {
@@ -62,6 +51,22 @@ void refusevectorpicture(const std::string& reason) {
 }
 
 namespace {
+
+// What the lists of the three plot pages take, typed or replayed (a number missing is 0).
+constexpr ListCount kPlotColoursField{"Color (ixc1,ixc2)", 0, 2};
+constexpr ListCount kPlotRangeField{"Range", 0, 2};
+constexpr ListCount kDeformColoursField{"Color ix1,ix2", 0, 2};
+constexpr ListCount kLineTypesField{"Line type l1,l2", 0, 2};
+constexpr ListCount kCasesField{"load cases nlf1- nlf2", 0, 2};
+
+// The page id of a replayed line: the number after its keyword; 0 when none stands there.
+int32_t linepageid(const char* line) {
+  const char* p = line;
+  std::string keyword;
+  int32_t id = 0;
+  if (!readjournalvalue(p, JournalWord{keyword, 64}) || !readjournalvalue(p, id)) return 0;
+  return id;
+}
 
 // The first two integers of a list text, 0 for those it lacks.
 void parsepair(const std::string& text, int32_t& a, int32_t& b) {
@@ -136,7 +141,7 @@ void VectorPagePlot::setdefaults() {
   writecontrols();
 }
 
-void VectorPagePlot::readcontrols() {
+bool VectorPagePlot::readcontrols() {
   if (runmode == 0 && !vectorcommandreplays()) {
     mode = getradioindex(moderadios, 3) + 1;
     sharpedges = getctlcheck(sharpbox);
@@ -153,7 +158,9 @@ void VectorPagePlot::readcontrols() {
     multiplier = getctlfloat(multiplieredit);
     colourtext = getctlnumbers(colouredit, 20);
   }
+  if (!listcount(colourtext, kPlotColoursField) || !listcount(rangetext, kPlotRangeField)) return false;
   apply();
+  return true;
 }
 
 void VectorPagePlot::apply() {
@@ -219,7 +226,7 @@ void VectorPagePlot::activate() {
 }
 
 void VectorPagePlot::plot() {
-  readcontrols();
+  if (!readcontrols()) return;
   if (!plotvectorpage()) return;
   JournalFields fields("_1 ");
   fields << mode << markon << markcolour << annotate << digits << superimpose << sharpedges << font << elemlayers
@@ -236,33 +243,40 @@ void VectorPagePlot::cancel() {
 
 void VectorPagePlot::help() { showhelp(229); }
 
-void VectorPagePlot::replay(const char* line, int32_t show) {
+void VectorPagePlot::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: the nine settings, the mark length, multiplier and lower
+  // limit, the colours and the range.
+  JournalRecord r(line);
+  int32_t page = 0, ints[9] = {};
+  float reals[3] = {};
+  std::string colours, range;
+  r.group(0).values(page);
+  r.group(1).values(ints[0], ints[1], ints[2], ints[3], ints[4], ints[5], ints[6], ints[7], ints[8]).field("settings");
+  r.group(2).values(reals[0], reals[1], reals[2]).field("mark length, multiplier, lower limit");
+  r.group(3).list(colours, 19, kPlotColoursField, true);
+  r.group(4).list(range, 29, kPlotRangeField);
+  if (!r.read() || !begin()) return;
   runmode = show ? 2 : 1;
   setdefaults();
   showcaption("Vektorplot: Vektorfeld plotten", "Vector plot: Plot vector field");
-  int32_t ints[9] = {mode, markon, markcolour, annotate, digits, superimpose, sharpedges, font, elemlayers};
-  journalints(line, 1, ints, 9);
-  float reals[3] = {marklength, multiplier, lowerlimit};
-  journalvalues(line, 2, reals[0], reals[1], reals[2]);
-  std::string colours = colourtext;
-  if (journalrefused(line) || !journalintlist(line, 3, 20, colours)) {
-    runmode = 0;
-    return;
+  if (r.has(1)) {
+    mode = ints[0];
+    markon = ints[1];
+    markcolour = ints[2];
+    annotate = ints[3];
+    digits = ints[4];
+    superimpose = ints[5];
+    sharpedges = ints[6];
+    font = ints[7];
+    elemlayers = ints[8];
   }
-  mode = ints[0];
-  markon = ints[1];
-  markcolour = ints[2];
-  annotate = ints[3];
-  digits = ints[4];
-  superimpose = ints[5];
-  sharpedges = ints[6];
-  font = ints[7];
-  elemlayers = ints[8];
-  marklength = reals[0];
-  multiplier = reals[1];
-  lowerlimit = reals[2];
-  colourtext = colours;
-  if (journalgroup(line, 4)) rangetext = journallist(line, 4, 29);
+  if (r.has(2)) {
+    marklength = reals[0];
+    multiplier = reals[1];
+    lowerlimit = reals[2];
+  }
+  if (r.has(3)) colourtext = colours;
+  if (r.has(4)) rangetext = range;
   if (show) writecontrols();
   // The plot applies the values once, as the recorded plot did.
   plot();
@@ -279,10 +293,10 @@ void VectorPageDeformation::firstdefaults() {
   writecontrols();
 }
 
-void VectorPageDeformation::readcontrols() {
+bool VectorPageDeformation::readcontrols() {
   if (runmode != 0 || vectorcommandreplays()) {
     apply();
-    return;
+    return true;
   }
   plotparams.style = getradioindex(styleradios, 4);
   plotparams.colormode = getradioindex(colourradios, 4);
@@ -292,8 +306,10 @@ void VectorPageDeformation::readcontrols() {
   plotparams.colorindex = getctlint(colourindexedit);
   plotparams.edgeangle = getctlint(angleedit);
   multiplier = getctlfloat(multiplieredit);
+  if (!listcount(colourtext, kDeformColoursField) || !listcount(linetext, kLineTypesField)) return false;
   apply();
   writecontrols();
+  return true;
 }
 
 void VectorPageDeformation::apply() {
@@ -328,7 +344,7 @@ void VectorPageDeformation::activate() {
 }
 
 void VectorPageDeformation::plot() {
-  readcontrols();
+  if (!readcontrols()) return;
   // The deformed picture is a new picture (it starts with the other lists gone); a refused
   // one leaves the window's picture as it was.
   if (!plotvectorpage()) return;
@@ -351,29 +367,32 @@ void VectorPageDeformation::cancel() {
 
 void VectorPageDeformation::help() { showhelp(230); }
 
-void VectorPageDeformation::replay(const char* line, int32_t show) {
+void VectorPageDeformation::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: style, colour mode, colour index, superimpose, edge angle
+  // and multiplier; the colours and the line types, pairs of integers.
+  JournalRecord r(line);
+  int32_t page = 0, style = 0, colormode = 0, colorindex = 0, over = 0, edgeangle = 0;
+  float factor = 0;
+  std::string colours, lines;
+  r.group(0).values(page);
+  r.group(1).values(style, colormode, colorindex, over, edgeangle, factor).field("representation, multiplier");
+  r.group(2).list(colours, 19, kDeformColoursField, true);
+  r.group(3).list(lines, 9, kLineTypesField, true);
+  if (!r.read() || !begin()) return;
   runmode = show ? 2 : 1;
   multiplier = vectorstate.multiplier;
   writecontrols();
   showcaption("Deformation: plot deformierte Struktur", "Deformations: Plot deformed structure");
-  int32_t style = plotparams.style, colormode = plotparams.colormode, colorindex = plotparams.colorindex;
-  int32_t over = superimpose, edgeangle = plotparams.edgeangle;
-  float factor = multiplier;
-  journalvalues(line, 1, style, colormode, colorindex, over, edgeangle, factor);
-  // The colours and the line styles are pairs of integers.
-  std::string colours = colourtext, lines = linetext;
-  if (journalrefused(line) || !journalintlist(line, 2, 20, colours) || !journalintlist(line, 3, 10, lines)) {
-    runmode = 0;
-    return;
+  if (r.has(1)) {
+    plotparams.style = style;
+    plotparams.colormode = colormode;
+    plotparams.colorindex = colorindex;
+    superimpose = over;
+    plotparams.edgeangle = edgeangle;
+    multiplier = factor;
   }
-  plotparams.style = style;
-  plotparams.colormode = colormode;
-  plotparams.colorindex = colorindex;
-  superimpose = over;
-  plotparams.edgeangle = edgeangle;
-  multiplier = factor;
-  colourtext = colours;
-  linetext = lines;
+  if (r.has(2)) colourtext = colours;
+  if (r.has(3)) linetext = lines;
   apply();
   if (show) writecontrols();
   plot();
@@ -435,6 +454,7 @@ void VectorPageVibration::journal(char action) {
 
 void VectorPageVibration::createimages() {
   readcontrols();
+  if (!listcount(casestext, kCasesField)) return;
   // A refused sequence or amplitude leaves the field and the picture as they are.
   int32_t first = 0, last = 0;
   if (mode == 2) {
@@ -483,6 +503,7 @@ void VectorPageVibration::createimages() {
 
 void VectorPageVibration::showvibration() {
   readcontrols();
+  if (!listcount(casestext, kCasesField)) return;
   if (journalstate == JournalState::continuous && demosession) {
     if (demosession->delay <= 200) delay /= 2;
     if (demosession->delay <= 100) delay = 0;
@@ -505,30 +526,40 @@ void VectorPageVibration::cancel() {
 
 void VectorPageVibration::help() { showhelp(231); }
 
-void VectorPageVibration::replay(const char* line, int32_t show) {
+void VectorPageVibration::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: the action ("$p" create the images, "$s" show them; a
+  // second action word may follow the first, the images made first), the settings and the
+  // first and the last load case.
+  JournalRecord r(line);
+  int32_t page = 0, ints[5] = {}, edgeangle = 0;
+  float factor = 0;
+  std::string second, cases;
+  r.group(0).values(page, JournalText{second, 3}).orfirst(1).field("page, action");
+  r.group(1).values(ints[0], ints[1], ints[2], ints[3], ints[4], factor, edgeangle).field("settings");
+  r.group(2).list(cases, 19, kCasesField, true);
+  if (!r.read()) return;
+  const auto holds = [&](char a) { return r.action() == a || second == std::string{'$', a}; };
+  if (!second.empty() && second != "$p" && second != "$s") {
+    refuseunreadable(line);
+    return;
+  }
+  if (!begin()) return;
   runmode = show ? 2 : 1;
   setdefaults();
   showcaption("Schwingung: dynamische Simulation", "Dynamics: Simulate vibrations");
-  int32_t ints[5] = {mode, plotparams.style, images, cycles, delay}, edgeangle = plotparams.edgeangle;
-  float factor = amplitude;
-  journalvalues(line, 1, ints[0], ints[1], ints[2], ints[3], ints[4], factor, edgeangle);
-  // The first and the last load case: integers.
-  std::string cases = casestext;
-  if (journalrefused(line) || !journalintlist(line, 2, 20, cases)) {
-    runmode = 0;
-    return;
+  if (r.has(1)) {
+    mode = ints[0];
+    plotparams.style = ints[1];
+    images = ints[2];
+    cycles = ints[3];
+    delay = ints[4];
+    amplitude = factor;
+    plotparams.edgeangle = edgeangle;
   }
-  mode = ints[0];
-  plotparams.style = ints[1];
-  images = ints[2];
-  cycles = ints[3];
-  delay = ints[4];
-  amplitude = factor;
-  plotparams.edgeangle = edgeangle;
-  casestext = cases;
+  if (r.has(2)) casestext = cases;
   if (show) writecontrols();
-  if (journalhasaction(line, 'p')) createimages();
-  if (journalhasaction(line, 's')) showvibration();
+  if (holds('p')) createimages();
+  if (holds('s')) showvibration();
   runmode = 0;
 }
 
@@ -547,16 +578,19 @@ int32_t CmdVectorfield::pageindex(int32_t pageid) {
   return -1;
 }
 
+void CmdVectorfield::makepages() {
+  if (selectionpage) return;
+  selectionpage = std::make_unique<VectorPageSelection>();
+  loadcasepage = std::make_unique<VectorPageLoadCase>();
+  textpage = std::make_unique<VectorPageText>();
+  plotpage = std::make_unique<VectorPagePlot>();
+  deformationpage = std::make_unique<VectorPageDeformation>();
+  vibrationpage = std::make_unique<VectorPageVibration>();
+}
+
 void CmdVectorfield::prepare() {
   const int32_t keep = currentpageid;
-  if (!selectionpage) {
-    selectionpage = std::make_unique<VectorPageSelection>();
-    loadcasepage = std::make_unique<VectorPageLoadCase>();
-    textpage = std::make_unique<VectorPageText>();
-    plotpage = std::make_unique<VectorPagePlot>();
-    deformationpage = std::make_unique<VectorPageDeformation>();
-    vibrationpage = std::make_unique<VectorPageVibration>();
-  }
+  makepages();
   if (poststore.setcount() == 0) msgid(63458);
   // A fresh field is set up before the pages take their defaults from it, so that a node
   // field starts with its defaults (arrows, 12 images, 15 cycles) whichever page is used
@@ -578,18 +612,37 @@ void CmdVectorfield::prepare() {
 }
 
 int32_t CmdVectorfield::run(const char* line, int32_t show) {
-  // A line with a word among its numbers (the text page's text is a text) changes nothing.
-  if (line != nullptr && !numericline(line, journalpage(line) == 376 ? std::vector<int32_t>{4} : std::vector<int32_t>{}))
-    return 1;
+  if (line == nullptr) {
+    begin(nullptr, show, 0);
+  } else {
+    // The line goes to the page whose id stands after the keyword; the page reads it whole
+    // before the command is prepared, so that a line it refuses changes nothing. A page the
+    // sheet does not have: prepared, nothing more.
+    makepages();
+    const int32_t id = linepageid(line);
+    const PageBegin start = [&] {
+      begin(line, show, id);
+      return true;
+    };
+    switch (pageindex(id)) {
+      case 0: plotpage->replay(line, show, start); break;
+      case 1: deformationpage->replay(line, show, start); break;
+      case 2: vibrationpage->replay(line, show, start); break;
+      case 3: selectionpage->replay(line, show, start); break;
+      case 4: loadcasepage->replay(line, show, start); break;
+      case 5: textpage->replay(line, show, start); break;
+      default: begin(line, show, id); break;
+    }
+  }
+  runmode = 0;
+  return 1;
+}
+
+void CmdVectorfield::begin(const char* line, int32_t show, int32_t pageid) {
   currentpageid = 0;
   runmode = commandrunmode(line, show);
   prepare();
-  if (line != nullptr) {
-    std::string keyword;
-    int32_t id = 0;
-    readjournalvalues(line, JournalWord{keyword, 64}, id);
-    currentpageid = id;
-  }
+  currentpageid = pageid;
   const int32_t index = pageindex(currentpageid);
   if (line == nullptr || show) {
     if (!sheet) {
@@ -608,20 +661,7 @@ int32_t CmdVectorfield::run(const char* line, int32_t show) {
   } else if (index >= 0) {
     activatepage(index);
   }
-  if (line != nullptr) {
-    if (show && demosession) demosession->playbackdialog = sheet.get();
-    switch (index) {
-      case 0: plotpage->replay(line, show); break;
-      case 1: deformationpage->replay(line, show); break;
-      case 2: vibrationpage->replay(line, show); break;
-      case 3: selectionpage->replay(line, show); break;
-      case 4: loadcasepage->replay(line, show); break;
-      case 5: textpage->replay(line, show); break;
-      default: break;  // a page the sheet does not have: prepared, nothing more
-    }
-  }
-  runmode = 0;
-  return 1;
+  if (line != nullptr && show && demosession) demosession->playbackdialog = sheet.get();
 }
 
 void CmdVectorfield::pageactivated(int32_t index) {

@@ -7,14 +7,16 @@
 // Pages (tab index, page id, dialog): 0 Vectorplot 371 (229), 1 Deformation 372 (230),
 // 2 Vibration 373 (231), 3 Elem Selection 374 (286), 4 Load case 375 (283), 5 Text 376 (288).
 // Every action writes one line "#vectorfield <page id> ..." while a demo is recorded; a
-// replayed line prepares the command, activates its page and performs the action. Lists
-// are written with commas for blanks, reals with round-trip precision:
+// replayed line is read whole by its page (a line refused as it is read changes nothing),
+// which then begins the run (the command prepared, the page activated) and performs the
+// action. Lists are written with commas for blanks, reals with round-trip precision:
 //   371 "_1 <mode> <mark> <mark colour> <annotate> <digits> <superimpose> <sharp edges> <font>
 //        <element layers> _2 <mark length> <multiplier> <lower limit> _3 <colours> _4 <range>"
 //   372 "_1 <style> <colour mode> <colour index> <superimpose> <edge angle> <multiplier>
 //        _2 <colours ix1,ix2> _3 <line types l1,l2>"
 //   373 "$p|$s _1 <mode> <style> <images> <cycles> <delay> <amplitude> <edge angle>
 //        _2 <load cases nlf1,nlf2>"       $p create the images, $s show the vibration
+//        (a line may hold both actions, "$p $s": the images first)
 //   374 "$a|$A|$p|$P|$L _1 1", "$g|$G _1 1 _2 <groups>"   structure (lower case) or vector
 //        field (upper case) "All" and "Group IDs"; $p plot, $P plot the structure, $L erase
 //   375 "$n", "$s <type> _1 <load ID> <factor> _2 <range>", "$p [_1 <superimpose> <colour>]"
@@ -27,6 +29,7 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
+#include "cpprout/post/scalarpage.h"
 
 class JournalFields;
 
@@ -48,7 +51,9 @@ class CmdVectorfield;
 class VectorPagePlot {
  public:
   void setdefaults();
-  void readcontrols();
+  // Reads the page (not while replaying) and applies it; false, nothing applied, when a list
+  // holds more numbers than its field takes (refused, said).
+  bool readcontrols();
   void apply();
   void writecontrols();
   void showranges();
@@ -58,7 +63,7 @@ class VectorPagePlot {
   void erase();
   void cancel();
   void help();
-  void replay(const char* line, int32_t show);
+  void replay(const char* line, int32_t show, const PageBegin& begin);
 
   platform::Control* moderadios[3] = {};  // 1022 "All", 1002 "> vmax", 1288 "vmin-vmax"
   platform::Control* sharpbox = nullptr;      // 1638
@@ -98,7 +103,9 @@ class VectorPagePlot {
 class VectorPageDeformation {
  public:
   void firstdefaults();
-  void readcontrols();
+  // As the Vectorplot page's: false, nothing applied, for a list of more numbers than its
+  // field takes.
+  bool readcontrols();
   void apply();
   void writecontrols();
   // The shared representation on this page: style, edge angle, colour mode, colour index.
@@ -110,7 +117,7 @@ class VectorPageDeformation {
   void lightsource();
   void cancel();
   void help();
-  void replay(const char* line, int32_t show);
+  void replay(const char* line, int32_t show, const PageBegin& begin);
 
   platform::Control* styleradios[4] = {};   // 1287, 1017, 1581, 1500
   platform::Control* colourradios[4] = {};  // 1089, 1289, 1291, 1290
@@ -143,7 +150,7 @@ class VectorPageVibration {
   void lightsource();
   void cancel();
   void help();
-  void replay(const char* line, int32_t show);
+  void replay(const char* line, int32_t show, const PageBegin& begin);
 
   platform::Control* moderadios[2] = {};   // 1287, 1002
   platform::Control* styleradios[4] = {};  // 1288, 1042, 1582, 1500
@@ -193,7 +200,7 @@ class VectorPageSelection {
   void erase();
   void cancel();
   void help();
-  void replay(const char* line, int32_t show);
+  void replay(const char* line, int32_t show, const PageBegin& begin);
   // The vector field's element flags become the FE selection (dropped when every element
   // is selected); the count of selected elements is shown in both count texts.
   void savevisibility();
@@ -241,7 +248,7 @@ class VectorPageLoadCase {
   void erase();
   void cancel();
   void help();
-  void replay(const char* line, int32_t show);
+  void replay(const char* line, int32_t show, const PageBegin& begin);
 
   platform::Control* caselist = nullptr;      // 1550
   IntListField rangeedit = nullptr;           // 1546
@@ -264,7 +271,9 @@ class VectorPageLoadCase {
 class VectorPageText {
  public:
   void setdefaults();
-  void readcontrols();
+  // As the Vectorplot page's: false, nothing applied, for a position of more than two
+  // numbers.
+  bool readcontrols();
   void apply();
   void writecontrols();
   void activate();
@@ -274,7 +283,7 @@ class VectorPageText {
   void currentloadcase();
   void erase();
   void help();
-  void replay(const char* line, int32_t show);
+  void replay(const char* line, int32_t show, const PageBegin& begin);
 
   IntListField positionedit = nullptr;        // 1552
   platform::Control* textedit = nullptr;      // 1553
@@ -291,8 +300,15 @@ class CmdVectorfield : public CommandObject {
  public:
   CmdVectorfield();
   ~CmdVectorfield() override;
+  // An interactive start (line null), or a replayed line, which goes to the page whose id
+  // it carries: the page reads it whole, then begins the run (begin).
   int32_t run(const char* line, int32_t show);
+  // The six page logic objects, made on first use.
+  void makepages();
   void prepare();
+  // The run up to the page's action: prepares the command and shows the page of pageid (the
+  // sheet with the show flag or without a line, else the page's activation).
+  void begin(const char* line, int32_t show, int32_t pageid);
   // Hides the sheet, drops the animation frames and remembers the sheet's place.
   void close() override;
   // The sheet made the page of a tab index the active one.

@@ -6,8 +6,6 @@
 
 class JournalFields;
 
-// The line holds the action word "$" + action.
-bool journalhasaction(const char* line, char action);
 // True while the vectorfield command replays a journal line.
 bool vectorcommandreplays();
 // Writes "#vectorfield <page id> <fields>" while a demo is recorded.

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -71,14 +71,12 @@ std::vector<int32_t> vectorelements() {
 
 bool hasfeelements() { return festruct.hasrows() && festruct.elemcount > 0; }
 
-// The integer that follows the action word "$" + action; 0 when there is none.
-int32_t actionvalue(const char* line, char action) {
-  const char tag[3] = {'$', action, '\0'};
-  const char* p = line ? std::strstr(line, tag) : nullptr;
-  int32_t value = 0;
-  if (p != nullptr) readjournalvalues(p + 2, value);
-  return value;
-}
+// What the lists take, typed or replayed: the first and the last load-case ID of "Range"
+// (with fewer the choice does nothing), the legend's x and y (a missing one 0).
+constexpr ListCount kRangeField{"Load case range", 0, 2};
+constexpr ListCount kPositionField{"Position (x,y in %)", 0, 2};
+// The longest legend word a line holds (the legend is cut to its field when read).
+constexpr size_t kLegendWordSize = 4 * kDemoLineSize + 1;
 
 }  // namespace
 
@@ -326,31 +324,36 @@ void VectorPageSelection::cancel() {
 
 void VectorPageSelection::help() { showhelp(228); }
 
-void VectorPageSelection::replay(const char* line, int32_t show) {
-  // The step's flag ("_1") is an integer, though none of the steps uses its value.
-  int32_t flag = 0;
-  journalvalues(line, 1, flag);
-  if (journalrefused(line)) return;
+void VectorPageSelection::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: every step's flag ("_1", an integer none of the steps
+  // uses), and the group IDs of "$g" and "$G".
+  JournalRecord r(line);
+  const char action = r.action();
+  int32_t page = 0, flag = 0;
+  std::string groups;
+  r.group(0).values(page);
+  r.group(1).values(flag).field("flag");
+  if (action == 'g' || action == 'G') r.group(2).list(groups, 39);
+  if (!r.read() || !begin()) return;
   runmode = show ? 2 : 1;
   setdefaults();
   showcaption("Ewahl: Elementauswahl fuer Strukturplot bzw Scalarfeld-/Vektorplot",
               "Element selection for plot of elements or data");
-  if (journalhasaction(line, 'A')) {
-    vectorall();
-  } else if (journalhasaction(line, 'a')) {
-    structall();
-  } else if (journalhasaction(line, 'G')) {
-    vectorgrouptext = journallist(line, 2, 39);
-    vectorgroups();
-  } else if (journalhasaction(line, 'g')) {
-    structgrouptext = journallist(line, 2, 39);
-    structgroups();
-  } else if (journalhasaction(line, 'P')) {
-    plotstructure();
-  } else if (journalhasaction(line, 'L')) {
-    erase();
-  } else if (journalhasaction(line, 'p')) {
-    plot();
+  switch (action) {
+    case 'A': vectorall(); break;
+    case 'a': structall(); break;
+    case 'G':
+      vectorgrouptext = groups;
+      vectorgroups();
+      break;
+    case 'g':
+      structgrouptext = groups;
+      structgroups();
+      break;
+    case 'P': plotstructure(); break;
+    case 'L': erase(); break;
+    case 'p': plot(); break;
+    default: break;
   }
   if (show) {
     setctltext(structgroupedit, structgrouptext.c_str());
@@ -434,6 +437,7 @@ void VectorPageLoadCase::newcombination() {
 
 void VectorPageLoadCase::select(int32_t type) {
   readcontrols();
+  if (type == 2 && !listcount(rangetextvalue, kRangeField)) return;
   writevectorline(375, (JournalFields("$s ") << type << "_1 " << loadid << factor << "_2 ").list(rangetextvalue));
   VectorFieldState& v = vectorstate;
   const int32_t sets = poststore.setcount();
@@ -514,31 +518,43 @@ void VectorPageLoadCase::cancel() {
 
 void VectorPageLoadCase::help() { showhelp(227); }
 
-void VectorPageLoadCase::replay(const char* line, int32_t show) {
+void VectorPageLoadCase::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: "$n" holds the page id alone; "$s" the type (behind its
+  // action), the load ID and factor, and the range; "$p" the superimpose flag and the colour
+  // (lines of older files name neither value: the controls give them).
+  JournalRecord r(line);
+  const char action = r.action();
+  int32_t page = 0, type = 0, id = 0, values[2] = {};
+  float f = 0;
+  std::string range;
+  if (action == 's') {
+    r.group(0).values(page, type).field("page, type");
+    r.group(1).values(id, f).field("load ID, factor");
+    r.group(2).list(range, 29, true);
+  } else {
+    r.group(0).values(page);
+  }
+  if (action == 'p') r.group(1).values(values[0], values[1]).field("superimpose, colour");
+  if (!r.read() || !begin()) return;
   runmode = show ? 2 : 1;
   setdefaults();
   showcaption("Lastfall: Lasfallkombination festlegen", "LoadCase: Define load case combination");
   if (show) writecontrols();
-  if (journalhasaction(line, 'p')) {
-    // Lines of older files name neither value: the controls give them.
-    int32_t values[2] = {getctlcheck(superimposebox), getctlint(colouredit)};
-    journalints(line, 1, values, 2);
-    if (!journalrefused(line)) doplot(values[0], values[1]);
-  } else {
-    int32_t id = loadid;
-    float f = factor;
-    journalvalues(line, 1, id, f);
-    // The range of load cases: integers.
-    std::string range = rangetextvalue;
-    if (journalrefused(line) || !journalintlist(line, 2, 30, range)) {
-      runmode = 0;
-      return;
+  if (action == 'p') {
+    if (!r.has(1)) {
+      values[0] = getctlcheck(superimposebox);
+      values[1] = getctlint(colouredit);
     }
-    loadid = id;
-    factor = f;
-    rangetextvalue = range;
-    if (journalhasaction(line, 'n')) newcombination();
-    if (journalhasaction(line, 's')) select(actionvalue(line, 's'));
+    doplot(values[0], values[1]);
+  } else if (action == 'n') {
+    newcombination();
+  } else if (action == 's') {
+    if (r.has(1)) {
+      loadid = id;
+      factor = f;
+    }
+    if (r.has(2)) rangetextvalue = range;
+    select(type);
   }
   runmode = 0;
 }
@@ -551,7 +567,7 @@ void VectorPageText::setdefaults() {
   writecontrols();
 }
 
-void VectorPageText::readcontrols() {
+bool VectorPageText::readcontrols() {
   LoadCaseLegend& l = loadcaselegend;
   if (runmode == 0) {
     l.legendon = getctlcheck(activebox);
@@ -559,7 +575,9 @@ void VectorPageText::readcontrols() {
     positiontext = getctlnumbers(positionedit, 50);
     l.legendtext = getctlstring(textedit, 256);
   }
+  if (!listcount(positiontext, kPositionField)) return false;
   apply();
+  return true;
 }
 
 void VectorPageText::apply() {
@@ -596,13 +614,13 @@ void VectorPageText::journal() {
 }
 
 void VectorPageText::plot() {
-  readcontrols();
+  if (!readcontrols()) return;
   plottext(-1, 1);
   journal();
 }
 
 void VectorPageText::applytext() {
-  readcontrols();
+  if (!readcontrols()) return;
   journal();
 }
 
@@ -627,26 +645,34 @@ void VectorPageText::erase() {
 
 void VectorPageText::help() { showhelp(221); }
 
-void VectorPageText::replay(const char* line, int32_t show) {
+void VectorPageText::replay(const char* line, int32_t show, const PageBegin& begin) {
+  // The line is read whole first: "$t" (and "$s") the active flag and the font, the
+  // position and the legend as one word; "$a" nothing.
+  JournalRecord r(line);
+  const char action = r.action();
+  int32_t page = 0, on = 0, font = 0;
+  std::string position, word;
+  r.group(0).values(page);
+  if (action != 'a') {
+    r.group(1).values(on, font).field("active, font");
+    r.group(2).list(position, 49, kPositionField, true);
+    // An empty legend is written as its tag alone.
+    r.group(4).values(JournalText{word, kLegendWordSize}).orfirst(0).field("legend");
+  }
+  if (!r.read() || !begin()) return;
   runmode = show ? 2 : 1;
   setdefaults();
   showcaption("Farbleiste+Text: Bildbeschriftung festlegen", "Colorbar+Text: Define graphic text");
   LoadCaseLegend& l = loadcaselegend;
-  int32_t on = l.legendon, font = l.legendfont;
-  journalvalues(line, 1, on, font);
-  // The position: integers.
-  std::string position = positiontext;
-  if (journalrefused(line) || !journalintlist(line, 2, 50, position)) {
-    runmode = 0;
-    return;
+  if (r.has(1)) {
+    l.legendon = on;
+    l.legendfont = font;
   }
-  l.legendon = on;
-  l.legendfont = font;
-  positiontext = position;
-  if (journalgroup(line, 4)) l.legendtext = decodejournalword(journaltext(line, 4, 1024)).substr(0, 255);
-  if (journalhasaction(line, 't')) plot();
-  if (journalhasaction(line, 's')) applytext();
-  if (journalhasaction(line, 'a')) erase();
+  if (r.has(2)) positiontext = position;
+  if (r.has(4)) l.legendtext = decodejournalword(word).substr(0, 255);
+  if (action == 't') plot();
+  if (action == 's') applytext();
+  if (action == 'a') erase();
   if (show) writecontrols();
   runmode = 0;
 }
