@@ -17,8 +17,11 @@
 //   and a leading "_" escaped (%26, %24, %25, %5F), so that no text reads as an action or
 //   a group. The action is the word after the page number; the groups are found by their
 //   tags. Lines of older files, which knew only "&" for a blank, read as before.
-// - A replayed line never asks and never reads the controls; a line that does not read is
-//   refused (message 64850) and changes nothing.
+// - A replayed line never asks and never reads the controls. It is read whole (one
+//   JournalRecord, the page number its group 0) before the sheet is prepared: a group of a
+//   value more or less, or one its action does not hold, is refused naming it and both
+//   counts; an action the page does not know, or a value none of its choices, is refused
+//   with message 64850. A refused line changes nothing.
 //
 // Pages (tab order of the sheet): 364 Visualize, 365 Scalar values, 367 Node <-> Element V,
 // 368 Color def, 366 Individuals, 363 Palette + text, 362 Load case, 361 Elem Selection.

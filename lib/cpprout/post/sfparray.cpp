@@ -184,6 +184,8 @@ void ScalarPageArray::freedata(bool journal) {
 
 void ScalarPageArray::getdata() {
   readcontrols();
+  // The lists of result data sets hold what their fields take, typed or replayed.
+  if (source == 3 && (!listcount(loadidstext, kLoadIdsField) || !listcount(nodestext, kNodesField))) return;
   if (!replaying()) filename.clear();
   rows = columns = 0;
   if (source == 2) {
@@ -466,7 +468,6 @@ void ScalarPageArray::fromloadcases() {
   if (poststore.setcount() == 0) return;
   readcontrols();
   rows = columns = 0;
-  if (!listcount(loadidstext, kLoadIdsField) || !listcount(nodestext, kNodesField)) return;
   int32_t lo = 0, hi = 0;
   if (!loadidrange(loadidstext, lo, hi)) {
     fail(63694);
