@@ -1,10 +1,15 @@
 #include "cpprout/vdafs/cmdvdafs.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -17,6 +22,9 @@
 #include "platform/dialogs.h"
 
 namespace {
+
+// A group that holds another count of values than it takes (as JournalRecord says it).
+constexpr int32_t kCountRefused = 66170;
 
 // The plotstruct dialog, which the sheet hides while it is open.
 platform::Window* plotstructdialog() { return plotstructcmd ? plotstructcmd->dialog.get() : nullptr; }
@@ -57,13 +65,40 @@ platform::Window* CmdVDAFS::sheetwindow() const { return sheet.get(); }
 bool CmdVDAFS::isopen() const { return vdafsactive != 0 && macrocopy != 0; }
 
 int32_t CmdVDAFS::run(const char* line, int32_t show) {
-  // A line with a word among its numbers (the file page's names are texts) changes nothing:
-  // the sheet is not even opened.
-  if (line != nullptr && !numericline(line, journalpage(line) == kVdafsPageFile ? std::vector<int32_t>{2, 3} : std::vector<int32_t>{}))
+  if (line == nullptr) {
+    begin(nullptr, show, 0);
+    runmode = 0;
     return 0;
-  // Every page's action ("_1") is an integer: one beyond int32 refuses the line as well.
-  int32_t action = 0;
-  if (line != nullptr && journalgroup(line, 1) != nullptr && journalvalues(line, 1, action) != 1) return 0;
+  }
+  // The line goes to the page of its id, which reads it whole before the sheet's state is
+  // opened: a line it refuses changes nothing.
+  makepages();
+  const int32_t id = vdafslinepage(line);
+  const VdafsBegin start = [&] { begin(line, show, id); };
+  switch (id) {
+    case kVdafsPageFile: filepage->replay(line, show, start); break;
+    case kVdafsPagePlot: plotpage->replay(line, show, start); break;
+    case kVdafsPageNodes: nodespage->run(line, show, start); break;
+    case kVdafsPageElements: elementspage->replay(line, show, start); break;
+    case kVdafsPageStructure: structurepage->run(line, show, start); break;
+    case kVdafsPageSelect: selectpage->replay(line, show, start); break;
+    default: {
+      // The closing line holds its page id alone.
+      JournalRecord r(line);
+      int32_t page = 0;
+      r.group(0).values(page);
+      if (id < 0 && !r.read()) break;
+      begin(line, show, id);
+      if (id < 0) close();
+      else reportfailure(64943, line);
+      break;
+    }
+  }
+  runmode = 0;
+  return 0;
+}
+
+void CmdVDAFS::begin(const char* line, int32_t show, int32_t id) {
   runmode = commandrunmode(line, show);
   pageid = 0;
   open();
@@ -80,34 +115,52 @@ int32_t CmdVDAFS::run(const char* line, int32_t show) {
       if (line == nullptr) dialogrunning = 1;
     }
   }
-  if (line != nullptr) {
-    std::string keyword;
-    readjournalvalues(line, JournalWord{keyword, 64}, pageid);
-  }
-  if (pageid < 0) {
-    close();
-    runmode = 0;
-    return 0;
-  }
+  pageid = id;
+  if (pageid < 0) return;
   const int32_t index = pageindex(pageid);
   const bool insheet = index >= 0 && index < kVdafsBuiltPages;
   if (sheet && insheet) {
     if (line == nullptr || show) sheet->activatepage(index);
     else activatepage(index);
   }
-  if (line != nullptr) {
-    switch (pageid) {
-      case kVdafsPageFile: filepage->replay(line, show); break;
-      case kVdafsPagePlot: plotpage->replay(line, show); break;
-      case kVdafsPageNodes: nodespage->run(line, show); break;
-      case kVdafsPageElements: elementspage->replay(line, show); break;
-      case kVdafsPageStructure: structurepage->run(line, show); break;
-      case kVdafsPageSelect: selectpage->replay(line, show); break;
-      default: reportfailure(64943, line); break;
-    }
+}
+
+int32_t vdafslinepage(const char* line) {
+  const char* p = line;
+  std::string keyword;
+  int32_t id = 0;
+  if (p == nullptr || !readjournalvalue(p, JournalWord{keyword, 64}) || !readjournalvalue(p, id)) return 0;
+  return id;
+}
+
+int32_t vdafslineaction(const char* line) {
+  // The word behind the tag "_1" (a tag only as a word of its own).
+  std::string_view rest(line != nullptr ? line : "");
+  const auto word = [&rest]() {
+    const size_t from = rest.find_first_not_of(" \t\r\n");
+    if (from == std::string_view::npos) return std::string_view();
+    rest.remove_prefix(from);
+    const size_t to = std::min(rest.find_first_of(" \t\r\n"), rest.size());
+    const std::string_view w = rest.substr(0, to);
+    rest.remove_prefix(to);
+    return w;
+  };
+  for (std::string_view w = word(); !w.empty(); w = word()) {
+    if (w != "_1") continue;
+    int32_t action = 0;
+    return scanint(word(), action) == NumberScan::ok ? action : 0;
   }
-  runmode = 0;
   return 0;
+}
+
+void vdafsrefusecount(const char* line, int32_t n, const char* field, int32_t held, const std::string& takes) {
+  const std::string group = "group _" + std::to_string(n) + " (" + field + ")";
+  char text[900] = {};
+  std::snprintf(text, sizeof text, loadtext(kCountRefused).c_str(), group.c_str(), static_cast<int>(held),
+                takes.c_str(), quotedline(line).c_str());
+  appendmessage(text);
+  noterunfailure(text);
+  refusedline = line;
 }
 
 void installvdafshooks() {
@@ -117,15 +170,18 @@ void installvdafshooks() {
   };
 }
 
+void CmdVDAFS::makepages() {
+  if (filepage) return;
+  filepage = std::make_unique<VdafsPageFile>();
+  plotpage = std::make_unique<VdafsPagePlot>();
+  selectpage = std::make_unique<VdafsPageSelect>();
+  nodespage = std::make_unique<VdafsPageNodes>();
+  elementspage = std::make_unique<VdafsPageElements>();
+  structurepage = std::make_unique<VdafsPageStructure>();
+}
+
 void CmdVDAFS::open() {
-  if (!filepage) {
-    filepage = std::make_unique<VdafsPageFile>();
-    plotpage = std::make_unique<VdafsPagePlot>();
-    selectpage = std::make_unique<VdafsPageSelect>();
-    nodespage = std::make_unique<VdafsPageNodes>();
-    elementspage = std::make_unique<VdafsPageElements>();
-    structurepage = std::make_unique<VdafsPageStructure>();
-  }
+  makepages();
   vdafsactive = 1;
   if (currentstructtype == kFeStruct) changestruct(nullptr, 0);
   savemacro();

@@ -10,9 +10,12 @@
 // structure (333, 764).
 //
 // Journal lines: "#VDAFS <page id> <fields of the page>", and "#VDAFS -1" when the sheet
-// closes. A replayed line opens the sheet's state, activates its page and runs the page's
-// replay; page -1 closes the sheet without asking. Entity indices in lines are checked: an
-// active entity that is no SURF of the store refuses the line.
+// closes. A replayed line goes to the page of its id, which reads it whole (one
+// JournalRecord: the page id its group 0, the groups its action - the number of "_1" -
+// holds, each of its count), then opens the sheet's state and activates the page (begin)
+// and runs the action; a line refused as it is read changes nothing, not even the current
+// structure. Page -1 closes the sheet without asking. Entity indices in lines are checked:
+// an active entity that is no SURF of the store refuses the line.
 //   760 "_1 1 _2 <VDAFS file>"   read all types of the file (data in memory cleared first)
 //   760 "_1 2 _3 <.vd file>"     load the binary file (data in memory cleared first)
 //   760 "_1 3 _3 <.vd file>"     save the binary file ("Save", and the answer yes to "Save
@@ -48,6 +51,7 @@
 // released and the close hands nothing stale back.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +68,10 @@ class Control;
 class PropertySheet;
 class Window;
 }  // namespace platform
+
+// What a page's replay calls once it has read its line: the sheet's state opened and the
+// page activated, as every run of the command does.
+using VdafsBegin = std::function<void()>;
 
 inline constexpr int32_t kVdafsCode = 76;
 inline constexpr int32_t kVdafsSheet = 32914;
@@ -106,7 +114,7 @@ class VdafsPageFile : public CommandObject {
   void showcounts();                // "Number of read elements"
   void help();
   void deactivate();                // leaving the page closes the text input
-  void replay(const char* line, int32_t show);
+  void replay(const char* line, int32_t show, const VdafsBegin& begin);
 
   platform::Control* checks[5] = {};      // 1638, 1005, 2034, 1984, 2033
   platform::Control* counttexts[5] = {};  // 1972, 1974, 2035, 1985, 1973
@@ -145,7 +153,7 @@ class VdafsPagePlot : public CommandObject {
   void plotnames();    // "Plot Names"
   void eraselayer();   // "Erase layer"
   void help();
-  void replay(const char* line, int32_t show);
+  void replay(const char* line, int32_t show, const VdafsBegin& begin);
 
   platform::Control* selradios[13] = {};  // 1638 1005 1002 2033 2034 1984 1022 1287 1041 1042 1290 1084 1288
   platform::Control* combinecheck = nullptr;  // 1012
@@ -188,7 +196,7 @@ class VdafsPageSelect : public CommandObject {
   void assign();             // "Assign"
   // "Remove elements"; replayed: the recorded answer (1 yes, 0 no), -1 asks.
   void remove(int32_t replayed = -1);
-  void replay(const char* line, int32_t show);
+  void replay(const char* line, int32_t show, const VdafsBegin& begin);
   void shownumber();         // "Show number"
   void help();
 
@@ -243,7 +251,7 @@ class VdafsPageNodes : public CommandObject {
   void plotsurface();                      // "Plot"
   void eraselayer();                       // "Erase layer"
   void help();
-  void run(const char* line, int32_t show);
+  void run(const char* line, int32_t show, const VdafsBegin& begin);
 
   platform::Control* moderadios[6] = {};   // 1240 1288 1005 1002 1289 1287
   platform::Control* activetext = nullptr;     // 1980
@@ -258,7 +266,17 @@ class VdafsPageNodes : public CommandObject {
   int32_t undocount = -1;   // node count before the last generation; -1 none
   int32_t undoentity = 0;   // the SURF that count belongs to
   int32_t neighbour = 0;    // neighbour SURF
-  std::string replayline;   // the line a replayed generation reads its picks from
+  // The picks a replayed generation's line holds, read with the rest of the line: the
+  // neighbour nodes of mode 4 ("_7"), the parameters u v of the nodes placed in mode 5
+  // ("_8"), the node pairs of a generation between nodes (action 8: "_7", and "_6" its
+  // count and origin when the line holds them).
+  struct ReplayedPicks {
+    std::vector<int32_t> neighbours;
+    std::vector<float> placed;
+    std::vector<int32_t> pairs;
+    bool counted = false;
+    int32_t count = 0, origin = 0;
+  } replayed;
   std::vector<int32_t> pickednodes;  // neighbour nodes picked by the last generation
 
  private:
@@ -292,7 +310,7 @@ class VdafsPageElements : public CommandObject {
   void apply();                          // "Apply"
   void eraselayer();                     // "Erase layer"
   void help();
-  void replay(const char* line, int32_t show);
+  void replay(const char* line, int32_t show, const VdafsBegin& begin);
 
   platform::Control* scoperadios[2] = {};       // 1022 1040
   platform::Control* activetext = nullptr;      // 1980
@@ -338,7 +356,7 @@ class VdafsPageStructure : public CommandObject {
   void smoothfe();       // "Smooth FE structure"
   void addentities();    // "Apply"
   void help();
-  void run(const char* line, int32_t show);
+  void run(const char* line, int32_t show, const VdafsBegin& begin);
   // The mesh driver's report: which FE elements each macro element became.
   void noteferanges(const int32_t* macroof, int32_t fecount);
 
@@ -372,12 +390,28 @@ class VdafsPageStructure : public CommandObject {
 void vdafsrefuse(int32_t id);
 void vdafswarn(int32_t id);
 
+// The page id of a replayed line: the number after its keyword (0 when none stands there).
+int32_t vdafslinepage(const char* line);
+// The action a page's line names, the number of its group "_1" (0 when it names none): it
+// chooses the groups the page declares for the line, whose JournalRecord reads the action
+// with the rest (and refuses it when it is no number).
+int32_t vdafslineaction(const char* line);
+// Refuses a replayed line whose group n holds held values where the line's other values or
+// the store give it takes (a part's members, the picks of an element): named as a line
+// refused for a count its declaration takes; journalrefused then holds for the line.
+void vdafsrefusecount(const char* line, int32_t n, const char* field, int32_t held, const std::string& takes);
+
 class CmdVDAFS : public CommandObject {
  public:
   CmdVDAFS();
   ~CmdVDAFS() override;
 
   int32_t run(const char* line, int32_t show);
+  // The six page logic objects, made on first use.
+  void makepages();
+  // The run up to the page's action: the sheet's state opened, the sheet shown (without a
+  // line, or with the show flag), the page of id activated; a negative id stops there.
+  void begin(const char* line, int32_t show, int32_t id);
   void open();
   void close() override;
   // The structure bookkeeping of the open sheet: which structure was current.

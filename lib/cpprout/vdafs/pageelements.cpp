@@ -17,6 +17,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/waitcursor.h"
@@ -61,13 +62,15 @@ void journalstep(int32_t action, const JournalFields& tail = {}) {
     writejournalline(kVdafsCode, JournalFields() << kVdafsPageElements << "_1 " << action << tail);
 }
 
-// The first word and page of a journal line: a line of this page.
+// A line of this page: the keyword and the page id (the line's record reads them with the
+// rest).
 bool elementpageline(const std::string& line) {
-  std::string keyword;
-  int32_t page = 0;
-  return readjournalvalues(line.c_str(), JournalWord{keyword, 64}, page) == 2 && keyword == "#VDAFS" &&
-         page == kVdafsPageElements;
+  return line.compare(0, 6, "#VDAFS") == 0 && line.size() > 6 && (line[6] == ' ' || line[6] == '\t') &&
+         vdafslinepage(line.c_str()) == kVdafsPageElements;
 }
+
+// The most element indices a line of removed elements holds.
+constexpr int32_t kMostIndices = 1 << 20;
 
 }  // namespace
 
@@ -158,24 +161,36 @@ void VdafsPageElements::undodefinition(std::vector<int32_t>& colours) {
 int32_t VdafsPageElements::nextreplayednodes(int32_t* nodes) {
   std::string line;
   while (readplayedline(line)) {
-    int32_t action = -1;
-    if (!elementpageline(line) || journalvalues(line.c_str(), 1, action) != 1 || (action != 6 && action != 7)) {
+    const int32_t named = vdafslineaction(line.c_str());
+    if (!elementpageline(line) || (named != 6 && named != 7)) {
       // The definition ends at a line that is none of its own; that line is lost to the
       // playback and named.
       reportfailure(64943, line);
       return 0;
     }
+    // An element line holds its picked nodes (twenty numbers at least, 0 where fewer were
+    // picked), an undo none; the end of the definition nothing but its action.
+    JournalRecord r(line.c_str());
+    int32_t page = 0, action = 0;
+    std::vector<int32_t> picked;
+    r.group(0).values(page);
+    r.group(1).values(action).field("action");
+    if (named == 6) r.group(3).ints(picked, kDefineNodes).field("nodes");
+    if (!r.read()) return 0;
+    if (r.has(3) && static_cast<int32_t>(picked.size()) < kLineNodes) {
+      vdafsrefusecount(line.c_str(), 3, "nodes", static_cast<int32_t>(picked.size()),
+                       std::to_string(kLineNodes) + " to " + std::to_string(kDefineNodes));
+      return 0;
+    }
     if (action == 7) return 0;
-    const char* group = journalgroup(line.c_str(), 3);
-    if (group == nullptr) {
+    if (!r.has(3)) {
       std::vector<int32_t> colours;
       undodefinition(colours);
       continue;
     }
     std::fill(nodes, nodes + kDefineNodes, 0);
-    int32_t n = 0;
-    while (n < kDefineNodes && readjournalvalue(group, nodes[n])) ++n;
-    return n;
+    std::copy(picked.begin(), picked.end(), nodes);
+    return static_cast<int32_t>(picked.size());
   }
   return 0;
 }
@@ -395,25 +410,40 @@ void VdafsPageElements::eraselayer() {
 
 void VdafsPageElements::help() { showhelp(330); }
 
-void VdafsPageElements::replay(const char* line, int32_t show) {
-  runmode = commandrunmode(line, show);
-  if (line == nullptr) return;
-  beginreplay("VDAFS-Elemente: Elemente definieren", "VDAFS-Elements: Define macro elements", show,
-              vdafscmd->sheetwindow());
-  int32_t action = -1, active = vdastore.active;
+void VdafsPageElements::replay(const char* line, int32_t show, const VdafsBegin& begin) {
+  // The line is read whole first: the action and what its writer gives it - the settings
+  // (5 and 9), the neighbour list (3), the active SURF (4 and 5), the picked nodes of an
+  // element line (6; none for an undo) and the indices of removed elements (11).
+  JournalRecord r(line);
+  const int32_t named = vdafslineaction(line);
+  int32_t page = 0, action = -1, active = vdastore.active;
   int32_t values[6] = {type, neighbourcolour, existingcolour, nodecolour, scope, reserved};
   int32_t list[5];
   std::copy(std::begin(vdaneighbours), std::end(vdaneighbours), list);
-  journalvalues(line, 1, action);
-  journalints(line, 2, values, 6);
-  journalints(line, 4, list, 5);
-  journalvalues(line, 5, active);
+  std::vector<int32_t> indices;
+  r.group(0).values(page);
+  r.group(1).values(action).field("action");
+  if (named == 5 || named == 9)
+    r.group(2).values(values[0], values[1], values[2], values[3], values[4], values[5]).field("type and colours");
+  if (named == 3) r.group(4).values(list[0], list[1], list[2], list[3], list[4]).field("neighbours");
+  if (named == 4 || named == 5) r.group(5).values(active).field("active SURF");
+  if (named == 6) r.group(3).ints(indices, kDefineNodes).field("nodes");
+  if (named == 11) r.group(3).ints(indices, kMostIndices).field("element indices");
+  if (!r.read()) return;
+  if (named == 6 && r.has(3) && static_cast<int32_t>(indices.size()) < kLineNodes) {
+    vdafsrefusecount(line, 3, "nodes", static_cast<int32_t>(indices.size()),
+                     std::to_string(kLineNodes) + " to " + std::to_string(kDefineNodes));
+    return;
+  }
   // The active entity of a line is a SURF of the store, or the line is refused.
   if (active != 0 && vdasurfat(active) == nullptr) {
     reportfailure(64943, line);
-    runmode = 0;
     return;
   }
+  begin();
+  runmode = commandrunmode(line, show);
+  beginreplay("VDAFS-Elemente: Elemente definieren", "VDAFS-Elements: Define macro elements", show,
+              vdafscmd->sheetwindow());
   vdastore.active = active;
   type = values[0];
   neighbourcolour = values[1];
@@ -444,7 +474,7 @@ void VdafsPageElements::replay(const char* line, int32_t show) {
     case 5: definemeshelements(); break;
     case 6:
       // An element line outside a definition (its start was refused) defines nothing.
-      if (journalgroup(line, 3) == nullptr) undo();
+      if (!r.has(3)) undo();
       break;
     case 8:
       showcaption("VDAFS-Elemente: Loesche nicht verwendete Knoten", "VDAFS-Elements: Erase not used nodes");
@@ -452,14 +482,9 @@ void VdafsPageElements::replay(const char* line, int32_t show) {
       break;
     case 9: apply(); break;
     case 10: removeall(); break;
-    case 11: {
-      std::vector<int32_t> picked;
-      const char* group = journalgroup(line, 3);
-      int32_t v = 0;
-      while (group != nullptr && readjournalvalue(group, v)) picked.push_back(v);
-      if (!refused(true, true)) removeelements(picked);
+    case 11:
+      if (!refused(true, true)) removeelements(indices);
       break;
-    }
     default: break;  // 0 and 7 stand around the element lines of a definition
   }
   runmode = 0;

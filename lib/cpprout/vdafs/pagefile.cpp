@@ -15,6 +15,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/state.h"
@@ -332,14 +333,21 @@ void VdafsPageFile::help() { showhelp(324); }
 
 void VdafsPageFile::deactivate() { closevdafile(); }
 
-void VdafsPageFile::replay(const char* line, int32_t show) {
+void VdafsPageFile::replay(const char* line, int32_t show, const VdafsBegin& begin) {
+  // The line is read whole first: the action, and the file it names (the VDAFS file of
+  // reading all types (1) and of writing (4), the binary file of loading (2) and saving (3)).
+  JournalRecord r(line);
+  const int32_t named = vdafslineaction(line);
+  int32_t page = 0, action = 0;
+  std::string text, binary;
+  r.group(0).values(page);
+  r.group(1).values(action).field("action");
+  if (named == 1 || named == 4) r.group(2).name(text);
+  if (named == 2 || named == 3) r.group(3).name(binary);
+  if (!r.read()) return;
+  begin();
   runmode = commandrunmode(line, show);
-  if (line == nullptr) return;
   beginreplay("VDAFS-Datei: VDAFS-Daten laden", "VDAFS-File: Load VDAFS data", show, vdafscmd->sheetwindow());
-  int32_t action = 0;
-  journalvalues(line, 1, action);
-  const std::string text = readjournalname(journalgroup(line, 2));
-  const std::string binary = readjournalname(journalgroup(line, 3));
   if (!text.empty() && action != 4) vdapath = text;
   if (!binary.empty()) vdpath = binary;
   if (show) setcontrols();

@@ -11,6 +11,9 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
+#include "cpprout/framework/numberscan.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -46,15 +49,10 @@ JournalFields grouplist(int32_t n, const std::vector<T>& values) {
   return out;
 }
 
-// Every value of field group n (up to the next tag or the line end).
-template <typename T>
-std::vector<T> groupvalues(const char* line, int32_t n) {
-  std::vector<T> values;
-  const char* text = journalgroup(line, n);
-  T v{};
-  while (text != nullptr && readjournalvalue(text, v)) values.push_back(v);
-  return values;
-}
+// The most picks a line of a generation holds (a list of its own, on continuation lines).
+constexpr int32_t kMostPicks = 1 << 20;
+// The longest text of the placed parameters ("_8"): every pick's two numbers.
+constexpr size_t kPlacedText = 64 * static_cast<size_t>(kMostPicks);
 
 }  // namespace
 
@@ -152,8 +150,7 @@ void VdafsPageNodes::generatenodes() {
     case kModeGraphical: {
       std::vector<float> placed;
       if (demoplays) {
-        placed = groupvalues<float>(replayline.c_str(), 8);
-        placed.resize(placed.size() / 2 * 2);
+        placed = replayed.placed;
         for (size_t k = 0; k < placed.size(); k += 2) {
           float xyz[3];
           evalvdasurface(*surf, &placed[k], 1, xyz);
@@ -173,8 +170,11 @@ void VdafsPageNodes::generatenodes() {
       int32_t pairs[2 * kNodePairs] = {};
       int32_t paircount = 0;
       if (demoplays) {
-        journalvalues(replayline.c_str(), 6, count, origin);
-        journalints(replayline.c_str(), 7, pairs, 2 * kNodePairs);
+        if (replayed.counted) {
+          count = replayed.count;
+          origin = replayed.origin;
+        }
+        std::copy(replayed.pairs.begin(), replayed.pairs.end(), pairs);
       }
       nodesbetweennodes(count, origin, pairs, paircount);
       pickpending = 0;
@@ -223,13 +223,13 @@ void VdafsPageNodes::fromneighbour() {
     points[3 * static_cast<size_t>(i) + 1] = n.y;
     points[3 * static_cast<size_t>(i) + 2] = n.z;
   }
-  const std::vector<int32_t> replayed = playing() ? groupvalues<int32_t>(replayline.c_str(), 7) : std::vector<int32_t>{};
+  const std::vector<int32_t> picks = playing() ? replayed.neighbours : std::vector<int32_t>{};
   pickpending = 1;
   for (size_t pass = 0;; ++pass) {
     int32_t picked = 0;
     if (playing()) {
-      if (pass >= replayed.size()) break;
-      picked = replayed[pass];
+      if (pass >= picks.size()) break;
+      picked = picks[pass];
     } else {
       int32_t result[1] = {0};
       if (pickpoints({.points = points.data(), .flags = pickable.data(), .count = other->nodecount, .results = result,
@@ -344,26 +344,50 @@ void VdafsPageNodes::eraselayer() {
 
 void VdafsPageNodes::help() { showhelp(329); }
 
-void VdafsPageNodes::run(const char* line, int32_t show) {
-  runmode = commandrunmode(line, show);
-  if (line == nullptr) return;
-  int32_t action = 0, active = vdastore.active;
+void VdafsPageNodes::run(const char* line, int32_t show, const VdafsBegin& begin) {
+  // The line is read whole first: the action and what its writer gives it - the active
+  // SURF (1, 2, 3, 7, 8, 10, 11) and the settings (1, 2, 3, 8), the neighbour list (4, 9),
+  // the neighbour (6), the nodes left (11), and the picks of a generation (2: the neighbour
+  // nodes of mode 4 or the placed parameters of mode 5; 8: the node pairs).
+  JournalRecord r(line);
+  const int32_t named = vdafslineaction(line);
+  int32_t page = 0, action = 0, active = vdastore.active, left = -1;
   int32_t values[4] = {mode, count, colour, neighbour};
   int32_t list[5];
   std::copy(std::begin(vdaneighbours), std::end(vdaneighbours), list);
-  journalvalues(line, 1, action);
-  journalvalues(line, 2, active);
-  journalints(line, 3, values, 4);
-  journalints(line, 4, list, 5);
-  journalvalues(line, 5, values[3]);
+  ReplayedPicks picks;
+  std::string placed;
+  r.group(0).values(page);
+  r.group(1).values(action).field("action");
+  if (named == 1 || named == 2 || named == 3 || named == 7 || named == 8 || named == 10 || named == 11)
+    r.group(2).values(active).field("active SURF");
+  if (named == 1 || named == 2 || named == 3 || named == 8)
+    r.group(3).values(values[0], values[1], values[2], values[3]).field("mode, count, colour, neighbour");
+  if (named == 4 || named == 9) r.group(4).values(list[0], list[1], list[2], list[3], list[4]).field("neighbours");
+  if (named == 6) r.group(5).values(values[3]).field("neighbour");
+  if (named == 11) r.group(6).values(left).field("nodes left").required();
+  if (named == 8) r.group(6).values(picks.count, picks.origin).field("count, origin");
+  if (named == 2) r.group(7).ints(picks.neighbours, kMostPicks).field("neighbour nodes");
+  if (named == 8) r.group(7).ints(picks.pairs, 2 * kNodePairs).field("node pairs");
+  if (named == 2) r.group(8).list(placed, kPlacedText);
+  if (!r.read()) return;
+  picks.counted = named == 8 && r.has(6);
+  picks.placed.assign(static_cast<size_t>(checkreallist(placed).count), 0.0f);
+  parsefloats(placed.c_str(), picks.placed.data(), static_cast<int32_t>(picks.placed.size()));
+  if (picks.placed.size() % 2 != 0) {
+    vdafsrefusecount(line, 8, "placed parameters", static_cast<int32_t>(picks.placed.size()),
+                     "an even count (u v of each node)");
+    return;
+  }
   // Entity indices of the line name SURFs of the store (0: none), or the line is refused.
   const bool badactive = active != 0 && vdasurfat(active) == nullptr;
   const bool badneighbour = values[3] != 0 && vdasurfat(values[3]) == nullptr;
   if (badactive || badneighbour || values[0] < 0 || values[0] >= kModes) {
     reportfailure(64943, line);
-    runmode = 0;
     return;
   }
+  begin();
+  runmode = commandrunmode(line, show);
   vdastore.active = active;
   mode = values[0];
   count = values[1];
@@ -380,7 +404,7 @@ void VdafsPageNodes::run(const char* line, int32_t show) {
       break;
     case 2:
       beginreplay("VDAFS-Knoten: Knotenpunkte erzeugen", "VDAFS-Nodes: Generate nodes", show, sheet);
-      replayline = line;
+      replayed = std::move(picks);
       generatenodes();
       break;
     case 3:
@@ -406,7 +430,7 @@ void VdafsPageNodes::run(const char* line, int32_t show) {
       break;
     case 8:
       beginreplay("", "", show, sheet);
-      replayline = line;
+      replayed = std::move(picks);
       mode = kModeBetween;
       generatenodes();
       break;
@@ -422,8 +446,7 @@ void VdafsPageNodes::run(const char* line, int32_t show) {
     case 11: {
       beginreplay("", "", show, sheet);
       VdaSurf* surf = vdasurfat(vdastore.active);
-      int32_t left = -1;
-      if (surf == nullptr || journalvalues(line, 6, left) != 1 || left < 0 || left > surf->nodecount) {
+      if (surf == nullptr || left < 0 || left > surf->nodecount) {
         reportfailure(64943, line);
         break;
       }
@@ -434,6 +457,6 @@ void VdafsPageNodes::run(const char* line, int32_t show) {
     }
     default: break;
   }
-  replayline.clear();
+  replayed = ReplayedPicks();
   runmode = 0;
 }

@@ -8,6 +8,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -97,26 +98,26 @@ void VdafsPagePlot::eraselayer() { deletelists(nullptr, 1, 1); }
 
 void VdafsPagePlot::help() { showhelp(323); }
 
-void VdafsPagePlot::replay(const char* line, int32_t show) {
+void VdafsPagePlot::replay(const char* line, int32_t show, const VdafsBegin& begin) {
+  // The line is read whole first: the action (1, the plot), the choice, combine and use
+  // layer, and one plotted flag per entity in table order - a line may hold fewer (those
+  // it lacks keep theirs), never more than the store has entities.
+  JournalRecord r(line);
+  int32_t page = 0, action = 0, values[3] = {};
+  std::vector<int32_t> plotted;
+  r.group(0).values(page);
+  r.group(1).values(action).field("action").required();
+  r.group(2).values(values[0], values[1], values[2]).field("choice, combine, use layer").required();
+  r.group(3).ints(plotted, vdastore.count).field("plotted flags").required();
+  if (!r.read()) return;
+  if (action != 1) {
+    reportfailure(64943, line);
+    return;
+  }
+  begin();
   runmode = commandrunmode(line, show);
-  if (line == nullptr) return;
   beginreplay("VDAFS-Plot: VDAFS-Elemente plotten", "VDAFS-Plot: Plot VDAFS elements", show,
               vdafscmd->sheetwindow());
-  int32_t values[3] = {selection, combine, uselayer};
-  const char* flags = journalgroup(line, 3);
-  if (journalints(line, 2, values, 3) != 3 || flags == nullptr) {
-    reportfailure(64943, line);
-    runmode = 0;
-    return;
-  }
-  // One value per entity in table order: every word of the group is an integer, or the line
-  // is refused before anything changes.
-  std::vector<int32_t> plotted;
-  for (int32_t v = 0; readjournalvalue(flags, v);) plotted.push_back(v);
-  if (refusejournalword(line, flags)) {
-    runmode = 0;
-    return;
-  }
   selection = values[0] >= 0 && values[0] < kChoices ? values[0] : 6;
   combine = values[1] != 0 ? 1 : 0;
   uselayer = values[2] != 0 ? 1 : 0;

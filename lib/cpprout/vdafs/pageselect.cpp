@@ -14,6 +14,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/graphics/displaylists.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int32_t kKindOfButton[6] = {kVdaCurve, kVdaSurf, kVdaFace, kVdaPoint, kVdaPset, kVdaCircle};
 // Member indices written on one physical line of a part list.
 constexpr int32_t kMembersPerLine = 40;
+// xmin, xmax, ymin, ymax, zmin, zmax: fewer are said as such (63731), more refused.
+constexpr ListCount kLimitsField{"XYZ limits", 0, 6};
 
 // " _3 <count> <indices>" of a part selection, continued on further lines as it grows.
 JournalFields partfields(const std::vector<int32_t>& part) {
@@ -46,16 +49,21 @@ JournalFields partfields(const std::vector<int32_t>& part) {
   return fields;
 }
 
-// The part selection of a replayed line's "_3" list; false for a list that does not read or
-// names no entity of the store.
-bool readpart(const char* line, std::vector<int32_t>& part) {
-  const char* p = journalgroup(line, 3);
-  int32_t count = 0;
-  if (p == nullptr || !readjournalvalue(p, count) || count < 0 || count > vdastore.count) return false;
+// The part selection of a replayed line's "_3" list, its count and then its members; false
+// for a list of another count than it says (the line refused so) or one that names no
+// entity of the store.
+bool readpart(const char* line, const std::vector<int32_t>& list, std::vector<int32_t>& part) {
+  const int32_t count = list.empty() ? -1 : list[0];
+  const int32_t held = static_cast<int32_t>(list.size()) - 1;
+  if (count >= 0 && count <= vdastore.count && held != count) {
+    vdafsrefusecount(line, 3, "part members", held, std::to_string(count));
+    return false;
+  }
+  if (count < 0 || count > vdastore.count) return false;
   part.assign(static_cast<size_t>(vdastore.count) + 1, 0);
-  for (int32_t k = 0; k < count; ++k) {
-    int32_t index = 0;
-    if (!readjournalvalue(p, index) || index < 1 || index > vdastore.count) return false;
+  for (int32_t k = 1; k <= count; ++k) {
+    const int32_t index = list[static_cast<size_t>(k)];
+    if (index < 1 || index > vdastore.count) return false;
     part[static_cast<size_t>(index)] = 1;
   }
   return true;
@@ -152,6 +160,7 @@ void VdafsPageSelect::graphically() {
 void VdafsPageSelect::bylimits() {
   readcontrols();
   float values[6] = {};
+  if (!listcount(limits, kLimitsField)) return;
   if (parsefloats(limits.c_str(), values, 6) < 6) {
     msgid(63731);
     return;
@@ -236,50 +245,61 @@ void VdafsPageSelect::remove(int32_t replayed) {
   showtotal();
 }
 
-void VdafsPageSelect::replay(const char* line, int32_t show) {
-  int32_t action = 0;
-  // A line without an action only activates the page, as a line of the page always did.
-  if (line == nullptr || journalvalues(line, 1, action) == 0) return;
-  beginreplay("VDAFS-Auswahl: Auswaehlen / Entfernen", "VDAFS-Selection: Select / Remove", show,
-              vdafscmd->sheetwindow());
-  int32_t a = 0, b = 0;
-  const int32_t values = journalvalues(line, 2, a, b);
-  bool ok = vdastore.count > 0;
-  if (ok) {
+void VdafsPageSelect::replay(const char* line, int32_t show, const VdafsBegin& begin) {
+  // The line is read whole first: the action and what it holds - the combination and the
+  // part (1), the set (3), the target and its value (4), the answer (5), show names and
+  // the part (6), show names (7). A line without an action only activates the page, as a
+  // line of the page always did.
+  JournalRecord r(line);
+  const int32_t named = vdafslineaction(line);
+  int32_t page = 0, action = 0, a = 0, b = 0;
+  std::vector<int32_t> list;  // the part's count and members
+  r.group(0).values(page);
+  r.group(1).values(action).field("action");
+  if (named == 4) r.group(2).values(a, b).field("target, value").required();
+  else if (named == 1 || named == 3 || named == 5 || named == 6 || named == 7) r.group(2).values(a).required();
+  if (named == 1 || named == 6) r.group(3).ints(list, vdastore.count + 1).field("part").required();
+  if (!r.read()) return;
+  // The values are checked against the store before anything changes.
+  std::vector<int32_t> chosen;
+  bool ok = !r.has(1) || vdastore.count > 0;
+  if (ok && r.has(1)) {
     switch (action) {
-      case 1:
-        ok = values >= 1 && a >= 0 && a <= 3 && readpart(line, part);
-        if (ok) {
-          combinevdaselection(part, a);
-          discardpart();
-        }
-        break;
-      case 2: clearvdaselection(); break;
-      case 3:
-        ok = values >= 1 && (a == 1 || a == 2);
-        if (ok) storevdaselection(a);
-        break;
-      case 4:
-        ok = values == 2 && a >= 0 && a <= 2;
-        if (ok) assignvdaids(a, b);
-        break;
-      case 5:
-        ok = values >= 1 && (a == 0 || a == 1);
-        if (ok) remove(a);
-        break;
-      case 6:
-        ok = values >= 1 && readpart(line, part);
-        if (ok) plotvdanames(kVdaNameList, 3, 2, kVdaNamesFlags, part.data(), a != 0 ? 1 : 0, 0);
-        discardpart();
-        break;
-      case 7:
-        ok = values >= 1;
-        if (ok) plotvdanames(kVdaNameList, 3, 2, kVdaNamesSelected, nullptr, a != 0 ? 1 : 0, 0);
-        break;
+      case 1: ok = a >= 0 && a <= 3 && readpart(line, list, chosen); break;
+      case 2:
+      case 7: break;
+      case 3: ok = a == 1 || a == 2; break;
+      case 4: ok = a >= 0 && a <= 2; break;
+      case 5: ok = a == 0 || a == 1; break;
+      case 6: ok = readpart(line, list, chosen); break;
       default: ok = false; break;
     }
   }
-  if (!ok) reportfailure(64943, line);
+  if (!ok) {
+    if (!journalrefused(line)) reportfailure(64943, line);
+    return;
+  }
+  begin();
+  if (!r.has(1)) return;
+  beginreplay("VDAFS-Auswahl: Auswaehlen / Entfernen", "VDAFS-Selection: Select / Remove", show,
+              vdafscmd->sheetwindow());
+  switch (action) {
+    case 1:
+      part = std::move(chosen);
+      combinevdaselection(part, a);
+      discardpart();
+      break;
+    case 2: clearvdaselection(); break;
+    case 3: storevdaselection(a); break;
+    case 4: assignvdaids(a, b); break;
+    case 5: remove(a); break;
+    case 6:
+      part = std::move(chosen);
+      plotvdanames(kVdaNameList, 3, 2, kVdaNamesFlags, part.data(), a != 0 ? 1 : 0, 0);
+      discardpart();
+      break;
+    default: plotvdanames(kVdaNameList, 3, 2, kVdaNamesSelected, nullptr, a != 0 ? 1 : 0, 0); break;
+  }
   if (show) fillcontrols();
 }
 

@@ -15,6 +15,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/waitcursor.h"
@@ -278,15 +279,19 @@ void VdafsPageStructure::noteferanges(const int32_t* macroof, int32_t fecount) {
   }
 }
 
-void VdafsPageStructure::run(const char* line, int32_t show) {
+void VdafsPageStructure::run(const char* line, int32_t show, const VdafsBegin& begin) {
+  // The line is read whole first: the action, and for adding entities (4) the five
+  // options.
+  JournalRecord r(line);
+  int32_t page = 0, action = 0, values[5] = {};
+  r.group(0).values(page);
+  r.group(1).values(action).field("action");
+  if (vdafslineaction(line) == 4) r.group(2).values(values[0], values[1], values[2], values[3], values[4]).field("options");
+  if (!r.read()) return;
+  begin();
   runmode = commandrunmode(line, show);
-  if (line == nullptr) return;
   beginreplay("", "", show, vdafscmd->sheetwindow());
-  int32_t action = 0;
-  journalvalues(line, 1, action);
-  if (action == 4) {
-    int32_t values[5] = {addpoints, addcircles, addcurves, target, onlyselected};
-    journalints(line, 2, values, 5);
+  if (action == 4 && r.has(2)) {
     addpoints = values[0] != 0;
     addcircles = values[1] != 0;
     addcurves = values[2] != 0;
