@@ -252,7 +252,7 @@ TEST_F(IntersectionCmd, RefusedLinesChangeNothing) {
        failed},
       {"cone with equal radii", "#intersection _1 5 0 3 1 _2 2 2 _3 0,0,0 _4 0,0,1 \n _5 _ _6 _ \n", failed},
       {"kind 7", "#intersection _1 7 0 3 1 _2 1 1 _3 0,0,0 _4 0,0,1 \n _5 _ _6 _ \n", "can not be read"},
-      {"no radii", "#intersection _1 4 0 3 1 _3 0,0,0 _4 _ \n _5 _ _6 _ \n", "can not be read"},
+      {"no radii", "#intersection _1 4 0 3 1 _3 0,0,0 _4 _ \n _5 _ _6 _ \n", "group _2 (R1, R2) is missing"},
       {"a text too long", "#intersection _1 4 0 3 1 _2 1 0 _3 " + longlist + " _4 _ \n _5 _ _6 _ \n",
        "longer than its field"},
       {"Undo without an application", "#intersection $u \n", "there is nothing to undo"},

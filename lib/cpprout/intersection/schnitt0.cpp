@@ -11,6 +11,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
@@ -43,6 +44,9 @@ constexpr int32_t kTemplate = 173;
 constexpr int32_t kHelpId = 1032;
 // Characters of a point or direction text.
 constexpr size_t kTextSize = 49;
+const char* const kTextFields[4] = {"P1", "P2", "P3", "direction"};
+// The direction of "2 Nodes": two node positions, or one to three vector components.
+constexpr ListCount kDirectionField{"Direction vector", 0, 3};
 
 bool plotted(int32_t type) { return plotparams.structtype == type && !plotparams.plotted.empty(); }
 
@@ -209,13 +213,19 @@ int32_t intersection(const char* line, int32_t show) {
 }
 
 int32_t CmdIntersection::run(const char* line, int32_t show) {
-  // Every word of the line's groups is a number or a list of numbers: one that is none
-  // changes nothing.
-  if (line != nullptr && !numericline(line)) return 1;
-  // The kind, mode, group and store flag are integers: one beyond int32 refuses the line
-  // before the command's defaults are set.
-  int32_t head[4] = {};
-  if (line != nullptr && (journalints(line, 1, head, 4), journalrefused(line))) return 1;
+  // The whole line is read before the command's defaults are set: a line refused changes
+  // nothing. An application line carries every group; an Undo line none.
+  JournalRecord r(line);
+  const char action = r.action();
+  Replayed v;
+  if (line != nullptr && action != 'u') {
+    r.group(1).values(v.kind, v.directionmode, v.group, v.storing).required();
+    r.group(2).values(v.r1, v.r2).field("R1, R2").required();
+    // Every text missing from a line is empty. The direction's count depends on the
+    // direction mode: the application checks it.
+    for (int32_t n = 3; n <= 6; ++n) r.group(n).list(v.texts[n - 3], kTextSize).field(kTextFields[n - 3]);
+  }
+  if (line != nullptr && !r.read()) return 1;
   if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
   runmode = commandrunmode(line, show);
   // Only a "$u" line right after its application finds what it takes back.
@@ -224,47 +234,32 @@ int32_t CmdIntersection::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Schnitt: Schnittpunkte auf Regelflaechen berechnen",
               "Intersection: Calculate intersection nodes on regular surfaces", show, dialog.get());
-  if (journalaction(line) == 'u') {
+  if (action == 'u') {
     replayundo = std::move(undoable);
     undoreplayed(line);
+  } else if (action != 0) {
+    refuseunreadable(line);
   } else {
-    replay(line);
+    replay(line, v);
   }
   close();
   runmode = 0;
   return 1;
 }
 
-void CmdIntersection::replay(const char* line) {
-  int32_t k = 0, mode = 0, g = 0, store = 0;
-  float radii[2] = {};
-  if (journalvalues(line, 1, k, mode, g, store) < 4 || journalvalues(line, 2, radii[0], radii[1]) < 2 || k < 0 ||
-      k > 6 || mode < 0 || mode > 1) {
+void CmdIntersection::replay(const char* line, const Replayed& v) {
+  if (v.kind < 0 || v.kind > 6 || v.directionmode < 0 || v.directionmode > 1) {
     refuseunreadable(line);
     return;
   }
-  // Every text of the line: one missing from it is empty, never the last line's.
-  std::string texts[4];
-  for (int32_t n = 3; n <= 6; ++n) {
-    std::string word;
-    // An escaped word may be three times as long as the text it stands for.
-    if (boundedjournallist(line, n, 3 * kTextSize, word) < 0) return;
-    texts[n - 3] = decodejournalword(word);
-    if (texts[n - 3].size() > kTextSize) {
-      refusetoolong(line);
-      return;
-    }
-    // The points and the direction are lists of numbers.
-    if (!numberlistword(line, texts[n - 3], false)) return;
-  }
-  kind = k;
-  directionmode = mode;
-  group = g;
-  storing = store;
-  r1 = radii[0];
-  r2 = radii[1];
-  for (int i = 0; i < 3; ++i) points[i] = texts[i];
-  direction = texts[3];
+  kind = v.kind;
+  directionmode = v.directionmode;
+  group = v.group;
+  storing = v.storing;
+  r1 = v.r1;
+  r2 = v.r2;
+  for (int i = 0; i < 3; ++i) points[i] = v.texts[i];
+  direction = v.texts[3];
   if (runmode == 2) writecontrols();
   execute();
   // What a "$u" line after this one takes back, before close makes the application final.
@@ -362,6 +357,7 @@ void CmdIntersection::execute() {
   commit();
   readcontrols();
   if (directionmode == 0) direction.clear();
+  if (!listcount(direction, kDirectionField)) return;
   const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   // Without a selected node there is nothing to apply (and nothing to record).

@@ -122,8 +122,14 @@ class CmdIntersection : public CommandObject {
 
  private:
   bool pending() const;
-  // A replayed application line; refused when its values do not read.
-  void replay(const char* line);
+  // The values of a replayed application line, read before the command's defaults are set.
+  struct Replayed {
+    int32_t kind = 0, directionmode = 0, group = 0, storing = 0;
+    float r1 = 0, r2 = 0;
+    std::string texts[4];  // P1, P2, P3, direction
+  };
+  // A replayed application line; refused when its kind or direction mode is none.
+  void replay(const char* line, const Replayed& v);
   void undoreplayed(const char* line);
   void journal() const;
 };
