@@ -123,7 +123,8 @@ TEST_F(DefElem, RefusedLines) {
                             "#defelem _1 5 30 1 1 _2 " + longlist + longlist + " \n"
                             "#defelem _1 5 30 1 1 _2 1,2,12 \n#defelem $u _1 3 \n"));
   EXPECT_EQ(runfailures(), failures + 5);
-  EXPECT_EQ(countmessages("its values can not be read"), 2);
+  EXPECT_EQ(countmessages("group _2 (Nodes) is missing"), 1);
+  EXPECT_EQ(countmessages("group _1 holds 2 values, but takes 4"), 1);
   EXPECT_EQ(countmessages("there is nothing to undo"), 1);  // the last element is not 3
   EXPECT_EQ(countmessages("longer than its field"), 1);
   EXPECT_EQ(countmessages("Node 12 is not defined"), 1);

@@ -235,7 +235,7 @@ TEST_F(DeleteElem, RefusedLinesChangeNothing) {
   const int32_t failures = runfailures();
   play(writedemo("bad.dem", "#demovers 60\n#deleteelem _1 \n#deleteelem _1 0 1 \n#deleteelem $u \n"));
   EXPECT_EQ(runfailures(), failures + 3);
-  EXPECT_EQ(countmessages("its values can not be read"), 1);
+  EXPECT_EQ(countmessages("group _1 holds 0 values, but takes 2"), 1);
   EXPECT_EQ(countmessages("there is nothing to undo"), 1);
   EXPECT_EQ(countmessages("Specify element selection"), 1);
   EXPECT_EQ(festruct.elemcount, 6);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -50,18 +50,6 @@ StructureContainer* current() {
 void deletetemplists() {
   deletelists("m_temp", 1, 1);
   deletelists("m_temp2", 1, 1);
-}
-
-// True when the line holds the action word ("$k", "$p") as a word of its own.
-bool hasaction(const char* line, char letter) {
-  for (const char* p = std::strchr(line, '$'); p != nullptr; p = std::strchr(p + 1, '$')) {
-    if (p[1] != letter) continue;
-    const bool start = p == line || p[-1] == ' ' || p[-1] == '\t';
-    const char next = p[2];
-    if (start && (next == '\0' || next == ' ' || next == '\t' || next == '\r' || next == '\n'))
-      return true;
-  }
-  return false;
 }
 
 // The picture shows the structure that changed: plot it again, with a new plotted set
@@ -123,15 +111,21 @@ int32_t CmdComprim::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("PktKomprimierung: Zusammenfallende Knoten entfernen",
               "NodeCompr: Delete nodes with identical coordinates", show, dialogwindow());
-  if (journalgroup(line, 1) != nullptr && journalvalues(line, 1, tolerance) != 1) {
-    refuseunreadable(line);
-    runmode = 0;
-    return 1;
+  // "$k" compresses, "$p" shows the pairs; a line without "_1" runs with no tolerance, which
+  // both refuse.
+  JournalRecord r(line);
+  const char action = r.action();
+  r.group(1).values(tolerance).field("Eps");
+  if (r.read()) {
+    if (action != 'k' && action != 'p') {
+      refuseunreadable(line);
+    } else {
+      // The dialog shows the tolerance the line runs with.
+      if (show) writecontrols();
+      if (action == 'k') apply();
+      else plot();
+    }
   }
-  // The dialog shows the tolerance the line runs with.
-  if (show) writecontrols();
-  if (hasaction(line, 'k')) apply();
-  if (hasaction(line, 'p')) plot();
   close();
   runmode = 0;
   return 1;

@@ -9,6 +9,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -28,6 +29,9 @@ constexpr int32_t kTemplate = 262;
 constexpr int32_t kHelpId = 262;
 constexpr int32_t kBeam = 20;
 constexpr int32_t kWideRow = 9;  // words of a row with both eccentricity nodes
+// The coordinates typed for a new node of each group.
+constexpr ListCount kBeamPointFields[3] = {
+    {"3. Node xyz", 0, 3}, {"4. Node xyz", 0, 3}, {"5. Node xyz", 0, 3}};
 
 
 // Node entry w of row when it names a node of s, else 0.
@@ -151,27 +155,29 @@ int32_t CmdDefbeam::run(const char* line, int32_t show) {
   runmode = commandrunmode(line, show);
   init();
   if (line == nullptr) return 1;
-  if (journalaction(line) == 'p') {
+  JournalRecord r(line);
+  if (r.action() == 'p') {
     beginreplay("Balken: Plot Zusatzknoten", "Beam: Plot additional nodes", show, dialogwindow());
     // Lines without "_1" (older files) plot from the middles, without superimposing.
     int32_t checks[2] = {};
-    journalints(line, 1, checks, 2);
-    node13 = checks[0] != 0 ? 1 : 0;
-    superimpose = checks[1] != 0 ? 1 : 0;
-    if (show) writecontrols();
-    plot();
+    r.group(1).values(checks[0], checks[1]).field("Nodes 1 -> 3, Superimpose");
+    if (r.read()) {
+      node13 = checks[0] != 0 ? 1 : 0;
+      superimpose = checks[1] != 0 ? 1 : 0;
+      if (show) writecontrols();
+      plot();
+    }
   } else {
     beginreplay("Balken: Zusatzknoten fuer Balkenelemente", "Beam: Additional nodes for beam elements", show,
                 dialogwindow());
+    // The coordinates of a node count only in its mode xyz: Apply checks them.
     BeamNodes b;
-    bool ok = journalaction(line) == 's' && journalints(line, 1, b.mode, 3) == 3 &&
-              journalints(line, 2, b.node, 3) == 3;
-    for (int32_t k = 0; k < 3 && ok; ++k) {
-      ok = b.mode[k] >= 1 && b.mode[k] <= 3;
-      if (ok) ok = boundedjournallist(line, 3 + k, kBeamText, b.text[k]) >= 0;
-      if (!ok) break;
-    }
-    if (!ok) {
+    r.group(1).values(b.mode[0], b.mode[1], b.mode[2]).field("modes").required();
+    r.group(2).values(b.node[0], b.node[1], b.node[2]).field("node numbers").required();
+    for (int32_t k = 0; k < 3; ++k) r.group(3 + k).list(b.text[k], kBeamText);
+    if (!r.read()) {
+      // refused as it was read
+    } else if (r.action() != 's' || std::any_of(std::begin(b.mode), std::end(b.mode), [](int32_t m) { return m < 1 || m > 3; })) {
       refuseunreadable(line);
     } else {
       nodes = b;
@@ -224,6 +230,9 @@ void CmdDefbeam::apply() {
   readcontrols();
   if (nodes.mode[0] == 3 && nodes.mode[1] == 3 && nodes.mode[2] == 3) return;
   if (!finitefields({}, {nodes.text[0], nodes.text[1], nodes.text[2]})) return;
+  // The coordinates of a new node: up to three numbers, a missing one 0.
+  for (int32_t k = 0; k < 3; ++k)
+    if (nodes.mode[k] == 1 && !listcount(nodes.text[k], kBeamPointFields[k])) return;
   const int32_t type = currenttype();
   // A node number that names no node is refused before anything is written or stored.
   if (const int32_t k = missingbeamnode(structbytype(type), nodes)) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -34,6 +34,10 @@ constexpr int32_t kLargestNumber = 99998;
 // The three fix points: a node ID, or a point of two numbers or more (up to ten are read).
 constexpr ListCount kFixPointFields[3] = {
     {"P1", 0, kFixPointNumbers}, {"P2", 0, kFixPointNumbers}, {"P3", 0, kFixPointNumbers}};
+// The number field: one system, or the range of the first to the second.
+constexpr ListCount kIdField{"Number", 0, 2};
+// The z direction of the boundary systems: a vector (none is a direction too short).
+constexpr ListCount kZDirectionField{"Z direction", 3, 3};
 
 int32_t definedsystems() {
   int32_t n = 0;
@@ -78,18 +82,34 @@ int32_t CmdDefcoor::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("KoorSystem: Koordinatensystem definieren", "CoorSystem: Define coordinate system", show,
               dialogwindow());
-  const bool plotline = std::strchr(line, kPlotMarker) != nullptr;
-  const char action = plotline ? 'p' : journalaction(line);
-  bool ok = boundedjournallist(line, 6, kCoorIdText, idtext) >= 0 && numberlistword(line, idtext, true);
-  if (ok && action != 'p' && action != 'd') {
-    int32_t n = 0, k = 0, inc = 0;
-    float a = 0;
-    ok = action == 0 && journalvalues(line, 1, n, k, inc, a) == 4 &&
-         (k == 0 || std::find(std::begin(kCoorKinds), std::end(kCoorKinds), k) != std::end(kCoorKinds));
-    std::string texts[4];
-    for (int32_t g = 0; g < 4 && ok; ++g)
-      ok = boundedjournallist(line, 2 + g, kCoorText, texts[g]) >= 0 && numberlistword(line, texts[g], false);
-    if (ok) {
+  // The Plot line is marked by a word of its own before its groups, the other lines by
+  // their action: each carries the groups its action reads.
+  JournalRecord r(line);
+  std::string marker;
+  const bool plotline = r.has(0);
+  if (plotline) r.group(0).values(JournalText{marker, 3}).field("the Plot marker");
+  const char action = plotline ? 'p' : r.action();
+  const bool define = action != 'p' && action != 'd';
+  // The number field holds a range for Plot and Delete; which of its numbers Apply reads
+  // depends on the kind (Apply checks them).
+  std::string ids;
+  if (define) r.group(6).list(ids, kCoorIdText, true);
+  else r.group(6).list(ids, kCoorIdText, kIdField, true);
+  int32_t n = 0, k = 0, inc = 0;
+  float a = 0;
+  std::string texts[4];
+  if (define) {
+    r.group(1).values(n, k, inc, a).required();
+    for (int32_t g = 0; g < 4; ++g) r.group(2 + g).list(texts[g], kCoorText);
+  }
+  if (!r.read()) {
+    // refused as it was read
+  } else if ((plotline && (marker != std::string{kPlotMarker, 'p'} || r.action() != 0)) || (define && action != 0) ||
+             (define && k != 0 && std::find(std::begin(kCoorKinds), std::end(kCoorKinds), k) == std::end(kCoorKinds))) {
+    refuseunreadable(line);
+  } else {
+    idtext = ids;
+    if (define) {
       number = n;
       kind = k;
       increment = inc;
@@ -97,10 +117,6 @@ int32_t CmdDefcoor::run(const char* line, int32_t show) {
       for (int32_t g = 0; g < 3; ++g) points[g] = texts[g];
       zdirection = texts[3];
     }
-  }
-  if (!ok) {
-    refuseunreadable(line);
-  } else {
     if (show) writecontrols();
     if (action == 'p') plot();
     else if (action == 'd') deletesystems();
@@ -184,6 +200,7 @@ void CmdDefcoor::apply() {
   // what was done and a replay, which answers every question with yes, does the same.
   bool define = true;
   if (kind == 7) {
+    if (!trimmed(zdirection).empty() && !listcount(zdirection, kZDirectionField)) return;
     const int32_t selected = currentstruct != nullptr ? countselectednodes(*currentstruct) : 0;
     if (definedsystems() + selected > kCoorUserSlots) {
       refuse(63568, kCoorUserSlots);
@@ -195,6 +212,8 @@ void CmdDefcoor::apply() {
       refuse(63311);
       define = false;
     }
+  } else if (kind >= 11 && !listcount(idtext, kIdField)) {
+    return;
   } else if (kind < 11) {
     if (definedsystems() >= kCoorUserSlots) {
       refuse(63568, kCoorUserSlots);
@@ -265,6 +284,7 @@ void CmdDefcoor::plotapplied() {
 
 void CmdDefcoor::deletesystems() {
   readcontrols();
+  if (!listcount(idtext, kIdField)) return;
   int32_t v[2] = {};
   const int32_t n = parseints(idtext.c_str(), v, 2);
   if (n == 0) return;
@@ -280,6 +300,7 @@ void CmdDefcoor::deletesystems() {
 
 void CmdDefcoor::plot() {
   readcontrols();
+  if (!listcount(idtext, kIdField)) return;
   if (runmode == 0 && journalstate == JournalState::recording)
     writejournalline(kDefcoorCode, JournalFields(kPlotLine).list(idtext));
   const CoorRange r = coorrange(idtext);

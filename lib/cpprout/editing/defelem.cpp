@@ -12,6 +12,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -59,18 +60,21 @@ int32_t CmdDefelem::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Element definieren: Grafische Elementdefinition",
               "ElementDefinition: define new elements graphically", show, dialogwindow());
-  if (journalaction(line) == 'u') {
-    replayundo(line);
+  JournalRecord r(line);
+  if (r.action() == 'u') {
+    replayundo(r);
     runmode = 0;
     return 1;
   }
   int32_t values[4] = {};
   std::string text;
-  const int32_t read = journalints(line, 1, values, 4);
-  const int32_t word = read == 4 ? boundedjournallist(line, 2, kNodeTextSize - 1, text) : 0;
-  if (read < 4 || word == 0) {
+  r.group(1).values(values[0], values[1], values[2], values[3]).required();
+  r.group(2).list(text, kNodeTextSize - 1, true).field("Nodes").required();
+  if (!r.read()) {
+    // refused as it was read
+  } else if (r.action() != 0 || text.empty()) {
     refuseunreadable(line);
-  } else if (word > 0) {
+  } else {
     elementid = values[0];
     type = values[1];
     mechtype = values[2];
@@ -247,13 +251,12 @@ void CmdDefelem::undo() {
   if (s.elemcount > startcount) drawnewelements();
 }
 
-void CmdDefelem::replayundo(const char* line) {
+void CmdDefelem::replayundo(JournalRecord& r) {
+  const char* line = r.line();
   StructureContainer& s = structbytype(structtype);
   int32_t id = 0;
-  if (journalints(line, 1, &id, 1) < 1) {
-    refuseunreadable(line);
-    return;
-  }
+  r.group(1).values(id).field("element ID").required();
+  if (!r.read()) return;
   // The element to take back is the last one, as the recorded Undo found it.
   if (!s.hasrows() || s.elemcount <= 0 || s.row(s.elemcount)[0] != id) {
     refusenothingtoundo(line);

@@ -16,6 +16,8 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
 
+class JournalRecord;
+
 class CmdDefelem : public CommandObject {
  public:
   CmdDefelem();
@@ -30,7 +32,7 @@ class CmdDefelem : public CommandObject {
   void selectnodes();     // "Select nodes" (1)
   void undo();            // "Undo" (1153)
   // A replayed "$u" line: drops the last element when it has the line's ID.
-  void replayundo(const char* line);
+  void replayundo(JournalRecord& r);
   void showexisting();    // "Show existing element" (1670)
   void deleteelements();  // "Delete Elem" (1904)
   void newelement();      // "New " (1030)

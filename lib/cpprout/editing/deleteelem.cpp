@@ -12,6 +12,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -77,18 +78,29 @@ int32_t CmdDeleteelem::run(const char* line, int32_t show) {
   if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
   if (line == nullptr && dialog) dialogrunning = 1;
   runmode = commandrunmode(line, show);
-  if (line == nullptr || journalaction(line) != 'u') init();
+  // An Undo line keeps the state the deletion before it left (without a line: no action).
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 'u') init();
   if (line == nullptr) return 1;
   beginreplay("Loesche: Elemente loeschen", "Delete: Delete elements", show, dialogwindow());
-  if (journalaction(line) == 'u') {
+  if (action == 'u') {
     // The Undo copy of the deletion replayed before (the run kept it).
-    if (!undocopy || undocopy->type != currenttype()) refusenothingtoundo(line);
-    else undo();
+    if (!r.read()) {
+      // refused as it was read
+    } else if (!undocopy || undocopy->type != currenttype()) {
+      refusenothingtoundo(line);
+    } else {
+      undo();
+    }
     runmode = 0;
     return 1;
   }
   int32_t values[2] = {0, 0};
-  if (journalints(line, 1, values, 2) < 2) {
+  r.group(1).values(values[0], values[1]).required();
+  if (!r.read()) {
+    // refused as it was read
+  } else if (action != 0) {
     refuseunreadable(line);
   } else {
     group = values[0];

@@ -11,12 +11,6 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 
-int32_t boundedjournallist(const char* line, int32_t n, size_t maxlength, std::string& text) {
-  text = journallist(line, n, maxlength);
-  if (journalrefused(line)) return -1;
-  return text.empty() ? 0 : 1;
-}
-
 bool roomfornewelements(const StructureContainer& s, int64_t count) {
   if (firstnewelementid(s, count) > 0) return true;
   refuse(65223, static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX)));

@@ -9,12 +9,6 @@
 
 struct StructureContainer;
 
-// The list of numbers of field group n, read whole (journallist), into text when it has at
-// most maxlength characters: 1 read, 0 when the group is missing or empty (nothing refused),
-// -1 when the line is refused (a list longer than its field, 65010; a word that is no
-// number); text is empty unless 1.
-int32_t boundedjournallist(const char* line, int32_t n, size_t maxlength, std::string& text);
-
 // Room for count new elements above the largest element ID of s (firstnewelementid);
 // otherwise the refusal 65223 and false.
 bool roomfornewelements(const StructureContainer& s, int64_t count);

@@ -12,6 +12,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -231,35 +232,36 @@ int32_t CmdLoadstruct::run(const char* line, int32_t show) {
   setdefaults();
   if (!line) return 0;
   beginreplay("Laden: Struktur aus Datei laden", "Load: Load structure from file", show, dialogwindow());
-  int32_t v[2] = {0, 0};
   int32_t k = kind, flags[2] = {0, 0}, group[2] = {0, 0};
-  // The kind (1 to 4), whether another file and whether to append (0 or 1 each), and "_4":
-  // the new group of the loaded elements (lines without it keep the file's groups).
-  const bool kindgiven = journalints(line, 1, v, 1) == 1;
-  if (kindgiven) k = v[0];
-  const int32_t nflags = journalints(line, 2, flags, 2);
-  const bool groupgiven = journalints(line, 4, group, 2) == 2;
-  if (journalrefused(line) || (kindgiven && !journalrange(line, k, 1, 4)) ||
-      (nflags == 2 && (!journalrange(line, flags[0], 0, 1) || !journalrange(line, flags[1], 0, 1))) ||
-      (groupgiven && !journalrange(line, group[0], 0, 1))) {
+  std::string name;
+  // The kind (1 to 4), whether another file and whether to append (0 or 1 each), the file,
+  // and "_4": the new group of the loaded elements (lines without it keep the file's groups).
+  JournalRecord r(line);
+  r.group(1).values(k).field("kind");
+  r.group(2).values(flags[0], flags[1]).field("another file, append");
+  r.group(3).name(name);
+  r.group(4).values(group[0], group[1]).field("new group ID");
+  if (!r.read() || (r.has(1) && !journalrange(line, k, 1, 4)) ||
+      (r.has(2) && (!journalrange(line, flags[0], 0, 1) || !journalrange(line, flags[1], 0, 1))) ||
+      (r.has(4) && !journalrange(line, group[0], 0, 1)) || (r.action() != 0 && r.action() != 't')) {
+    if (!journalrefused(line)) refuseunreadable(line);
     close();
     runmode = 0;
     return 0;
   }
   kind = k;
-  if (nflags == 2) {
+  if (r.has(2)) {
     another = flags[0];
     append = flags[1];
   }
-  if (groupgiven && group[0] == 1) {
+  if (r.has(4) && group[0] == 1) {
     groupswitch = 1;
     groupid = group[1];
   }
-  const std::string name = readjournalname(journalgroup(line, 3));
   if (name.empty()) {
     // Without its file name the line would load (or retitle) nothing the user named.
     refusenameless(line);
-  } else if (journalaction(line) == 't') {
+  } else if (r.action() == 't') {
     titlecopy = currentfile = name;  // the project title chosen in the dialog, nothing loaded
     oldformat = 0;
     if (show) writecontrols();
@@ -483,15 +485,22 @@ int32_t saveall(const char* line, int32_t) {
     // A replayed line saves under the title it names; one without (hand-written) under the
     // run's title. "_2" names the kinds the user saved; a line without it (written before
     // the kinds travelled) saves every kind that holds data.
-    const std::string name = readjournalname(journalgroup(line, 1));
+    std::string name;
+    std::vector<int32_t> given;
+    JournalRecord r(line);
+    r.group(1).name(name);
+    r.group(2).ints(given, 4).field("kinds");
+    if (!r.read() || r.action() != 0) {
+      refuseunreadable(line);
+      dialogrunning = 0;
+      return 0;
+    }
     if (!name.empty()) currentfile = name;
     if (currentfile.size() >= 2) {
-      int32_t v[4] = {};
-      const int32_t n = journalints(line, 2, v, 4);
       std::vector<int32_t> kinds;
-      for (int32_t k = 0; k < n; ++k)
-        if (validkind(v[k])) kinds.push_back(v[k]);
-      if (n <= 0)
+      for (const int32_t k : given)
+        if (validkind(k)) kinds.push_back(k);
+      if (given.empty())
         for (int32_t k = 1; k <= 4; ++k)
           if (datatosave(k)) kinds.push_back(k);
       savekinds(kinds, currentfile, true);
@@ -517,21 +526,24 @@ int32_t CmdSavestruct::run(const char* line, int32_t show) {
   writecontrols();
   if (!line) return 0;
   beginreplay("Sichern: Struktur in Datei sichern", "Save: Save structure to file", show, dialogwindow());
-  int32_t v[2] = {0, 0}, w[1] = {0};
-  // The kind (1 to 4) and whether another file (0 or 1).
-  const bool kindgiven = journalints(line, 1, v, 1) == 1;
-  const bool anothergiven = journalints(line, 2, w, 1) == 1;
-  if (journalrefused(line) || (kindgiven && !journalrange(line, v[0], 1, 4)) ||
-      (anothergiven && !journalrange(line, w[0], 0, 1))) {
+  int32_t k = kind, w = another;
+  std::string name;
+  // The kind (1 to 4), whether another file (0 or 1), the file.
+  JournalRecord r(line);
+  r.group(1).values(k).field("kind");
+  r.group(2).values(w).field("another file");
+  r.group(3).name(name);
+  if (!r.read() || (r.has(1) && !journalrange(line, k, 1, 4)) || (r.has(2) && !journalrange(line, w, 0, 1)) ||
+      (r.action() != 0 && r.action() != 't')) {
+    if (!journalrefused(line)) refuseunreadable(line);
     runmode = 0;
     return 0;
   }
-  if (kindgiven) kind = v[0];
-  if (anothergiven) another = w[0];
-  const std::string name = readjournalname(journalgroup(line, 3));
+  kind = k;
+  another = w;
   if (name.empty()) {
     refusenameless(line);
-  } else if (journalaction(line) == 't') {
+  } else if (r.action() == 't') {
     currentfile = name;  // the title chosen in the dialog, nothing saved
     if (show) writecontrols();
   } else if (validkind(kind)) {

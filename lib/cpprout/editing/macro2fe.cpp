@@ -9,6 +9,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -98,7 +99,11 @@ int32_t CmdMacro2fe::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Makro - FE: Elemente uebertragen", "Macro - FE: transfer elements", show, dialogwindow());
   int32_t value = 0;
-  if (journalints(line, 1, &value, 1) < 1) {
+  JournalRecord r(line);
+  r.group(1).values(value).field("Append").required();
+  if (!r.read()) {
+    // refused as it was read
+  } else if (r.action() != 0) {
     refuseunreadable(line);
   } else {
     append = value != 0 ? 1 : 0;

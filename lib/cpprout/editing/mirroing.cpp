@@ -11,6 +11,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int32_t kMirroingCode = 27;
 constexpr int32_t kTemplate = 263;
 constexpr int32_t kHelpId = 263;
+// The plane through three nodes: their numbers in the node table.
+constexpr ListCount kPlaneNodesField{"3 Nodes", 3, 3};
 
 }  // namespace
 
@@ -54,8 +57,11 @@ int32_t CmdMirroing::run(const char* line, int32_t show) {
               dialogwindow());
   const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
-  if (journalaction(line) == 'u') {
-    if (!kept || kept->type != type || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
+  JournalRecord r(line);
+  if (r.action() == 'u') {
+    if (!r.read()) {
+      // refused as it was read
+    } else if (!kept || kept->type != type || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
       refusenothingtoundo(line);
     } else {
       startelems = kept->startelems;
@@ -67,10 +73,12 @@ int32_t CmdMirroing::run(const char* line, int32_t show) {
   }
   int32_t v[4] = {};
   float xyz[3] = {};
+  // The three nodes count only for the plane through them: Apply checks them.
   std::string text;
-  const int32_t word = boundedjournallist(line, 3, kMirrorNodeText, text);
-  if (journalaction(line) != 0 || journalints(line, 1, v, 4) != 4 || v[0] < 1 || v[0] > 4 || v[1] < 0 || v[1] > 2 ||
-      journalfloats(line, 2, xyz, 3) != 3 || word < 0) {
+  r.group(1).values(v[0], v[1], v[2], v[3]).required();
+  r.group(2).values(xyz[0], xyz[1], xyz[2]).field("plane values").required();
+  r.group(3).list(text, kMirrorNodeText, true);
+  if (!r.read() || r.action() != 0 || v[0] < 1 || v[0] > 4 || v[1] < 0 || v[1] > 2) {
     refuseunreadable(line);
     runmode = 0;
     return 1;
@@ -80,7 +88,8 @@ int32_t CmdMirroing::run(const char* line, int32_t show) {
   groupincrement = v[2];
   groupvalue = v[3];
   std::copy(xyz, xyz + 3, value);
-  if (word > 0) nodetext = text;
+  // An empty group leaves the text as it was.
+  if (!text.empty()) nodetext = text;
   if (show) writecontrols();
   apply();
   if (s.hasrows() && s.elemcount > startelems)
@@ -150,6 +159,7 @@ void CmdMirroing::apply() {
   std::copy(value, value + 3, o.value);
   o.groupmode = groupmode;
   o.groupvalue = groupmode == 1 ? groupincrement : groupmode == 2 ? groupvalue : 0;
+  if (o.plane == 4 && !listcount(nodetext, kPlaneNodesField)) return;
   if (!trimmed(nodetext).empty()) parseints(nodetext.c_str(), o.nodes, 3);
   const MirrorResult r = mirrorstruct(o);
   if (r.refusal != 0) {

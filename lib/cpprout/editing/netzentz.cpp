@@ -14,6 +14,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -47,16 +48,19 @@ int32_t CmdNetzentz::run(const char* line, int32_t show) {
   if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
   runmode = commandrunmode(line, show);
   init();
+  JournalRecord r(line);
+  const char action = r.action();
   // Only a "$u" line right after its line finds what it takes back.
-  if (line == nullptr || journalaction(line) != 'u') replayundo.reset();
+  if (line == nullptr || action != 'u') replayundo.reset();
   if (line == nullptr) return 1;
   beginreplay("Netz: Lokale Netzverfeinerung", "Net: Local net refinement", show, dialogwindow());
   int32_t values[2] = {};
-  const char action = journalaction(line);
-  if (action == 'u') {
+  if (action != 'u') r.group(1).values(values[0], values[1]).required();
+  if (!r.read()) {
+    // refused as it was read
+  } else if (action == 'u') {
     undoreplayed(line);
-  } else if (journalints(line, 1, values, 2) < 2 || values[0] < 0 || values[0] > 3 ||
-             (action != 'v' && action != 'e')) {
+  } else if (values[0] < 0 || values[0] > 3 || (action != 'v' && action != 'e')) {
     refuseunreadable(line);
   } else {
     rule = values[0];

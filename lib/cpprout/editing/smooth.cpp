@@ -11,6 +11,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
@@ -35,6 +36,27 @@ constexpr int32_t kSmoothCode = 35;
 constexpr int32_t kTemplate = 157;
 constexpr int32_t kHelpId = 1336;
 constexpr int32_t kListedMost = 50;  // numbers of a "_4" group read back
+constexpr const char* kListedField = "listed elements or nodes";
+// The surface value, or the two nodes of the cone (fewer: the parameters are wrong).
+constexpr ListCount kValueField{"Parameters", 0, 1};
+constexpr ListCount kConeField{"Parameters", 0, 2};
+
+// The "_4" group: its first number counts the numbers after it. Another count is refused as
+// the line's reading refuses a group of another count (a failure of the run, the line refused).
+bool countedlist(const char* line, bool present, const std::vector<int32_t>& listed) {
+  const int32_t held = static_cast<int32_t>(listed.size());
+  if (!present || (held > 0 && int64_t{listed[0]} + 1 == held)) return true;
+  const std::string takes = held > 0 && listed[0] >= 0 ? std::to_string(int64_t{listed[0]} + 1)
+                                                       : "1 to " + std::to_string(kListedMost);
+  const std::string group = std::string("group _4 (") + kListedField + ")";
+  char text[900] = {};
+  std::snprintf(text, sizeof text, loadtext(66170).c_str(), group.c_str(), static_cast<int>(held), takes.c_str(),
+                quotedline(line).c_str());
+  appendmessage(text);
+  noterunfailure(text);
+  refusedline = line;
+  return false;
+}
 const char* const kParamLabels[7] = {"x =", "y =", "z =", "r =", "r =", "r =", "n1,n2 ="};
 
 
@@ -63,26 +85,29 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Glaettung: Knoten auf Regelflaechen verschieben", "Smooth: Translate nodes on regular surfaces", show,
               dialogwindow());
-  if (journalaction(line) == 'u') {
-    if (!undoreplayed()) refusenothingtoundo(line);
+  JournalRecord r(line);
+  if (r.action() == 'u') {
+    if (r.read() && !undoreplayed()) refusenothingtoundo(line);
     runmode = 0;
     return 1;
   }
   int32_t k = 0, cs = 0, set = 1, adds = 1;
   float md = 0;
   std::string text;
-  int32_t listed[kListedMost] = {};
-  const bool ok = journalaction(line) == 0 && journalvalues(line, 1, k, cs, md) == 3 &&
-                  boundedjournallist(line, 2, kSmoothParams, text) >= 0 && journalvalues(line, 3, set) <= 1 &&
-                  (set == 0 || set == 1);
-  // The listed elements or nodes and whether the Apply added to the move before it: every
-  // number of the line reads, or nothing moves.
-  const int32_t n = journalints(line, 4, listed, kListedMost);
-  const bool adding = journalvalues(line, 5, adds) == 1 && adds == 0;
-  if (!ok || journalrefused(line)) {
+  // The listed elements or nodes (their count first) and whether the Apply added to the
+  // move before it: every number of the line reads, or nothing moves.
+  std::vector<int32_t> listed;
+  r.group(1).values(k, cs, md).required();
+  r.group(2).list(text, kSmoothParams).field("Parameters");
+  r.group(3).values(set);
+  r.group(4).ints(listed, kListedMost).field(kListedField);
+  r.group(5).values(adds);
+  if (!r.read() || !countedlist(line, r.has(4), listed) || r.action() != 0 || (set != 0 && set != 1)) {
     replaycopy.clear();
     refuseunreadable(line);
   } else {
+    const int32_t n = static_cast<int32_t>(listed.size());
+    const bool adding = r.has(5) && adds == 0;
     kind = k;
     coordsys = cs;
     maxdistance = md;
@@ -93,7 +118,7 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
       int32_t* flags = nodeset == 1 ? elementflags(s) : nodeflags(s);
       const int32_t count = nodeset == 1 ? s.elemcount : s.nodecount;
       std::fill(flags, flags + count + 1, 0);
-      for (int32_t i = 1; i < n && i <= listed[0]; ++i)
+      for (int32_t i = 1; i < n; ++i)
         if (listed[i] >= 1 && listed[i] <= count) flags[listed[i]] = 1;
     }
     // An Apply that added to the move before it starts from that move's copy.
@@ -184,6 +209,8 @@ void CmdSmooth::apply() {
   a.kind = kind;
   a.maxdistance = maxdistance;
   a.coordsys = coordsys;
+  // A surface takes its one value, the cone its two nodes: more are refused by their count.
+  if (kind >= 1 && kind <= 7 && !listcount(params, kind == 7 ? kConeField : kValueField)) return;
   if (kind == 7) {
     if (parseints(params.c_str(), a.cone, 2) != 2 || a.cone[0] <= 0 || a.cone[1] <= 0 || a.cone[0] > s.nodecount ||
         a.cone[1] > s.nodecount) {

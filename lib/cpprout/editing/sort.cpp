@@ -12,6 +12,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -225,10 +226,16 @@ int32_t CmdSort::run(const char* line, int32_t show) {
   beginreplay("Sortieren: Knoten/Elemente nach geometrischer Lage sortieren", "Sort: Sort nodes/elements by position",
               show, dialog.get());
   int32_t w = what, st = step, cs = coordsys, first = start, by = 0;
-  journalvalues(line, 1, w, st, cs, first);
-  const bool sorted = journalvalues(line, 3, by) == 1;
+  // The key as the line carries it (escaped): a key longer than the field is no key and
+  // reads as "xyz" like any unknown text.
+  std::string word;
+  JournalRecord r(line);
+  r.group(1).values(w, st, cs, first);
+  r.group(2).values(JournalText{word, kDemoLineSize}).field("Sequence");
+  r.group(3).values(by).field("Sort by");
   // Every number of the line reads, and the order is one of the four, or nothing is sorted.
-  if (journalrefused(line) || (sorted && !journalrange(line, by, 0, 3))) {
+  if (!r.read() || (r.has(3) && !journalrange(line, by, 0, 3)) || r.action() != 0) {
+    if (r.action() != 0) refuseunreadable(line);
     close();
     runmode = 0;
     return 1;
@@ -237,10 +244,10 @@ int32_t CmdSort::run(const char* line, int32_t show) {
   step = st;
   coordsys = cs;
   start = first;
-  if (sorted) sortby = by;
-  if (journalgroup(line, 2)) {
-    // A key longer than the field is no key: it reads as "xyz" like any unknown text.
-    key = decodejournalword(journaltext(line, 2, 64));
+  if (r.has(3)) sortby = by;
+  if (r.has(2)) {
+    // "_" stands for an empty key (a key's own "_" first is escaped).
+    key = word.starts_with('_') ? std::string() : decodejournalword(word);
     if (key.size() > kKeySize) key = "xyz";
   }
   if (show) writecontrols();

@@ -11,6 +11,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -71,7 +72,11 @@ int32_t CmdTyp2typ::run(const char* line, int32_t show) {
   beginreplay("Typ2typ: geometrischen Elementtyp aendern", "Type2type: Change geometrical element type", show,
               dialogwindow());
   int32_t values[2] = {};
-  if (journalints(line, 1, values, 2) < 2) {
+  JournalRecord r(line);
+  r.group(1).values(values[0], values[1]).field("new and old type").required();
+  if (!r.read()) {
+    // refused as it was read
+  } else if (r.action() != 0) {
     refuseunreadable(line);
   } else {
     newtype = values[0];
