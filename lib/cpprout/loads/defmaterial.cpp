@@ -6,6 +6,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -40,23 +41,27 @@ int32_t CmdDefmaterial::run(const char* line, int32_t show) {
     return 0;
   }
   beginreplay("Material: Materialdaten definieren", "Material: Define material data", show, dialogwindow());
-  journalvalues(line, 1, type, number);
-  valuetext = journallist(line, 2, kValueTextSize - 1);
-  // The count of the dialog is no part of the line: a replay compares none.
-  given = 0;
-  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
-  // before anything changes.
-  if (journalrefused(line) || !numericline(line)) {
+  // The groups each action's line carries: Apply the material and its values, Delete ID
+  // the material, Delete all none.
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 's' && action != 'd' && action != 'l') {
+    refuseunreadable(line);
     close();
     runmode = 0;
     return 0;
   }
-  if (show) writecontrols();
-  switch (journalaction(line)) {
-    case 's': apply(); break;
-    case 'l': deleteall(); break;
-    case 'd': deleteid(); break;
-    default: break;
+  if (action == 's' || action == 'd') r.group(1).values(type, number).field("Material type ID, Material ID").required();
+  if (action == 's') r.group(2).list(valuetext, kValueTextSize - 1).field("Material values");
+  // The count of the dialog is no part of the line: a replay compares none.
+  given = 0;
+  if (r.read()) {
+    if (show) writecontrols();
+    switch (action) {
+      case 's': apply(); break;
+      case 'l': deleteall(); break;
+      default: deleteid(); break;
+    }
   }
   close();
   runmode = 0;

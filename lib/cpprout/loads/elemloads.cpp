@@ -8,7 +8,9 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/elast.h"
@@ -26,6 +28,8 @@ constexpr int32_t kTemplate = 164;
 constexpr int32_t kTextSize = 101;
 constexpr int32_t kBadSurface = 64972;
 constexpr int32_t kBadType = 65941;
+// The central values: up to the values a record holds (their count should be ICOMP's).
+constexpr ListCount kCentralField{"Central load values", 0, kElemLoadValues};
 }  // namespace
 
 CmdElemloads::CmdElemloads() = default;
@@ -57,24 +61,35 @@ int32_t CmdElemloads::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("ElementLast: Verteilte Elementlasten definieren", "ElementLoad: Define distributed element loads",
               show, dialogwindow());
-  int32_t packed = 0;
-  journalvalues(line, 1, loadset, edgeid, packed, index, eflag, gflag, icomp, nodeflags, index2, loadtype, spare[0],
-                spare[1]);
-  surfaceid = packed % 10;
-  selectmode = (packed % 100) / 10;
-  elemloadtype = packed / 100;
-  centraltext = journallist(line, 2, kTextSize - 1);
-  nodetext = journallist(line, 3, kTextSize - 1);
-  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
-  // before anything changes.
-  if (journalrefused(line) || !numericline(line)) {
+  // Apply's line carries the record and both texts; Delete's the first nine values of "_1",
+  // of which it reads the index and index2 (the command table keeps no more of its line).
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 0 && action != 'd') {
+    refuseunreadable(line);
     close();
     runmode = 0;
     return 0;
   }
-  if (show) writecontrols();
-  if (journalaction(line) == 'd') remove();
-  else apply();
+  int32_t packed = 0;
+  std::string texts[2];
+  JournalRecord::Group& record = r.group(1).values(loadset, edgeid, packed, index, eflag, gflag, icomp, nodeflags,
+                                                   index2, loadtype, spare[0], spare[1]).required();
+  if (action == 'd') record.first(9);
+  if (action == 0) {
+    r.group(2).list(texts[0], kTextSize - 1).field(kCentralField.field);
+    r.group(3).list(texts[1], kTextSize - 1).field("Node-related load values");
+  }
+  if (r.read()) {
+    surfaceid = packed % 10;
+    selectmode = (packed % 100) / 10;
+    elemloadtype = packed / 100;
+    centraltext = texts[0];
+    nodetext = texts[1];
+    if (show) writecontrols();
+    if (action == 'd') remove();
+    else apply();
+  }
   close();
   runmode = 0;
   return 0;
@@ -133,7 +148,7 @@ void CmdElemloads::writecontrols() {
 
 void CmdElemloads::apply() {
   readcontrols();
-  if (!finitefields({}, {centraltext, nodetext})) return;
+  if (!finitefields({}, {centraltext, nodetext}) || (eflag && !listcount(centraltext, kCentralField))) return;
   ElemLoadEntry e;
   e.index = index;
   e.loadset = loadset;

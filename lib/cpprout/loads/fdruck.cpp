@@ -8,6 +8,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -30,6 +31,15 @@ constexpr int32_t kTemplate = 299;
 constexpr int32_t kOrientationSize = 41;
 constexpr int32_t kIndexSize = 31;
 constexpr int32_t kNoPressure = 65790;
+// The orientation vector (empty: no orientation) and the point of the resultant (empty:
+// the origin).
+constexpr ListCount kOrientationField{"Element orientation vector", 3, 3};
+constexpr ListCount kPointField{"Control r0", 3, 3};
+
+// Whether a vector field holds no number, or its three.
+bool emptyorthree(const std::string& text, const ListCount& count) {
+  return text.find_first_not_of(" ,\t") == std::string::npos || listcount(text, count);
+}
 
 // Elements a pressure could not load: a failure of the run when area was lost with them.
 void reportleftout(const std::vector<int32_t>& ids, bool arealost) {
@@ -77,29 +87,35 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("FlaechenDruck: Druckbelastung senkrecht zur Oberflaeche",
               "Surface pressure: constant pressure on surface elements", show, dialogwindow());
-  journalvalues(line, 1, index, loadset, pressure, nodeselectiongiven);
-  journalvalues(line, 2, colour, vectorlength, annotate, digits);
-  orientation = journallist(line, 3, kOrientationSize - 1);
-  // The end of the index range; lines without "_4" name one index.
-  index2 = 0;
-  journalvalues(line, 4, index2);
-  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
-  // before anything changes.
-  if (journalrefused(line) || !numericline(line)) {
+  // The groups each action's line carries (the command table keeps no others): Apply the
+  // pressure with its plot settings and orientation, Plot the index, the plot settings and
+  // the end of the index range, Delete the index and the end of the range.
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 's' && action != 'p' && action != 'd') {
+    refuseunreadable(line);
     close();
     runmode = 0;
     return 0;
   }
-  if (show) writecontrols();
-  switch (journalaction(line)) {
-    case 's':
-      writectlint(elementcount, selectedelementcount());
-      writectlint(nodecount, selectednodecount());
-      apply();
-      break;
-    case 'p': plotforces(); break;
-    case 'd': remove(); break;
-    default: break;
+  JournalRecord::Group& settings = r.group(1).values(index, loadset, pressure, nodeselectiongiven).required();
+  if (action != 's') settings.first(1);
+  if (action != 'd') r.group(2).values(colour, vectorlength, annotate, digits).field("plot settings");
+  if (action == 's') r.group(3).list(orientation, kOrientationSize - 1).field(kOrientationField.field);
+  // The end of the index range; lines without "_4" name one index.
+  index2 = 0;
+  if (action != 's') r.group(4).values(index2).field("end of the index range");
+  if (r.read()) {
+    if (show) writecontrols();
+    switch (action) {
+      case 's':
+        writectlint(elementcount, selectedelementcount());
+        writectlint(nodecount, selectednodecount());
+        apply();
+        break;
+      case 'p': plotforces(); break;
+      default: remove(); break;
+    }
   }
   close();
   runmode = 0;
@@ -147,7 +163,7 @@ JournalFields CmdFdruck::journalfields(char action, int32_t rangeend) const {
 
 void CmdFdruck::apply() {
   readcontrols();
-  if (!finitefields({pressure, vectorlength}, {orientation})) return;
+  if (!finitefields({pressure, vectorlength}, {orientation}) || !emptyorthree(orientation, kOrientationField)) return;
   PressureEntry e;
   e.index = index;
   e.loadset = loadset;
@@ -201,7 +217,7 @@ void CmdFdruck::plotforces() {
 
 void CmdFdruck::control() {
   readcontrols();
-  if (!finitefields({}, {point})) return;
+  if (!finitefields({}, {point}) || !emptyorthree(point, kPointField)) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1 || index > t.count || t.records[index][11] != 2 || t.records[index][12] <= 0) return;
   if (runmode == 0) showvalues();

@@ -5,6 +5,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/textwindow.h"
@@ -44,10 +45,24 @@ int32_t CmdLoadinform::run(const char* line, int32_t show) {
   writecontrols();
   if (line == nullptr) return 0;
   beginreplay("LastInfo: Informationen ueber Lasten", "LoadInfo: List informations on loads", show, dialogwindow());
-  journalvalues(line, 1, kind);
-  if (journalgroup(line, 2)) digits = journalfield(line, 2, kDigitsSize - 1);
-  if (show) writecontrols();
-  apply();
+  // The digits as the line carries them (escaped): decoded, no longer than the field.
+  int32_t k = kind;
+  std::string word;
+  JournalRecord r(line);
+  r.group(1).values(k).field("kind");
+  r.group(2).values(JournalText{word, kDemoLineSize}).field("#Digits");
+  if (!r.read()) {
+    // refused as it was read
+  } else if (r.action() != 0) {
+    refuseunreadable(line);
+  } else if (decodejournalword(word).size() >= static_cast<size_t>(kDigitsSize)) {
+    refusetoolong(line);
+  } else {
+    kind = k;
+    if (r.has(2)) digits = decodejournalword(word);
+    if (show) writecontrols();
+    apply();
+  }
   close();
   runmode = 0;
   return 0;

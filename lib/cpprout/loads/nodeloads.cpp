@@ -7,6 +7,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -175,27 +176,37 @@ int32_t CmdNodeloads::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Knotenlasten: Kraefte und Verschiebungen an Knoten", "NodeLoads: Define forces and displacements on nodes",
               show, dialogwindow());
-  journalvalues(line, 1, colour, index, coordinates.system, superimpose, coordinates.increment, index2, type);
-  journalvalues(line, 2, loadset, vectorlength);
-  forcetext = journallist(line, 3, kForceTextSize - 1);
-  scale = 1.0f;
-  journalvalues(line, 4, scale);
-  // The numbers of a plot; lines without them keep the dialog's.
-  journalvalues(line, 5, annotate, digits);
-  coordinates.fromnumbers();
-  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
-  // before anything changes.
-  if (journalrefused(line) || !numericline(line)) {
+  // The groups each action's line carries (the command table keeps no others): Apply the
+  // record, its forces and their scale, Plot the record range, the plot settings and the
+  // labels, Delete the first six values of "_1".
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 's' && action != 'p' && action != 'd') {
+    refuseunreadable(line);
     close();
     runmode = 0;
     return 0;
   }
-  if (show) writecontrols();
-  switch (journalaction(line)) {
-    case 's': apply(); break;
-    case 'p': plot(); break;
-    case 'd': remove(); break;
-    default: break;
+  std::string forces;
+  JournalRecord::Group& settings = r.group(1).values(colour, index, coordinates.system, superimpose,
+                                                      coordinates.increment, index2, type).required();
+  if (action == 'd') settings.first(6);
+  if (action != 'd') r.group(2).values(loadset, vectorlength).field("Load set ID, vector length").required();
+  if (action == 's') r.group(3).list(forces, kForceTextSize - 1, kForceComponents).field(kForceComponents.field);
+  // The scale of the forces; lines without it scale by 1.
+  scale = 1.0f;
+  if (action == 's') r.group(4).values(scale).field("Scale");
+  // The numbers of a plot; lines without them keep the dialog's.
+  if (action == 'p') r.group(5).values(annotate, digits).field("Annotate, digits");
+  if (r.read()) {
+    forcetext = forces;
+    coordinates.fromnumbers();
+    if (show) writecontrols();
+    switch (action) {
+      case 's': apply(); break;
+      case 'p': plot(); break;
+      default: remove(); break;
+    }
   }
   close();
   runmode = 0;

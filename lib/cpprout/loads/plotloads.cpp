@@ -7,6 +7,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr int32_t kCode = 48;
 constexpr int32_t kTemplate = 165;
 constexpr int32_t kIndexSize = 12;
+// One index, or a range as two numbers; none plots every index.
+constexpr ListCount kIndexField{"Index", 0, 2};
 
 // The range of an index text: first and last (the first again when no second is given);
 // all records when the text is empty.
@@ -151,21 +154,31 @@ int32_t CmdPlotloads::run(const char* line, int32_t show) {
   prepare();
   if (line == nullptr) return 0;
   beginreplay("LastPlot: Lastzuordnungen plotten", "LoadPlot: Plot load assignments", show, dialogwindow());
-  annotate = digits = 0;
-  journalvalues(line, 1, plotkind, loadset, colour, superimpose, vectorlength, annotate, digits);
   // The index range and the labels follow in lines written since they are recorded; an
-  // older line plots every index without labels.
-  indextext = journallist(line, 2, kIndexSize - 1);
-  plotkind = std::clamp(plotkind, 0, 11);
-  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
-  // before anything changes.
-  if (journalrefused(line) || !numericline(line)) {
-    close();
-    runmode = 0;
-    return 0;
+  // older line (five values, no range) plots every index without labels.
+  int32_t v[3] = {plotkind, loadset, colour};
+  int32_t more[3] = {superimpose, 0, 0};
+  float length = vectorlength;
+  std::string range;
+  JournalRecord r(line);
+  r.group(1).values(v[0], v[1], v[2], more[0], length, more[1], more[2]).orfirst(5).required();
+  r.group(2).list(range, kIndexSize - 1, kIndexField).field(kIndexField.field);
+  if (!r.read()) {
+    // refused as it was read
+  } else if (r.action() != 0) {
+    refuseunreadable(line);
+  } else {
+    plotkind = std::clamp(v[0], 0, 11);
+    loadset = v[1];
+    colour = v[2];
+    superimpose = more[0];
+    vectorlength = length;
+    annotate = more[1];
+    digits = more[2];
+    indextext = range;
+    if (show) writecontrols();
+    plot();
   }
-  if (show) writecontrols();
-  plot();
   close();
   runmode = 0;
   return 0;
@@ -222,7 +235,7 @@ void CmdPlotloads::plot() {
     return;
   }
   readcontrols();
-  if (!finitefields({vectorlength}, {indextext})) return;
+  if (!finitefields({vectorlength}, {indextext}) || !listcount(indextext, kIndexField)) return;
   int32_t first = 0, last = 0;
   indexrange(indextext, first, last);
   if (currentstruct == nullptr || !currentstruct->hasrows()) return;

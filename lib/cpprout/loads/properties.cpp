@@ -6,6 +6,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -58,20 +59,25 @@ int32_t CmdProperties::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Querschnitte: Querschnittswerte definieren", "Properties: Define cross section properties", show,
               dialogwindow());
-  journalvalues(line, 1, valuecount, type, materialid, propertyid);
-  valuetext = journallist(line, 2, kValueTextSize - 1);
-  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
-  // before anything changes.
-  if (journalrefused(line) || !numericline(line)) {
+  // Apply's line carries the set and its values, Delete's the property ID (the last of
+  // "_1"), Delete all's none.
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 0 && action != 'd' && action != 'l') {
+    refuseunreadable(line);
     close();
     runmode = 0;
     return 0;
   }
-  if (show) writecontrols();
-  switch (journalaction(line)) {
-    case 'd': remove(); break;
-    case 'l': deleteall(); break;
-    default: apply(); break;
+  if (action != 'l') r.group(1).values(valuecount, type, materialid, propertyid).required();
+  if (action == 0) r.group(2).list(valuetext, kValueTextSize - 1).field("Property values");
+  if (r.read()) {
+    if (show) writecontrols();
+    switch (action) {
+      case 'd': remove(); break;
+      case 'l': deleteall(); break;
+      default: apply(); break;
+    }
   }
   close();
   runmode = 0;

@@ -7,6 +7,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -64,24 +65,51 @@ int32_t CmdRestrictions::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Randbedingungen: Randbedingungen und Knotendaten definieren",
               "Restrictions: Define boundary constraints and node data", show, dialogwindow());
-  journalvalues(line, 1, freedoms, colour, index, superimpose, nodeclass, coordinates.system,
-                coordinates.increment, index2, components, vectorlength);
-  if (journalgroup(line, 2)) nodetype = decodejournalword(journalfield(line, 2, kTypeSize - 1));
-  journalvalues(line, 3, flags);
-  coordinates.fromnumbers();
-  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
-  // before anything changes.
-  if (journalrefused(line) || !numericline(line, {2})) {
+  // The groups each action's line carries (the command table keeps no others): Apply the
+  // record, its node type and flags, Plot the record range and the plot settings, Delete
+  // the first eight values of "_1".
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action != 's' && action != 'p' && action != 'd') {
+    refuseunreadable(line);
     close();
     runmode = 0;
     return 0;
   }
-  if (show) writecontrols();
-  switch (journalaction(line)) {
-    case 's': apply(); break;
-    case 'p': plot(); break;
-    case 'd': remove(); break;
-    default: break;
+  int32_t v[9] = {freedoms, colour, index, superimpose, nodeclass, coordinates.system, coordinates.increment, index2,
+                  components};
+  float length = vectorlength;
+  int32_t f = flags;
+  std::string word;
+  JournalRecord::Group& settings = r.group(1).values(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], length).required();
+  if (action == 'd') settings.first(8);
+  // The node type as the line carries it (escaped): decoded, no longer than the field.
+  if (action == 's') r.group(2).values(JournalText{word, kDemoLineSize}).field("Node type");
+  if (action == 's') r.group(3).values(f).field("Flags");
+  if (!r.read()) {
+    // refused as it was read
+  } else if (decodejournalword(word).size() >= static_cast<size_t>(kTypeSize)) {
+    refusetoolong(line);
+  } else {
+    freedoms = v[0];
+    colour = v[1];
+    index = v[2];
+    superimpose = v[3];
+    nodeclass = v[4];
+    coordinates.system = v[5];
+    coordinates.increment = v[6];
+    index2 = v[7];
+    components = v[8];
+    vectorlength = length;
+    flags = f;
+    if (r.has(2)) nodetype = decodejournalword(word);
+    coordinates.fromnumbers();
+    if (show) writecontrols();
+    switch (action) {
+      case 's': apply(); break;
+      case 'p': plot(); break;
+      default: remove(); break;
+    }
   }
   close();
   runmode = 0;
