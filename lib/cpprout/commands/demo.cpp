@@ -8,6 +8,7 @@
 #include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "platform/dialogs.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int32_t kDemoFilter = 8;  // "DemoFile (*.dem)"
-
-bool wordboundary(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
@@ -69,9 +68,9 @@ int32_t CmdDemo::run(const char* line, int32_t show) {
   // The line is the file name; a journal line carries it as its first value.
   std::string name;
   if (line[0] == '#') {
-    const char* p = line;
-    while (!wordboundary(*p)) ++p;
-    name = readjournalname(p);
+    JournalRecord r(line);
+    r.group(0).name(name);
+    if (!r.read()) return 0;
   } else {
     name = line;
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();

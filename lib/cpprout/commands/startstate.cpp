@@ -5,6 +5,7 @@
 #include "cpprout/commands/release.h"
 #include "cpprout/framework/commandids.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/services.h"
@@ -36,8 +37,13 @@ void journalrecordingstart() {
 }
 
 bool recordingstartline(const char* line) {
-  int32_t start = 0;
-  return line != nullptr && journalvalues(line, 2, start) == 1 && start == 1;
+  if (line == nullptr) return false;
+  // The line as the structure switch reads it: one that does not read marks nothing.
+  int32_t type = 0, start = 0;
+  JournalRecord r(line);
+  r.group(1).values(type).field("structure");
+  r.group(2).values(start).field("start mark");
+  return r.read() && r.action() == 0 && start == 1;
 }
 
 void restorestartstate() {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/largepages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/elemtypes.h"
@@ -359,9 +360,17 @@ void changestruct(const char* line, int32_t /*show*/) {
   if (line) {
     type = 0;
     // Structure 1 (macro) or 2 (FE), or 0 as a recording writes it when none was current
-    // yet (the macro structure): any other number, or a word, changes nothing.
-    journalvalues(line, 1, type);
-    if (journalrefused(line) || !journalrange(line, type, kNoStruct, kFeStruct)) return;
+    // yet (the macro structure): any other number, or a word, changes nothing. "_2 1" marks
+    // the first line of a recording begun on an empty program (its caller's concern).
+    int32_t start = 0;
+    JournalRecord r(line);
+    r.group(1).values(type).field("structure");
+    r.group(2).values(start).field("start mark");
+    if (!r.read() || r.action() != 0) {
+      if (!journalrefused(line)) refuseunreadable(line);
+      return;
+    }
+    if (!journalrange(line, type, kNoStruct, kFeStruct)) return;
   } else {
     type = currentstructtype == kMacroStruct ? kFeStruct : kMacroStruct;  // toggles; no structure yet (0) gives the macro one
   }
