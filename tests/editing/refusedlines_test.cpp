@@ -1,7 +1,10 @@
 // A command writes its journal line only for what it did: every refusal of the commands
 // that used to write their line before their work leaves the recording and the structure
 // as they were, and a recorded session with a refused OK replays headless with exit 0,
-// nothing on standard error and the same file.
+// nothing on standard error and the same file. A replayed line whose group holds a value
+// more or less than its command reads, or a group the command does not read, is refused
+// naming the group and both counts and changes nothing; so is a list of numbers of another
+// count than its field takes, typed or replayed.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,13 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/editing/defbeam.h"
 #include "cpprout/editing/defcoor.h"
+#include "cpprout/editing/mirroing.h"
 #include "cpprout/editing/smooth.h"
 #include "cpprout/editing/tranlate.h"
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/loadsave.h"
 #include "editing/editfixture.h"
 #include "support/demohelpers.h"
+#include "support/messagecapture.h"
+#include "support/modelsnapshot.h"
+#include "support/spoiledlines.h"
 #include "support/testpaths.h"
 
 namespace {
@@ -160,6 +168,158 @@ TEST_F(RefusedLines, SessionWithARefusedOkReplaysHeadless) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << readfile(path("err.txt"));
   EXPECT_EQ(readfile(path("err.txt")), "");
   EXPECT_EQ(readfile(path("out.fes")), recorded);
+}
+
+// Each command's line as its writer leaves it, with one group spoiled: a value more, one
+// less, or a group the line does not carry. The sound line does its work (unless it only
+// plots); every spoiled one is refused naming the group and both counts, and the model, the
+// selections and the files stay as they were.
+TEST_F(RefusedLines, AGroupOfAnotherCountIsRefusedAndChangesNothing) {
+  const struct Case {
+    const char* line;
+    int group;
+    const char* takes;
+    bool changes = true;  // the sound line changes the model
+    bool less = true;     // a value less is refused (a file name may be left out)
+    bool selects = false;  // the command's start selects every node, whatever the line holds
+  } cases[] = {
+      {"#comprim $k _1 0.01", 1, "1", false},
+      {"#defbeam $s _1 1 3 3 _2 0 0 0 _3 0,0,1 _4 _5", 1, "3"},
+      {"#defbeam $s _1 1 3 3 _2 0 0 0 _3 0,0,1 _4 _5", 2, "3"},
+      {"#defbeam $p _1 1 0", 1, "2", false},
+      {"#defcoor _1 6 1 0 0 _2 0,0,0 _3 1,0,0 _4 0,1,0 _5 _6 6", 1, "4"},
+      {"#defcoor $d _6 5", 0, ""},
+      {"#defcoor \xa7p _6 5", 0, "", false},
+      {"#defelem _1 10 40 1 1 _2 1,2,5,4", 1, "4", true, true, true},
+      {"#defelem $u _1 4", 1, "1", true, true, true},
+      {"#deleteelem _1 0 0", 1, "2"},
+      {"#macro2fe _1 0", 1, "1"},
+      {"#mirroing _1 1 0 0 0 _2 0 0 0 _3", 1, "4"},
+      {"#mirroing _1 1 0 0 0 _2 0 0 0 _3", 2, "3"},
+      {"#netzentz $v _1 0 30", 1, "2"},
+      {"#smooth _1 3 0 0 _2 5 _3 1 _4 1 1", 1, "3"},
+      {"#smooth _1 3 0 0 _2 5 _3 1 _4 1 1", 3, "1"},
+      {"#smooth _1 3 0 0 _2 5 _3 1 _4 1 1", 4, "2"},
+      {"#sort _1 2 1 0 100 _2 yx _3 0", 1, "4"},
+      {"#sort _1 2 1 0 100 _2 yx _3 0", 2, "1"},
+      {"#typ2typ _1 42 40", 1, "2"},
+      {"#savestruct _1 2 _2 1 _3 ./out", 2, "1", false},
+      {"#savestruct _1 2 _2 1 _3 ./out", 3, "1", false, false},
+      {"#loadstruct _1 2 _2 0 1 _3 ./start", 2, "2"},
+      {"#loadstruct _1 2 _2 0 1 _3 ./start _4 1 7", 4, "2"},
+      {"#saveall _1 ./out _2 2", 1, "1", false, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<SpoiledLine> lines = spoiledlines(c.line, c.group, c.takes);
+    if (!c.less) std::erase_if(lines, [](const SpoiledLine& l) { return l.what.starts_with("a value less"); });
+    lines.insert(lines.begin(), {"the sound line", std::string(c.line) + " \n", "", ""});
+    for (const SpoiledLine& l : lines) {
+      SCOPED_TRACE(l.what + ": " + l.line);
+      // The plate with its start file, a defined system 5 and a defined element 4 as the
+      // last one: what each line works on.
+      plate(2, 2);
+      save(2, "start");
+      std::filesystem::remove(path("out.fes"));
+      play(writedemo("prelude.dem", "#demovers 60\n#defcoor _1 5 1 0 0 _2 0,0,0 _3 1,0,0 _4 0,1,0 _5 _6 5 \n"));
+      const ModelSnapshot before;
+      const int32_t failures = runfailures();
+      MessageCapture capture;
+      play(writedemo("case.dem", "#demovers 60\n" + l.line));
+      if (l.said.empty()) {
+        EXPECT_EQ(runfailures(), failures) << capture.text();
+        if (c.changes) {
+          EXPECT_NE(before.differences(), "");
+        }
+        continue;
+      }
+      EXPECT_EQ(runfailures(), failures + 1) << capture.text();
+      EXPECT_TRUE(saysboth(capture.lines(), l.group, l.said)) << capture.text();
+      EXPECT_EQ(before.differences(!c.selects), "");
+      EXPECT_FALSE(std::filesystem::exists(path("out.fes")));
+    }
+  }
+}
+
+// Lists of numbers whose field takes a fixed count: replayed with another count, each is
+// refused naming the field, the count it takes and the list's count, and changes nothing.
+TEST_F(RefusedLines, AListOfAnotherCountIsRefusedAndChangesNothing) {
+  const struct Case {
+    const char* line;
+    const char* said;
+  } cases[] = {
+      {"#defbeam $s _1 1 3 3 _2 0 0 0 _3 0,0,1,5 _4 _5", "3. Node xyz takes at most 3 numbers, but \"0,0,1,5\" holds 4"},
+      {"#defbeam $s _1 3 3 1 _2 0 0 0 _3 _4 _5 1,2,3,4", "5. Node xyz takes at most 3 numbers, but \"1,2,3,4\" holds 4"},
+      {"#defcoor _1 5 7 100 0 _2 _3 _4 _5 0,1 _6 5", "Z direction takes 3 numbers, but \"0,1\" holds 2"},
+      {"#defcoor _1 5 7 100 0 _2 _3 _4 _5 0,0,1,0 _6 5", "Z direction takes 3 numbers, but \"0,0,1,0\" holds 4"},
+      {"#defcoor _1 5 11 0 90 _2 _3 _4 _5 _6 5,6,7", "Number takes at most 2 numbers, but \"5,6,7\" holds 3"},
+      {"#defcoor $d _6 5,6,7", "Number takes at most 2 numbers, but \"5,6,7\" holds 3"},
+      {"#defcoor \xa7p _6 1,5,7", "Number takes at most 2 numbers, but \"1,5,7\" holds 3"},
+      {"#mirroing _1 4 0 0 0 _2 0 0 0 _3 1,3", "3 Nodes takes 3 numbers, but \"1,3\" holds 2"},
+      {"#mirroing _1 4 0 0 0 _2 0 0 0 _3 1,3,7,9", "3 Nodes takes 3 numbers, but \"1,3,7,9\" holds 4"},
+      {"#smooth _1 3 0 0 _2 5,6 _3 1 _4 1 1", "Parameters takes at most 1 numbers, but \"5,6\" holds 2"},
+      {"#smooth _1 7 0 0 _2 1,5,9 _3 1 _4 1 1", "Parameters takes at most 2 numbers, but \"1,5,9\" holds 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    plate(2, 2);
+    play(writedemo("prelude.dem", "#demovers 60\n#defcoor _1 5 1 0 0 _2 0,0,0 _3 1,0,0 _4 0,1,0 _5 _6 5 \n"));
+    const ModelSnapshot before;
+    const int32_t failures = runfailures();
+    MessageCapture capture;
+    play(writedemo("case.dem", "#demovers 60\n#ewahldlg $a \n" + std::string(c.line) + " \n"));
+    EXPECT_EQ(runfailures(), failures + 1) << capture.text();
+    EXPECT_GE(capture.count(c.said), 1) << capture.text();
+    EXPECT_EQ(before.differences(false), "");
+  }
+}
+
+// The same counts typed into the dialogs: refused with the same message, no line written,
+// nothing changed.
+TEST_F(RefusedLines, ATypedListOfAnotherCountIsRefused) {
+  const struct Case {
+    const char* name;
+    int32_t code;
+    std::function<platform::Dialog*()> dialog;
+    std::vector<std::pair<int32_t, const char*>> typed;  // field, text; a null text clicks it
+    const char* said;
+    const char* holds;
+  } cases[] = {
+      {"beam node of four numbers", 15, [] { return defbeamcmd->dialogwindow(); },
+       {{1002, nullptr}, {1663, "0 0 1 5"}}, "3. Node xyz takes at most 3 numbers", "holds 4"},
+      {"plane of two nodes", 27, [] { return mirroingcmd->dialogwindow(); },
+       {{1022, nullptr}, {1065, nullptr}, {1017, "1 3"}}, "3 Nodes takes 3 numbers", "holds 2"},
+      {"z direction of two numbers", 8, [] { return defcoorcmd->dialogwindow(); },
+       {{1240, nullptr}, {1241, "0 1"}}, "Z direction takes 3 numbers", "holds 2"},
+      {"plot of three systems", 8, [] { return defcoorcmd->dialogwindow(); },
+       {{1216, "1 5 7"}, {1140, nullptr}}, "Number takes at most 2 numbers", "holds 3"},
+      {"two surface values", 35, [] { return smoothcmd->dialogwindow(); },
+       {{1022, nullptr}, {1224, nullptr}, {1789, "5 6"}}, "Parameters takes at most 1 numbers", "holds 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plate(2, 2);
+    messages.clear();
+    const ModelSnapshot before;
+    const int32_t failures = runfailures();
+    startrecording();
+    runcommand(c.code, 0, nullptr);
+    platform::Dialog* d = c.dialog();
+    ASSERT_NE(d, nullptr);
+    for (const auto& [id, text] : c.typed) {
+      if (text == nullptr) click(d, id);
+      else settextof(d, id, text);
+    }
+    // Apply, unless the last step was the action itself.
+    if (c.typed.back().second != nullptr) click(d, 1);
+    click(d, 2);
+    const std::string journal = stoprecording();
+    EXPECT_EQ(runfailures(), failures + 1);
+    EXPECT_EQ(countmessages(c.said), 1);
+    EXPECT_TRUE(saysboth(messages, c.said, c.holds));
+    EXPECT_EQ(before.differences(false), "");
+    const std::string keyword = std::string("#") + commandtable[commandslot(c.code)].keyword + " ";
+    EXPECT_EQ(countof(journal, keyword), 0) << journal;
+  }
 }
 
 }  // namespace
