@@ -2,10 +2,14 @@
 // stores every kind of load data, lists it and writes the load file, which reads back to
 // the same records; a session recorded through the dialogs replays to the same file; bad
 // replayed lines are refused with a message and change nothing; assignments to a node the
-// structure lost are dropped; the resultant dialog sums forces and moments.
+// structure lost are dropped; the resultant dialog sums forces and moments. A line whose
+// group holds a value more or less than its action reads, a group the action does not read,
+// or a list of numbers of another count than its field takes is refused naming the group
+// (or field) and both counts, typed or replayed, and changes nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,7 @@
 #include "support/files.h"
 #include "support/messagecapture.h"
 #include "support/modelsnapshot.h"
+#include "support/spoiledlines.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -512,6 +517,156 @@ TEST_F(LoadsDemo, ResultantDialogSumsForcesAndMoments) {
   click(d, 1);
   EXPECT_EQ(capture.count("Vector summ = 0  5  0"), 1) << capture.text();
   EXPECT_EQ(capture.count("Summ of moments"), 1);
+}
+
+// Each load command's lines as their writers leave them, each with one group spoiled: a
+// value more, one less, a group the line does not carry (the spoils a line of its action
+// keeps: the command table cuts an action's groups to what it reads, and drops the others).
+// The sound line does its work (unless it only plots or lists); every spoiled one is refused
+// naming the group and both counts, and the loads and the model stay as they were.
+TEST_F(LoadsDemo, AGroupOfAnotherCountIsRefusedAndChangesNothing) {
+  // Material 1, property 5 on every element, an element load 1, a node load 1 and a
+  // restriction 1 on nodes 3, 6, 9, a pressure 2 on every element; then every element and
+  // the nodes 3, 6, 9 selected.
+  const std::string stored =
+      "#defmaterial $s _1 1 1 _2 1,2 \n#ewahldlg $a \n#properties _1 1 10 1 5 _2 2 \n"
+      "#elemloads _1 3 0 1201 0 1 0 1 0 0 1 0 0 _2 0.5 _3 \n#kwahldlg $w _1 3 6 9 \n"
+      "#nodeloads $s _1 2 1 0 0 0 0 0 _2 1 20 _3 0,0,-10 _4 1 \n"
+      "#restrictions $s _1 6 2 1 0 0 0 0 0 0 10 _2 G _3 123 \n#ewahldlg $a \n#fdruck $s _1 2 1 0.5 0 _2 2 1 0 0 _3 \n"
+      "#ewahldlg $a \n#kwahldlg $w _1 3 6 9 \n";
+  const struct Case {
+    const char* line;
+    int group;
+    const char* takes;
+    const char* spoils = "mls";  // a value more, a value less, a stray group
+    bool changes = true;         // the sound line changes what a load file keeps
+  } cases[] = {
+      {"#defmaterial $s _1 1 7 _2 1,2,3", 1, "2"},
+      {"#defmaterial $d _1 0 1", 1, "2", "ml"},
+      {"#properties _1 1 10 1 6 _2 2", 1, "4"},
+      {"#properties $d _1 0 0 0 5", 1, "4", "ml"},
+      {"#elemloads _1 3 0 1201 0 1 0 1 0 0 1 0 0 _2 0.5 _3", 1, "12"},
+      {"#elemloads $d _1 0 0 0 1 0 0 0 0 1", 1, "9", "ml"},
+      {"#fdruck $s _1 3 1 0.5 0 _2 2 1 0 0 _3", 1, "4"},
+      {"#fdruck $s _1 3 1 0.5 0 _2 2 1 0 0 _3", 2, "4"},
+      {"#fdruck $p _1 2 _2 2 1 0 0 _4 0", 2, "4", "ml", false},
+      {"#fdruck $d _1 2 _4 0", 4, "1", "ml"},
+      {"#loadinform _1 0 _2 8.3", 1, "1", "mls", false},
+      {"#loadinform _1 0 _2 8.3", 2, "1", "mls", false},
+      {"#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 20 _3 0,0,-10 _4 1", 1, "7"},
+      {"#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 20 _3 0,0,-10 _4 1", 2, "2"},
+      {"#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 20 _3 0,0,-10 _4 1", 4, "1"},
+      {"#nodeloads $d _1 2 1 0 0 0 0", 1, "6", "l"},
+      {"#nodeloads $p _1 2 1 0 0 0 1 0 _2 1 20 _5 0 0", 5, "2", "ml", false},
+      {"#restrictions $s _1 6 2 2 0 0 0 0 0 0 10 _2 G _3 123", 1, "10"},
+      {"#restrictions $s _1 6 2 2 0 0 0 0 0 0 10 _2 G _3 123", 2, "1"},
+      {"#restrictions $s _1 6 2 2 0 0 0 0 0 0 10 _2 G _3 123", 3, "1"},
+      {"#restrictions $d _1 6 2 1 0 0 0 0 0", 1, "8", "l"},
+      {"#plotloads _1 0 0 2 0 1 0 0 _2 1", 1, "5 or 7", "mls", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<SpoiledLine> lines = spoiledlines(c.line, c.group, c.takes);
+    const std::string spoils = c.spoils;
+    std::erase_if(lines, [&spoils](const SpoiledLine& l) {
+      return spoils.find(l.what.starts_with("a value more") ? 'm' : l.what.starts_with("a value less") ? 'l' : 's') ==
+             std::string::npos;
+    });
+    lines.insert(lines.begin(), {"the sound line", std::string(c.line) + " \n", "", ""});
+    for (const SpoiledLine& l : lines) {
+      SCOPED_TRACE(l.what + ": " + l.line);
+      resetloadstate();
+      playlines("stored.dem", stored);
+      ASSERT_EQ(runfailures(), 0);
+      const ModelSnapshot before;
+      MessageCapture capture;
+      play(writedemo("case.dem", "#demovers 60\n" + l.line));
+      if (l.said.empty()) {
+        EXPECT_EQ(runfailures(), 0) << capture.text();
+        if (c.changes) {
+          EXPECT_FALSE(before.loads.equalsnow());
+        }
+      } else {
+        EXPECT_EQ(runfailures(), 1) << capture.text();
+        EXPECT_TRUE(saysboth(capture.lines(), l.group, l.said)) << capture.text();
+        EXPECT_EQ(before.differences(), "");
+      }
+      clearrunfailures();
+    }
+  }
+}
+
+// Lists of numbers whose field takes a fixed count: replayed or typed with another count,
+// each is refused naming the field and both counts, and stores nothing.
+TEST_F(LoadsDemo, AListOfAnotherCountIsRefusedTypedOrReplayed) {
+  std::string values33 = "1";
+  for (int k = 0; k < 32; ++k) values33 += ",1";
+  const struct Case {
+    std::string line;
+    const char* said;
+    const char* holds;
+  } replayed[] = {
+      {"#kwahldlg $a \n#nodeloads $s _1 2 1 0 0 0 0 0 _2 1 20 _3 1,2,3,4 _4 1", "Force components takes at most 3 numbers",
+       "holds 4"},
+      {"#ewahldlg $a \n#elemloads _1 3 0 1 0 1 0 1 0 0 1 0 0 _2 " + values33 + " _3", "Central load values takes at most 32 numbers",
+       "holds 33"},
+      {"#ewahldlg $a \n#fdruck $s _1 1 1 0.5 0 _2 2 1 0 0 _3 0,1", "Element orientation vector takes 3 numbers", "holds 2"},
+      {"#ewahldlg $a \n#fdruck $s _1 1 1 0.5 0 _2 2 1 0 0 _3 0,0,1,0", "Element orientation vector takes 3 numbers",
+       "holds 4"},
+      {"#plotloads _1 0 0 2 0 1 0 0 _2 1,2,3", "Index takes at most 2 numbers", "holds 3"},
+  };
+  for (const Case& c : replayed) {
+    SCOPED_TRACE(c.line);
+    resetloadstate();
+    playlines("pre.dem", "");
+    const ModelSnapshot before;
+    MessageCapture capture;
+    clearrunfailures();
+    play(writedemo("case.dem", "#demovers 60\n" + c.line + " \n"));
+    EXPECT_EQ(runfailures(), 1) << capture.text();
+    EXPECT_TRUE(saysboth(capture.lines(), c.said, c.holds)) << capture.text();
+    EXPECT_EQ(before.differences(false), "");
+  }
+  // Typed: the dialog's action refuses the field with the same message and writes no line.
+  const struct Typed {
+    const char* name;
+    int32_t code;
+    std::function<platform::Dialog*()> dialog;
+    std::vector<std::pair<int32_t, std::string>> typed;  // field, text; an empty text clicks it
+    const char* said;
+    const char* holds;
+  } typed[] = {
+      {"element load of 33 central values", 47, [] { return elemloadscmd->dialogwindow(); },
+       {{1265, "1"}, {1266, "1"}, {1284, values33}, {1022, ""}, {1, ""}}, "Central load values takes at most 32", "holds 33"},
+      {"orientation of two numbers", 68, [] { return fdruckcmd->dialogwindow(); },
+       {{1265, "1"}, {1000, "0.5"}, {1008, "0 1"}, {1022, ""}, {1, ""}}, "Element orientation vector takes 3", "holds 2"},
+      {"resultant about a point of two numbers", 68, [] { return fdruckcmd->dialogwindow(); },
+       {{1304, "1"}, {1246, "1 2"}, {1863, ""}}, "Control r0 takes 3", "holds 2"},
+      {"plot of three indices", 48, [] { return plotloadscmd->dialogwindow(); }, {{1856, "1 2 3"}, {1, ""}},
+       "Index takes at most 2", "holds 3"},
+  };
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.name);
+    resetloadstate();
+    playlines("pre.dem", "#ewahldlg $a \n#fdruck $s _1 1 1 0.5 0 _2 2 1 0 0 _3 \n");
+    const ModelSnapshot before;
+    MessageCapture capture;
+    clearrunfailures();
+    startrecording(path("typed.dem"));
+    runcommand(t.code, 0, nullptr);
+    platform::Dialog* d = t.dialog();
+    ASSERT_NE(d, nullptr);
+    for (const auto& [id, text] : t.typed) {
+      if (text.empty()) click(d, id);
+      else settextof(d, id, text);
+    }
+    click(d, 2);
+    stoprecording();
+    EXPECT_EQ(runfailures(), 1) << capture.text();
+    EXPECT_TRUE(saysboth(capture.lines(), t.said, t.holds)) << capture.text();
+    EXPECT_EQ(before.differences(false), "");
+    const std::string keyword = std::string("#") + commandtable[commandslot(t.code)].keyword + " ";
+    EXPECT_EQ(countof(readfile(path("typed.dem")), keyword), 0) << readfile(path("typed.dem"));
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/helpviewer.h"
 #include "editing/editfixture.h"
 #include "support/pickhelpers.h"
+#include "support/spoiledlines.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -268,6 +269,50 @@ TEST_F(IntersectionCmd, RefusedLinesChangeNothing) {
     EXPECT_EQ(countmessages("Number of calculated"), 0);
     EXPECT_EQ(contents(festruct), start);
   }
+  // A sphere of radius 1 about node 105 moves the nodes onto it; the line with a value more
+  // or less in "_1" or "_2", a group it does not carry, or a direction of four numbers is
+  // refused naming the group (or the field) and both counts, and moves nothing.
+  const std::string sphere = "#intersection _1 4 0 3 0 _2 1 0 _3 105 _4 _ _5 _ _6 _";
+  std::vector<SpoiledLine> spoiled = spoiledlines(sphere, 1, "4");
+  for (SpoiledLine& l : spoiledlines(sphere, 2, "2")) spoiled.push_back(std::move(l));
+  spoiled.push_back({"a direction of four numbers", "#intersection _1 1 1 3 0 _2 0 0 _3 0,0,1 _4 1,0,1 _5 0,1,1 _6 0,0,1,0 \n",
+                     "Direction vector takes at most 3 numbers", "holds 4"});
+  for (const SpoiledLine& l : spoiled) {
+    SCOPED_TRACE(l.what + ": " + l.line);
+    messages.clear();
+    const int32_t failures = runfailures();
+    playlines("#kwahldlg $a \n" + l.line);
+    EXPECT_EQ(runfailures(), failures + 1);
+    EXPECT_TRUE(saysboth(messages, l.group, l.said));
+    EXPECT_EQ(contents(festruct), start);
+  }
+  const int32_t failures = runfailures();
+  playlines("#kwahldlg $a \n" + sphere + " \n");
+  EXPECT_EQ(runfailures(), failures);
+  EXPECT_NE(contents(festruct), start);
+}
+
+// A direction of four numbers typed for "2 Nodes" is refused naming the field and both
+// counts: nothing moves, no line is written.
+TEST_F(IntersectionCmd, ATypedDirectionOfFourNumbersIsRefused) {
+  const Contents start = contents(festruct);
+  const int32_t failures = runfailures();
+  startrecording();
+  platform::Dialog* d = open();
+  ASSERT_NE(d, nullptr);
+  click(d, kPlane);
+  settextof(d, kP1, "0 0 1");
+  settextof(d, kP2, "1 0 1");
+  settextof(d, kP3, "0 1 1");
+  click(d, kTwoNodes);
+  settextof(d, kDirection, "0 0 1 0");
+  click(d, kApply);
+  click(d, kCancel);
+  const std::string journal = stoprecording();
+  EXPECT_EQ(runfailures(), failures + 1);
+  EXPECT_TRUE(saysboth(messages, "Direction vector takes at most 3 numbers", "holds 4"));
+  EXPECT_EQ(countof(journal, "#intersection"), 0) << journal;
+  EXPECT_EQ(contents(festruct), start);
 }
 
 // A session through the dialog (selections picked, new nodes on a sphere, overwriting onto
