@@ -639,6 +639,8 @@ TEST_F(LoadsDemo, AListOfAnotherCountIsRefusedTypedOrReplayed) {
        {{1265, "1"}, {1266, "1"}, {1284, values33}, {1022, ""}, {1, ""}}, "Central load values takes at most 32", "holds 33"},
       {"orientation of two numbers", 68, [] { return fdruckcmd->dialogwindow(); },
        {{1265, "1"}, {1000, "0.5"}, {1008, "0 1"}, {1022, ""}, {1, ""}}, "Element orientation vector takes 3", "holds 2"},
+      {"pressure plot of three indices", 68, [] { return fdruckcmd->dialogwindow(); }, {{1304, "1 2 3"}, {1853, ""}},
+       "Index takes at most 2", "holds 3"},
       {"resultant about a point of two numbers", 68, [] { return fdruckcmd->dialogwindow(); },
        {{1304, "1"}, {1246, "1 2"}, {1863, ""}}, "Control r0 takes 3", "holds 2"},
       {"plot of three indices", 48, [] { return plotloadscmd->dialogwindow(); }, {{1856, "1 2 3"}, {1, ""}},

@@ -34,6 +34,8 @@ constexpr int32_t kNoPressure = 65790;
 // The orientation vector (empty: no orientation) and the point of the resultant (empty:
 // the origin).
 constexpr ListCount kOrientationField{"Element orientation vector", 3, 3};
+// The index, or a range of indices from the first to the second.
+constexpr ListCount kIndexField{"Index", 0, 2};
 constexpr ListCount kPointField{"Control r0", 3, 3};
 
 // Whether a vector field holds no number, or its three.
@@ -122,9 +124,11 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
   return 0;
 }
 
-void CmdFdruck::readcontrols() {
-  if (runmode != 0) return;
-  readindexrange(controlnumbers(indexcombo, kIndexSize), index, index2);
+bool CmdFdruck::readcontrols() {
+  if (runmode != 0) return true;
+  const std::string range = controlnumbers(indexcombo, kIndexSize);
+  if (!listcount(range, kIndexField)) return false;
+  readindexrange(range, index, index2);
   loadset = getctlint(loadsetcombo);
   pressure = getctlfloat(pressureedit);
   orientation = controlnumbers(orientationedit, kOrientationSize);
@@ -133,6 +137,7 @@ void CmdFdruck::readcontrols() {
   digits = getctlint(digitsedit);
   annotate = getctlcheck(annotatecheck);
   point = controlnumbers(pointedit, 100);
+  return true;
 }
 
 void CmdFdruck::writecontrols() {
@@ -162,7 +167,7 @@ JournalFields CmdFdruck::journalfields(char action, int32_t rangeend) const {
 }
 
 void CmdFdruck::apply() {
-  readcontrols();
+  if (!readcontrols()) return;
   if (!finitefields({pressure, vectorlength}, {orientation}) || !emptyorthree(orientation, kOrientationField)) return;
   PressureEntry e;
   e.index = index;
@@ -203,7 +208,7 @@ void CmdFdruck::apply() {
 }
 
 void CmdFdruck::plotforces() {
-  readcontrols();
+  if (!readcontrols()) return;
   if (!finitefields({vectorlength})) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1 || index > t.count) return;
@@ -216,7 +221,7 @@ void CmdFdruck::plotforces() {
 }
 
 void CmdFdruck::control() {
-  readcontrols();
+  if (!readcontrols()) return;
   if (!finitefields({}, {point}) || !emptyorthree(point, kPointField)) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1 || index > t.count || t.records[index][11] != 2 || t.records[index][12] <= 0) return;
@@ -230,8 +235,7 @@ void CmdFdruck::control() {
 }
 
 void CmdFdruck::showvalues() {
-  if (runmode != 0) return;
-  readcontrols();
+  if (runmode != 0 || !readcontrols()) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1 || index > t.count || t.records[index][11] != 2) {
     pressure = 0;
@@ -259,7 +263,7 @@ void CmdFdruck::newindex() {
 }
 
 void CmdFdruck::remove() {
-  readcontrols();
+  if (!readcontrols()) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1 || index > t.count || t.records[index][11] != 2) {
     refuse(kNoPressure, index);
@@ -275,7 +279,6 @@ void CmdFdruck::remove() {
 }
 
 void CmdFdruck::selection(int32_t id) {
-  readcontrols();
   const int32_t type = currentstructtype;
   if (id == 1323) {
     writectlint(nodecount, asknodeselection(dialog.get(), type));

@@ -42,7 +42,9 @@ class CmdFdruck : public CommandObject {
   void remove();             // "Delete" (1057)
   void selection(int32_t id);
   void close() override;
-  void readcontrols();
+  // The fields as typed (not in replay); false, and nothing read, when the Index field holds
+  // more than the two numbers of a range.
+  [[nodiscard]] bool readcontrols();
   void writecontrols();
   // The fields of a line; Plot and Delete add the end of their index range.
   JournalFields journalfields(char action, int32_t rangeend = 0) const;
