@@ -115,6 +115,62 @@ TEST_F(JournalRecordTest, ACountFromAnotherGroupIsTheCountHeld) {
   }
 }
 
+// What a line's declarations depend on is peeked at first; lists of reals, counts in pairs and
+// bounded from below, and escaped texts checked once decoded.
+TEST_F(JournalRecordTest, PeekedCountsPairsAndTexts) {
+  const struct {
+    const char* line;
+    bool ok;
+  } cases[] = {{"#v 364 $s _1 3 _2 0.5 1 2.5 _3 1 2 3 4 _4 a%26b ", true},
+               {"#v 364 $s _1 3 _2 0.5 1 _3 1 2 3 4 _4 a%26b ", false},   // two reals where _1 says three
+               {"#v 364 $s _1 3 _2 0.5 1 2.5 _3 1 2 3 _4 a%26b ", false},  // no pairs
+               {"#v 364 $s _1 3 _2 0.5 1 2.5 _3 _4 a%26b ", false},        // fewer than two
+               {"#v 364 $s _1 3 _2 0.5 1 2.5 _3 1 2 _4 abcde%26 ", false},  // six characters, decoded
+               {"#v 364 $s _1 3 _2 0.5 1 2.5 _3 1 2 _4 _ ", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    clearjournalrefusal();
+    JournalRecord r(c.line);
+    int32_t page = 0, count = 0;
+    ASSERT_TRUE(r.peek(0, 0, page));
+    EXPECT_EQ(page, 364);
+    ASSERT_TRUE(r.peek(1, 0, count));
+    EXPECT_FALSE(r.peek(4, 0, count));  // no integer there: nothing read
+    EXPECT_EQ(count, 3);
+    int32_t p = -1, n = -1;
+    std::vector<float> reals{-1};
+    std::vector<int32_t> pairs{-1};
+    std::string text = "keep";
+    r.group(0).values(p);
+    r.group(1).values(n);
+    r.group(2).floats(reals, count, count);
+    r.group(3).ints(pairs, 2, 8).multipleof(2);
+    r.group(4).text(text, 6);
+    EXPECT_EQ(r.read(), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(text, "keep");
+      EXPECT_EQ(reals, std::vector<float>{-1});
+      continue;
+    }
+    EXPECT_EQ(reals, (std::vector<float>{0.5f, 1, 2.5f}));
+    EXPECT_EQ(text, std::string(c.line).find("_4 _") != std::string::npos ? "" : "a&b");
+  }
+}
+
+// A list that takes three numbers or none.
+TEST_F(JournalRecordTest, AListOfThreeOrNone) {
+  constexpr ListCount kOrientation{"Orientation", 3, 3, true};
+  for (const auto& [text, ok] : std::vector<std::pair<std::string, bool>>{{"", true}, {"0,0,1", true}, {"0,1", false}}) {
+    clearjournalrefusal();
+    resetmessages();
+    EXPECT_EQ(listcount(text, kOrientation), ok) << text;
+    if (!ok) {
+      EXPECT_NE(messagewindowtext().find("Orientation takes 3 numbers or none, but \"0,1\" holds 2"), std::string::npos)
+          << messagewindowtext();
+    }
+  }
+}
+
 // --- The property ----------------------------------------------------------------------------
 
 // A group of a generated layout: values of the kinds in order, or a list of reals.

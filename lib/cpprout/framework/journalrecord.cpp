@@ -76,14 +76,16 @@ struct Target {
 };
 
 struct JournalRecord::Group::Declared {
-  enum Kind { none, values, ints, list, name, words } kind = none;
+  enum Kind { none, values, ints, floats, list, name, words, text } kind = none;
   std::vector<Target> targets;
   std::vector<int32_t> counts;  // values: the counts a line may hold besides the full one
   int32_t only = -1;            // values: the one count the action's lines hold
   // ints
   std::vector<int32_t>* intsout = nullptr;
-  int32_t fromgroup = -1, fromindex = 0, factor = 1, most = 0;
+  int32_t fromgroup = -1, fromindex = 0, factor = 1, least = 0, most = 0, multiple = 1;
   std::vector<int32_t> stagedints;
+  std::vector<float>* floatsout = nullptr;
+  std::vector<float> stagedfloats;
   // list, name, words
   std::string* textout = nullptr;
   size_t maxlength = 0;
@@ -133,6 +135,16 @@ JournalRecord::JournalRecord(const char* line)
 JournalRecord::~JournalRecord() = default;
 
 bool JournalRecord::has(int32_t group) const { return group >= 0 && group < kGroups && words_->present[group]; }
+
+bool JournalRecord::peek(int32_t group, int32_t index, int32_t& value) const {
+  if (group < 0 || group >= kGroups || index < 0) return false;
+  const auto& words = words_->groups[group];
+  int32_t v = 0;
+  if (static_cast<size_t>(index) >= words.size() || scanint(words[static_cast<size_t>(index)], v) != NumberScan::ok)
+    return false;
+  value = v;
+  return true;
+}
 
 JournalRecord::Group& JournalRecord::group(int32_t n) {
   n = std::clamp(n, 0, kGroups - 1);
@@ -184,11 +196,36 @@ JournalRecord::Group& JournalRecord::Group::ints(std::vector<int32_t>& out, int3
   return *this;
 }
 
-JournalRecord::Group& JournalRecord::Group::ints(std::vector<int32_t>& out, int32_t most) {
+JournalRecord::Group& JournalRecord::Group::ints(std::vector<int32_t>& out, int32_t most) { return ints(out, 0, most); }
+
+JournalRecord::Group& JournalRecord::Group::ints(std::vector<int32_t>& out, int32_t least, int32_t most) {
   Declared& d = declared();
   d.kind = Declared::ints;
   d.intsout = &out;
+  d.least = least;
   d.most = most;
+  return *this;
+}
+
+JournalRecord::Group& JournalRecord::Group::floats(std::vector<float>& out, int32_t least, int32_t most) {
+  Declared& d = declared();
+  d.kind = Declared::floats;
+  d.floatsout = &out;
+  d.least = least;
+  d.most = most;
+  return *this;
+}
+
+JournalRecord::Group& JournalRecord::Group::multipleof(int32_t k) {
+  declared().multiple = k > 0 ? k : 1;
+  return *this;
+}
+
+JournalRecord::Group& JournalRecord::Group::text(std::string& out, size_t size) {
+  Declared& d = declared();
+  d.kind = Declared::text;
+  d.textout = &out;
+  d.maxlength = size > 0 ? size - 1 : 0;
   return *this;
 }
 
@@ -323,8 +360,9 @@ bool JournalRecord::read() {
           if (!stage(line, words[static_cast<size_t>(k)], d.targets[static_cast<size_t>(k)])) return refused();
         break;
       }
-      case Group::Declared::ints: {
-        int32_t least = 0, most = d.most;
+      case Group::Declared::ints:
+      case Group::Declared::floats: {
+        int32_t least = d.least, most = d.most;
         if (d.fromgroup >= 0 && d.fromgroup < kGroups) {
           // The count another group gives; one that does not read is refused with that group.
           const auto& from = w.groups[d.fromgroup];
@@ -335,19 +373,37 @@ bool JournalRecord::read() {
             least = most = static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, d.most));
           }
         }
-        if (held < least || held > most) {
-          refusecount(line, groupname(n, d.field), held,
-                      least == most ? std::to_string(most) : std::to_string(least) + " to " + std::to_string(most));
+        if (held < least || held > most || held % d.multiple != 0) {
+          std::string takes = least == most ? std::to_string(most) : std::to_string(least) + " to " + std::to_string(most);
+          if (d.multiple > 1) takes += ", a multiple of " + std::to_string(d.multiple);
+          refusecount(line, groupname(n, d.field), held, takes);
           return refused();
         }
-        d.stagedints.assign(static_cast<size_t>(held), 0);
+        const bool integers = d.kind == Group::Declared::ints;
+        d.stagedints.assign(integers ? static_cast<size_t>(held) : 0, 0);
+        d.stagedfloats.assign(integers ? 0 : static_cast<size_t>(held), 0.0f);
         for (int32_t k = 0; k < held; ++k) {
-          const NumberScan s = scanint(words[static_cast<size_t>(k)], d.stagedints[static_cast<size_t>(k)]);
+          const std::string_view word = words[static_cast<size_t>(k)];
+          const NumberScan s = integers ? scanint(word, d.stagedints[static_cast<size_t>(k)])
+                                        : scanfloat(word, d.stagedfloats[static_cast<size_t>(k)]);
           if (s != NumberScan::ok) {
-            refuselinenumber(line, words[static_cast<size_t>(k)], s, true);
+            refuselinenumber(line, word, s, integers);
             return refused();
           }
         }
+        break;
+      }
+      case Group::Declared::text: {
+        if (held > 1) {
+          refusecount(line, groupname(n, d.field), held, "1");
+          return refused();
+        }
+        std::string text = held == 1 && words[0] != "_" ? decodejournalword(std::string(words[0])) : std::string();
+        if (text.size() > d.maxlength) {
+          refusetoolong(line);
+          return refused();
+        }
+        d.stagedtext = text;
         break;
       }
       case Group::Declared::list: {
@@ -402,8 +458,10 @@ bool JournalRecord::read() {
         for (size_t k = 0; k < w.groups[n].size(); ++k) commit(d.targets[k]);
         break;
       case Group::Declared::ints: *d.intsout = d.stagedints; break;
+      case Group::Declared::floats: *d.floatsout = d.stagedfloats; break;
       case Group::Declared::list:
-      case Group::Declared::name: *d.textout = d.stagedtext; break;
+      case Group::Declared::name:
+      case Group::Declared::text: *d.textout = d.stagedtext; break;
       case Group::Declared::words: *d.wordsout = d.stagedwords; break;
     }
   }

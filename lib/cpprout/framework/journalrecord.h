@@ -52,6 +52,11 @@ class JournalRecord {
   char action() const { return action_; }
   // Whether the line holds the group (0: words before the first group).
   bool has(int32_t group) const;
+  // The index-th word of the group (from 0) as an integer, before anything is declared: what
+  // a line's declarations depend on (a page number, an action number, a count another group
+  // holds). False, value kept, where no integer stands there; read() refuses such a word in
+  // its own group.
+  bool peek(int32_t group, int32_t index, int32_t& value) const;
 
   // What one group holds; each declaration returns the group for the next.
   class Group {
@@ -72,8 +77,13 @@ class JournalRecord {
     // The count of values is the value at (group, index) times factor, up to most: a list of
     // that many integers into out (pairs of a division, positions of layers).
     Group& ints(std::vector<int32_t>& out, int32_t group, int32_t index, int32_t factor, int32_t most);
-    // Up to most integers into out, however many the group holds (0 to most).
+    // Up to most integers into out, however many the group holds (0 to most); least to most.
     Group& ints(std::vector<int32_t>& out, int32_t most);
+    Group& ints(std::vector<int32_t>& out, int32_t least, int32_t most);
+    // The same for reals, as floats.
+    Group& floats(std::vector<float>& out, int32_t least, int32_t most);
+    // The count of integers or reals is a multiple of k (pairs of parameters).
+    Group& multipleof(int32_t k);
     // A list of numbers as its field holds it: the group's words joined by blanks, "_" alone
     // an empty list, at most maxlength characters, every word a list of reals (integers with
     // integers). With a count, the list holds what that field takes (listcount).
@@ -84,6 +94,9 @@ class JournalRecord {
     Group& name(std::string& file);
     // Every word of the group as it stands, each shorter than size.
     Group& words(std::vector<std::string>& out, size_t size);
+    // One text of a field of fewer than size characters, written as one escaped word
+    // (JournalFields::word): decoded, then its length checked; "_" alone is the empty text.
+    Group& text(std::string& out, size_t size);
     // A missing group refuses the line.
     Group& required();
     // How refusals name the group's field ("Force components"); without it, "group _n".

@@ -124,12 +124,15 @@ bool listcount(std::string_view text, const ListCount& c, const char* line) {
   const int32_t least = c.least, most = c.most;
   const std::string_view field = c.field;
   const int32_t count = checkreallist(text).count;
-  if (count >= least && count <= most) return true;
+  if ((count >= least && count <= most) || (count == 0 && c.orempty)) return true;
   const std::string f(field), t(trimmednumber(text));
   const bool replay = line != nullptr;
   const std::string where = replay ? "\r\n" + quotedline(line) : std::string();
   char message[900] = {};
-  if (least == most)
+  if (least == most && c.orempty)
+    std::snprintf(message, sizeof message, loadtext(65996).c_str(), f.c_str(), static_cast<int>(most), t.c_str(),
+                  static_cast<int>(count), where.c_str());
+  else if (least == most)
     std::snprintf(message, sizeof message, loadtext(65992).c_str(), f.c_str(), static_cast<int>(most), t.c_str(),
                   static_cast<int>(count), where.c_str());
   else if (least <= 0)

@@ -37,6 +37,7 @@ struct ListCount {
   const char* field;  // as refusals name it: the label of the field
   int32_t least;
   int32_t most;
+  bool orempty = false;  // an empty field as well (nothing given: the field's default)
 };
 // Whether the list of numbers text holds as many numbers as its field takes. Otherwise the
 // list is refused whole - the message names the field, the count it takes, the text and its
