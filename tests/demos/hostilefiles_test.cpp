@@ -30,6 +30,7 @@
 #include "cpprout/exchange/nastranread.h"
 #include "cpprout/exchange/patranread.h"
 #include "cpprout/framework/blockio.h"
+#include "cpprout/framework/commandids.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -204,8 +205,8 @@ TEST_F(HostileFiles, RecordingStopsAtOnceOnAFullDisk) {
     DiskLimit full(64);
     ASSERT_EQ(opendemofile(name, 1), 1);
     journalstate = JournalState::recording;
-    writerecordedline("#demovers 60\n");
-    for (int i = 0; i < 10; ++i) writerecordedline("#changestruct _1 2 \n");
+    writeversionline();
+    for (int i = 0; i < 10; ++i) writejournalline(kChangestructCode, JournalFields("_1 ") << 2);
   }
   EXPECT_EQ(journalstate, JournalState::idle);
   EXPECT_EQ(countmessages("take.dem can not be written (the disk is full)"), 1);

@@ -146,7 +146,7 @@ void CmdDemo::record() {
   msgid(63462);
   journalstate = JournalState::recording;
   writecontrols();
-  writerecordedline("#demovers 60\n");
+  writeversionline();
   // A recording may start mid-session: its first lines set what its replay starts from.
   journalrecordingstart();
   close();

@@ -133,6 +133,8 @@ const char* playbackcaption(const char* german, const char* english) {
   return text;
 }
 
+namespace {
+// Appends one complete line to the record file (nothing when none is open).
 void writerecordedline(const char* text) {
   if (!demosession || !demosession->recordfile || !text) return;
   DemoSession& demo = *demosession;
@@ -148,6 +150,9 @@ void writerecordedline(const char* text) {
   demo.recordfile = nullptr;
   if (journalstate == JournalState::recording) journalstate = JournalState::idle;
 }
+}  // namespace
+
+void writeversionline() { writerecordedline("#demovers 60\n"); }
 
 void closerecording() {
   if (demosession) demosession->closerecord();

@@ -53,9 +53,12 @@ void absolutepath(std::string& name);
 const char* playbackcaption(const char* german, const char* english);
 
 // --- The recording -------------------------------------------------------------------------
-// Appends one complete journal line to the record file (nothing when none is open); a line
-// that cannot be written ends the recording, reported, and keeps the old file.
-void writerecordedline(const char* text);
+// Every line of a recording is written by writejournalline (below) from JournalFields, and
+// the version line that begins a recording by writeversionline: there is no writer of a line
+// of raw text. A line that cannot be written ends the recording, reported, and keeps the old
+// file.
+// The first line of a recording, "#demovers 60".
+void writeversionline();
 // Puts the recorded file in place (reported when it cannot be written whole); a test's own
 // stream is closed.
 void closerecording();
