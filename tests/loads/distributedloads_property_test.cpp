@@ -108,15 +108,28 @@ Plate makeplate(const Case& c) {
     return k;
   };
   // A triangle is held as the quadrilateral of its corners with the last one twice, whose
-  // functions are the triangle's.
+  // functions are the triangle's. A cell is cut along the diagonal that leaves both triangles
+  // turning the plate's way: a cell distorted beyond convex (jitter above a half) cut along
+  // its other diagonal would fold a triangle over its neighbour, which is no mesh.
+  const auto turnsleft = [&plate](int32_t p, int32_t q, int32_t r) {
+    const auto& a = plate.nodes[static_cast<size_t>(p)];
+    const auto& b = plate.nodes[static_cast<size_t>(q)];
+    const auto& d = plate.nodes[static_cast<size_t>(r)];
+    return (b[0] - a[0]) * (d[1] - a[1]) - (b[1] - a[1]) * (d[0] - a[0]) > 0;
+  };
   Draw cut{c.seed + 17};
   for (int32_t j = 0; j < c.ny; ++j)
     for (int32_t i = 0; i < c.nx; ++i) {
       if (inhole(i, j)) continue;
       const int32_t a = node(i, j), b = node(i + 1, j), d = node(i + 1, j + 1), e = node(i, j + 1);
       if (cut.next() < c.triangles) {
-        plate.elements.push_back({a, b, d, d});
-        plate.elements.push_back({a, d, e, e});
+        if (turnsleft(a, b, d) && turnsleft(a, d, e)) {
+          plate.elements.push_back({a, b, d, d});
+          plate.elements.push_back({a, d, e, e});
+        } else {
+          plate.elements.push_back({a, b, e, e});
+          plate.elements.push_back({b, d, e, e});
+        }
       } else {
         plate.elements.push_back({a, b, d, e});
       }
@@ -527,6 +540,28 @@ TEST_F(DistributedLoads, FoundCasesAreTheConsistentLoads) {
     for (int i = 0; i < 8; ++i) c.p[static_cast<size_t>(i)] = at(0.1, 10.0, k[i]);
     c.direction = {-2, -2, 1}, c.turn = 200;
     found.push_back({"a small corner of a large plate", c});
+  }
+  // Cells distorted beyond convex (jitter above a half), which the plate's generator cut
+  // along the diagonal that folded a triangle over its neighbour: cut along the other one.
+  {
+    // A distorted plate of thin triangles (jitter 0.58) under a tiny constant pressure, its
+    // load rectangle's top edge passing close to nodes.
+    Case c;
+    c.W = 7.5, c.H = 1.5, c.nx = 127, c.ny = 157, c.mesh = Mesh::distorted, c.jitter = 0.58460000000000001;
+    c.seed = 110470, c.triangles = 1;
+    c.surfacekind = 3, c.distribution = 0, c.limitkind = 0, c.limits = {0, 3.1931999999999992, 0, 0.53242499999999993};
+    c.p.fill(1e-08);
+    found.push_back({"thin triangles under a tiny pressure, a limit close to nodes", c});
+  }
+  {
+    // A distorted plate of thin triangles tilted 30 degrees, the whole plate loaded.
+    Case c;
+    c.W = 200, c.H = 40, c.nx = 100, c.ny = 200, c.mesh = Mesh::distorted, c.jitter = 0.56315000000000004;
+    c.seed = 888546, c.triangles = 1;
+    c.surfacekind = 0, c.distribution = 0, c.limitkind = 1, c.limits = {0, 1, 0, 1};
+    c.p.fill(0.1);
+    c.total = 1, c.tilt = 30;
+    found.push_back({"thin triangles of a tilted plate", c});
   }
   for (const auto& [name, c] : found) {
     resetloadstate();
