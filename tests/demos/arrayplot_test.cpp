@@ -10,6 +10,7 @@
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -466,7 +467,8 @@ TEST_F(ArrayPlot, LeavingLineKeepsThePlayback) {
   ASSERT_EQ(page()->viewshown, 1);
   for (const JournalState state : {JournalState::stepping, JournalState::continuous}) {
     journalstate = state;
-    page()->replay("#scalarfield 369 $k \n", 0, [] { return true; });
+    JournalRecord leave("#scalarfield 369 $k \n");
+    page()->replay(leave, 0, [] { return true; });
     EXPECT_EQ(journalstate, state);
     EXPECT_EQ(page()->viewshown, 0);
     EXPECT_EQ(currentview, &mainview);

@@ -232,6 +232,9 @@ TEST_F(PostLines, ScalarSheetLinesTakeTheirCounts) {
   refused("#scalarfield 368 $a _1 4 _2 100,50,7 ", "Postprocessing colors: ixc1, m takes at most 2 numbers");
   refused("#scalarfield 368 $a _1 1 _2 100,1,2,3,4 ", "Index: ixc, r, g, b takes at most 4 numbers");
   refused("#scalarfield 362 $s 2 _1 0 2 _2 1,2,3 ", "Load case range takes at most 2 numbers");
+  // The positions of picked sequences: never left out; m times columns no line can hold.
+  refused("#scalarfield 369 $n _1 1 0 2 3 2 0 ", "group _8 (node positions) is missing");
+  refused("#scalarfield 369 $n _1 1 0 -2 3 2 0 _8 1 ", "Scalar-field journal line not understood");
   // Groups an action does not hold.
   refused("#scalarfield 369 $f _1 0 ", "group _1 is no group of this line");
   refused("#scalarfield 362 $n _1 0 2 ", "group _1 is no group of this line");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/post/postdata.h"
@@ -27,8 +28,8 @@ class StandInPage : public ScalarPage {
   explicit StandInPage(int32_t id) : id_(std::to_string(id)) {}
   void refresh() override { asked.push_back("refresh " + id_); }
   void activate() override { asked.push_back("activate " + id_); }
-  void replay(const char* line, int32_t show, const PageBegin& begin) override {
-    if (begin()) asked.push_back("replay " + id_ + " " + std::to_string(show) + " " + line);
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin) override {
+    if (begin()) asked.push_back("replay " + id_ + " " + std::to_string(show) + " " + r.line());
   }
 
  private:

@@ -3,6 +3,7 @@
 #include "cpprout/framework/demosession.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -65,13 +66,15 @@ int32_t CmdScalarfield::run(const char* line, int32_t show) {
     begun = begin(nullptr, show, 0);
   } else {
     // The line goes to the page whose number stands after the keyword; the page reads it
-    // whole before the sheet is prepared, so that a line it refuses changes nothing.
+    // whole, through this one record, before the sheet is prepared, so that a line it
+    // refuses changes nothing.
     makepages();
-    PageLine pl;
-    parsepageline(line, pl);
-    if (ScalarPage* p = page(pl.page)) {
-      p->replay(line, show, [&] { return begun = begin(line, show, pl.page); });
-    } else if ((begun = begin(line, show, pl.page))) {
+    JournalRecord r(line);
+    int32_t id = 0;
+    r.peek(0, 0, id);
+    if (ScalarPage* p = page(id)) {
+      p->replay(r, show, [&] { return begun = begin(line, show, id); });
+    } else if ((begun = begin(line, show, id))) {
       // A line of a page that does not exist (here) is refused, not passed over.
       refusepageline(line);
     }

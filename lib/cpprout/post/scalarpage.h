@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+class JournalRecord;
+
 // What a page's replay calls once it has read its line whole: the sheet prepared and the
 // page shown, as every run of the command does; false when the sheet cannot serve the line
 // (no FE structure, no scalar data: the line is refused as a picture), and the replay then
@@ -24,9 +26,10 @@ class ScalarPage {
   virtual void activate() {}
   // The user leaves the page for another tab of the sheet.
   virtual void deactivate() {}
-  // Performs the action of a journal line of the page: reads the line (one JournalRecord,
-  // the page number its group 0), then begin, then the action.
-  virtual void replay(const char* /*line*/, int32_t /*show*/, const PageBegin& /*begin*/) {}
+  // Performs the action of a journal line of the page: reads the line through the record the
+  // command made of it (the page number its group 0, which the command peeked at to find the
+  // page), then begin, then the action.
+  virtual void replay(JournalRecord& /*r*/, int32_t /*show*/, const PageBegin& /*begin*/) {}
   // The ArrayPlot page: it holds values of its own array view; ends that view; the step its
   // page runs when the sheet closes.
   virtual bool arrayvaluesheld() const { return false; }

@@ -76,16 +76,6 @@ class Window;
 std::unique_ptr<ScalarPage> makescalarpage(int32_t pageid);
 
 // --- Shared by the pages --------------------------------------------------------------------
-// A replayed line of a page: its page number, the action letter (0 without one) and, for
-// an action followed by a number ("$s 2"), where that number stands.
-struct PageLine {
-  int32_t page = 0;
-  char action = 0;
-  const char* afteraction = nullptr;
-};
-// Reads keyword, page number and the action word at the start of the line; false when the
-// line does not begin so.
-bool parsepageline(const char* line, PageLine& out);
 // A text as one journal word of the fields: a number list as JournalFields::list writes it,
 // any other text as its word with "$" escaped as well; an empty text writes nothing.
 JournalFields& pagetext(JournalFields& fields, const std::string& text, bool list);
@@ -96,11 +86,6 @@ size_t pagetextsize(const std::string& text);
 std::string pagetextof(const std::string& word, size_t size);
 // The longest word pagetext writes into a line (a text is cut to its field when read).
 inline constexpr size_t kPageWordSize = 4 * kDemoLineSize + 1;
-// Refuses a replayed line whose group n holds held values where the line's other values
-// give it takes (the node positions of picked sequences): the message names the group, its
-// field and both counts, as a line refused for a count its declaration takes, and
-// journalrefused holds for the line.
-void refusegroupcount(const char* line, int32_t n, const char* field, int32_t held, int32_t takes);
 // Writes "#<keyword of code> <page> <fields>" while a recording runs.
 void writepageline(int32_t page, const JournalFields& fields, int32_t code = 36);
 // A line that cannot run: message 64850 with the line, a failure of the run.
@@ -119,7 +104,7 @@ class ScalarPageVisualize : public ScalarPage {
   void activate() override { fill(); }
   // Applies what the page shows (and journals it when it changed).
   void deactivate() override;
-  void replay(const char* line, int32_t show, const PageBegin& begin) override;
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin) override;
   void fill();
   // Reads the page (not while replaying) and applies it; false, nothing applied, when a list
   // holds more numbers than its field takes (refused, said).
@@ -177,7 +162,7 @@ class ScalarPageValues : public ScalarPage {
   void refresh() override { fill(); }
   void activate() override { fill(); }
   void deactivate() override { readcontrols(); }
-  void replay(const char* line, int32_t show, const PageBegin& begin) override;
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin) override;
   void fill();
   // False (with the refusal shown) when the page holds a zero colour below -1, which no
   // line replays: nothing is applied then.
@@ -220,7 +205,7 @@ class ScalarPageValues : public ScalarPage {
 class ScalarPageLoadCase : public ScalarPage {
  public:
   void activate() override;
-  void replay(const char* line, int32_t show, const PageBegin& begin) override;
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin) override;
   // Scalar mode (postmode 1) or vector mode, with the controls of that mode.
   void choosecontrols();
   void fill();
@@ -261,7 +246,7 @@ class ScalarPageSelection : public ScalarPage {
   void refresh() override { fill(); }
   void activate() override;
   void deactivate() override { saved.clear(); }
-  void replay(const char* line, int32_t show, const PageBegin& begin) override;
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin) override;
   void fill();
   void writecontrols();
   // The FE element selection copied aside.
@@ -318,7 +303,7 @@ class ScalarPageIndividuals : public ScalarPage {
  public:
   void activate() override { fill(); }
   void deactivate() override;
-  void replay(const char* line, int32_t show, const PageBegin& begin) override;
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin) override;
   void fill();
   void readcontrols();
   void writecontrols();
@@ -347,7 +332,7 @@ class ScalarPagePalette : public ScalarPage {
   void refresh() override { fill(); }
   void activate() override;
   void deactivate() override;
-  void replay(const char* line, int32_t show, const PageBegin& begin) override;
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin) override;
   void fill();
   // Reads the page (not while replaying) and applies it; false, nothing applied, when a
   // position holds more numbers than its field takes (refused, said).
@@ -383,7 +368,7 @@ class ScalarPageColorDef : public ScalarPage {
  public:
   void refresh() override { fill(); }
   void activate() override { fill(); }
-  void replay(const char* line, int32_t show, const PageBegin& begin) override;
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin) override;
   void fill();
   void readcontrols();
   void writecontrols();
@@ -408,7 +393,7 @@ class ScalarPageNodeElement : public ScalarPage {
  public:
   void refresh() override { fill(); }
   void activate() override { fill(); }
-  void replay(const char* line, int32_t show, const PageBegin& begin) override;
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin) override;
   void fill();
   void readcontrols();
   void writecontrols();
@@ -439,7 +424,7 @@ class ScalarPageArray : public ScalarPage {
   void refresh() override { init(); }
   void activate() override;
   void deactivate() override;
-  void replay(const char* line, int32_t show, const PageBegin& begin) override;
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin) override;
   bool arrayvaluesheld() const override { return !data.empty(); }
   void cancelarrayview() override;
   void closestep() override { deactivate(); }

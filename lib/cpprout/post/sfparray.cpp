@@ -716,10 +716,10 @@ void ScalarPageArray::cancelarrayview() {
 
 void ScalarPageArray::help() { showhelp(312); }
 
-void ScalarPageArray::replay(const char* line, int32_t show, const PageBegin& begin) {
+void ScalarPageArray::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read and checked before the page's start touches the settings; each
   // action's line holds the groups its writer gives it.
-  JournalRecord r(line);
+  const char* line = r.line();
   const char action = r.action();
   if (action == 0 || std::strchr("dlepkfn", action) == nullptr) {
     refusepageline(line);
@@ -744,17 +744,21 @@ void ScalarPageArray::replay(const char* line, int32_t show, const PageBegin& be
   }
   if (action == 'd') r.group(6).name(file);
   if (action == 'e') r.group(7).values(patch[0], patch[1], patch[2]).field("source, corners");
-  if (action == 'n') r.group(8).ints(positions, kMostPositions).field("node positions");
-  if (!r.read()) return;
-  if (r.has(1) && (v[0] < 0 || v[0] > 3 || v[1] < 0 || v[1] > 6)) {
-    refusepageline(line);
-    return;
+  // The node positions of the picked sequences: m of them, each of the columns "_1" gives.
+  int32_t sequences = -1, length = -1;
+  int64_t sequence = -1;
+  if (r.peek(1, 2, sequences) && r.peek(1, 3, length)) sequence = static_cast<int64_t>(sequences) * length;
+  const bool counted = sequence >= 0 && sequence <= kMostPositions;
+  if (action == 'n' && counted) {
+    const int32_t count = static_cast<int32_t>(sequence);
+    r.group(8).ints(positions, count, count).field("node positions").required();
+  } else if (action == 'n') {
+    r.group(8).ints(positions, kMostPositions).field("node positions").required();
   }
-  // The picked sequences: m of them, each of the columns the line gives.
-  const int64_t sequence = static_cast<int64_t>(v[2]) * v[3];
-  if (action == 'n' && static_cast<int64_t>(positions.size()) != sequence) {
-    refusegroupcount(line, 8, "node positions", static_cast<int32_t>(positions.size()),
-                     static_cast<int32_t>(std::clamp<int64_t>(sequence, 0, kMostPositions)));
+  if (!r.read()) return;
+  // Values none of their choices, and sequences of no count a line can hold.
+  if ((r.has(1) && (v[0] < 0 || v[0] > 3 || v[1] < 0 || v[1] > 6)) || (action == 'n' && !counted)) {
+    refusepageline(line);
     return;
   }
   if (!begin()) return;

@@ -110,11 +110,11 @@ void ScalarPageColorDef::help() { showhelp(217); }
 
 void ScalarPageColorDef::erase() { deletepostlists(); }
 
-void ScalarPageColorDef::replay(const char* line, int32_t show, const PageBegin& begin) {
+void ScalarPageColorDef::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: "$a" the mode and its numbers (their count is the
   // definition's own check, typed and replayed alike), "$f" the entries to plot, "$p"
   // nothing.
-  JournalRecord r(line);
+  const char* line = r.line();
   const char action = r.action();
   if (action != 'a' && action != 'f' && action != 'p') {
     refusepageline(line);

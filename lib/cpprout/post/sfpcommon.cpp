@@ -19,8 +19,6 @@
 namespace {
 
 constexpr int32_t kRefusedLine = 64850;
-// A group that holds another count of values than it takes (as JournalRecord says it).
-constexpr int32_t kCountRefused = 66170;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -46,22 +44,6 @@ std::unique_ptr<ScalarPage> makescalarpage(int32_t pageid) {
     case 369: return std::make_unique<ScalarPageArray>();
     default: return nullptr;
   }
-}
-
-bool parsepageline(const char* line, PageLine& out) {
-  out = PageLine();
-  if (line == nullptr) return false;
-  const char* p = line;
-  std::string keyword;
-  if (!readjournalvalue(p, JournalWord{keyword, 64}) || keyword.empty() || keyword[0] != '#') return false;
-  if (!readjournalvalue(p, out.page)) return false;
-  while (*p == ' ' || *p == '\t') ++p;
-  // The action is the word right after the page number: "$" and one letter.
-  if (p[0] == '$' && p[1] != '\0' && !blank(p[1]) && (p[2] == '\0' || blank(p[2]))) {
-    out.action = p[1];
-    out.afteraction = p + 2;
-  }
-  return true;
 }
 
 JournalFields& pagetext(JournalFields& fields, const std::string& text, bool list) {
@@ -92,16 +74,6 @@ std::string pagetextof(const std::string& word, size_t size) {
   std::string text = decodejournalword(plain);
   if (size > 0 && text.size() > size - 1) text.resize(size - 1);
   return text;
-}
-
-void refusegroupcount(const char* line, int32_t n, const char* field, int32_t held, int32_t takes) {
-  const std::string group = "group _" + std::to_string(n) + " (" + field + ")";
-  char text[900] = {};
-  std::snprintf(text, sizeof text, loadtext(kCountRefused).c_str(), group.c_str(), static_cast<int>(held),
-                std::to_string(takes).c_str(), quotedline(line).c_str());
-  appendmessage(text);
-  noterunfailure(text);
-  refusedline = line;
 }
 
 void writepageline(int32_t page, const JournalFields& fields, int32_t code) {

@@ -183,10 +183,10 @@ void ScalarPageIndividuals::cancel() {
 
 void ScalarPageIndividuals::help() { showhelp(219); }
 
-void ScalarPageIndividuals::replay(const char* line, int32_t show, const PageBegin& begin) {
+void ScalarPageIndividuals::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: "$s", the mode and the count of picks, and as many picked
   // indices as the count says (at most kReplayed).
-  JournalRecord r(line);
+  const char* line = r.line();
   if (r.action() != 's') {
     refusepageline(line);
     return;

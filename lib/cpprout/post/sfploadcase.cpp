@@ -245,10 +245,10 @@ void ScalarPageLoadCase::help() { showhelp(227); }
 
 void ScalarPageLoadCase::erase() { deletepostlists(); }
 
-void ScalarPageLoadCase::replay(const char* line, int32_t show, const PageBegin& begin) {
+void ScalarPageLoadCase::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: "$n" and "$p" hold the page number alone; "$s" how the
   // sets are chosen (behind its action), the load ID and factor, and the range.
-  JournalRecord r(line);
+  const char* line = r.line();
   const char action = r.action();
   if (action != 'n' && action != 'p' && action != 's') {
     refusepageline(line);

@@ -111,9 +111,9 @@ void ScalarPageNodeElement::help() { showhelp(226); }
 
 void ScalarPageNodeElement::erase() { deletepostlists(); }
 
-void ScalarPageNodeElement::replay(const char* line, int32_t show, const PageBegin& begin) {
+void ScalarPageNodeElement::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: "$e" and "$k" the gather and spread modes, "$p" nothing.
-  JournalRecord r(line);
+  const char* line = r.line();
   const char action = r.action();
   if (action != 'e' && action != 'k' && action != 'p') {
     refusepageline(line);

@@ -165,10 +165,10 @@ void ScalarPagePalette::erase() {
 
 void ScalarPagePalette::help() { showhelp(221); }
 
-void ScalarPagePalette::replay(const char* line, int32_t show, const PageBegin& begin) {
+void ScalarPagePalette::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: "$t", "$b" and "$s" the six settings, the two positions
   // and the legend (one word; none for an empty legend); "$a" holds no group.
-  JournalRecord r(line);
+  const char* line = r.line();
   const char action = r.action();
   if (action != 't' && action != 's' && action != 'a' && action != 'b') {
     refusepageline(line);

@@ -281,10 +281,10 @@ void ScalarPageSelection::cancel() {
 
 void ScalarPageSelection::help() { showhelp(228); }
 
-void ScalarPageSelection::replay(const char* line, int32_t show, const PageBegin& begin) {
+void ScalarPageSelection::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: every step's flag ("_1", an integer none of the steps
   // uses), and the group IDs of "$g" and "$G".
-  JournalRecord r(line);
+  const char* line = r.line();
   const char action = r.action();
   if (action == 0 || std::strchr("AaGgvrcPLp", action) == nullptr) {
     refusepageline(line);

@@ -197,12 +197,12 @@ void ScalarPageValues::help() { showhelp(215); }
 
 void ScalarPageValues::erase() { deletepostlists(); }
 
-void ScalarPageValues::replay(const char* line, int32_t show, const PageBegin& begin) {
+void ScalarPageValues::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: "$p" holds no group; "$s" the four colours, the three
   // lists and (written since) the mode and the zero colour. Lines of older files carry
   // neither the mode nor the zero colour: the texts are taken under the mode in force, and
   // exact zeros get colour 0.
-  JournalRecord r(line);
+  const char* line = r.line();
   const char action = r.action();
   if (action != 'p' && action != 's') {
     refusepageline(line);

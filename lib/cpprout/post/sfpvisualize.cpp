@@ -208,12 +208,12 @@ void ScalarPageVisualize::help() { showhelp(216); }
 
 void ScalarPageVisualize::erase() { deletepostlists(); }
 
-void ScalarPageVisualize::replay(const char* line, int32_t show, const PageBegin& begin) {
+void ScalarPageVisualize::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole before the page's fill touches the settings: "$s" (what leaving
   // the page applied) or no action (a plot), the kind and its options, the edge angle and
   // the factor, the four lists, and (written since) int points, no mean value and the
   // isoline width. A group missing keeps its values; a missing list is empty.
-  JournalRecord r(line);
+  const char* line = r.line();
   if (r.action() != 0 && r.action() != 's') {
     refusepageline(line);
     return;

@@ -59,15 +59,6 @@ constexpr ListCount kDeformColoursField{"Color ix1,ix2", 0, 2};
 constexpr ListCount kLineTypesField{"Line type l1,l2", 0, 2};
 constexpr ListCount kCasesField{"load cases nlf1- nlf2", 0, 2};
 
-// The page id of a replayed line: the number after its keyword; 0 when none stands there.
-int32_t linepageid(const char* line) {
-  const char* p = line;
-  std::string keyword;
-  int32_t id = 0;
-  if (!readjournalvalue(p, JournalWord{keyword, 64}) || !readjournalvalue(p, id)) return 0;
-  return id;
-}
-
 // The first two integers of a list text, 0 for those it lacks.
 void parsepair(const std::string& text, int32_t& a, int32_t& b) {
   int32_t v[2] = {0, 0};
@@ -243,10 +234,9 @@ void VectorPagePlot::cancel() {
 
 void VectorPagePlot::help() { showhelp(229); }
 
-void VectorPagePlot::replay(const char* line, int32_t show, const PageBegin& begin) {
+void VectorPagePlot::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: the nine settings, the mark length, multiplier and lower
   // limit, the colours and the range.
-  JournalRecord r(line);
   int32_t page = 0, ints[9] = {};
   float reals[3] = {};
   std::string colours, range;
@@ -367,10 +357,9 @@ void VectorPageDeformation::cancel() {
 
 void VectorPageDeformation::help() { showhelp(230); }
 
-void VectorPageDeformation::replay(const char* line, int32_t show, const PageBegin& begin) {
+void VectorPageDeformation::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: style, colour mode, colour index, superimpose, edge angle
   // and multiplier; the colours and the line types, pairs of integers.
-  JournalRecord r(line);
   int32_t page = 0, style = 0, colormode = 0, colorindex = 0, over = 0, edgeangle = 0;
   float factor = 0;
   std::string colours, lines;
@@ -526,11 +515,11 @@ void VectorPageVibration::cancel() {
 
 void VectorPageVibration::help() { showhelp(231); }
 
-void VectorPageVibration::replay(const char* line, int32_t show, const PageBegin& begin) {
+void VectorPageVibration::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: the action ("$p" create the images, "$s" show them; a
   // second action word may follow the first, the images made first), the settings and the
   // first and the last load case.
-  JournalRecord r(line);
+  const char* line = r.line();
   int32_t page = 0, ints[5] = {}, edgeangle = 0;
   float factor = 0;
   std::string second, cases;
@@ -615,22 +604,24 @@ int32_t CmdVectorfield::run(const char* line, int32_t show) {
   if (line == nullptr) {
     begin(nullptr, show, 0);
   } else {
-    // The line goes to the page whose id stands after the keyword; the page reads it whole
-    // before the command is prepared, so that a line it refuses changes nothing. A page the
-    // sheet does not have: prepared, nothing more.
+    // The line goes to the page whose id stands after the keyword; the page reads it whole,
+    // through this one record, before the command is prepared, so that a line it refuses
+    // changes nothing. A page the sheet does not have: prepared, nothing more.
     makepages();
-    const int32_t id = linepageid(line);
+    JournalRecord r(line);
+    int32_t id = 0;
+    r.peek(0, 0, id);
     const PageBegin start = [&] {
       begin(line, show, id);
       return true;
     };
     switch (pageindex(id)) {
-      case 0: plotpage->replay(line, show, start); break;
-      case 1: deformationpage->replay(line, show, start); break;
-      case 2: vibrationpage->replay(line, show, start); break;
-      case 3: selectionpage->replay(line, show, start); break;
-      case 4: loadcasepage->replay(line, show, start); break;
-      case 5: textpage->replay(line, show, start); break;
+      case 0: plotpage->replay(r, show, start); break;
+      case 1: deformationpage->replay(r, show, start); break;
+      case 2: vibrationpage->replay(r, show, start); break;
+      case 3: selectionpage->replay(r, show, start); break;
+      case 4: loadcasepage->replay(r, show, start); break;
+      case 5: textpage->replay(r, show, start); break;
       default: begin(line, show, id); break;
     }
   }

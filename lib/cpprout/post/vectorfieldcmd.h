@@ -63,7 +63,7 @@ class VectorPagePlot {
   void erase();
   void cancel();
   void help();
-  void replay(const char* line, int32_t show, const PageBegin& begin);
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin);
 
   platform::Control* moderadios[3] = {};  // 1022 "All", 1002 "> vmax", 1288 "vmin-vmax"
   platform::Control* sharpbox = nullptr;      // 1638
@@ -117,7 +117,7 @@ class VectorPageDeformation {
   void lightsource();
   void cancel();
   void help();
-  void replay(const char* line, int32_t show, const PageBegin& begin);
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin);
 
   platform::Control* styleradios[4] = {};   // 1287, 1017, 1581, 1500
   platform::Control* colourradios[4] = {};  // 1089, 1289, 1291, 1290
@@ -150,7 +150,7 @@ class VectorPageVibration {
   void lightsource();
   void cancel();
   void help();
-  void replay(const char* line, int32_t show, const PageBegin& begin);
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin);
 
   platform::Control* moderadios[2] = {};   // 1287, 1002
   platform::Control* styleradios[4] = {};  // 1288, 1042, 1582, 1500
@@ -200,7 +200,7 @@ class VectorPageSelection {
   void erase();
   void cancel();
   void help();
-  void replay(const char* line, int32_t show, const PageBegin& begin);
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin);
   // The vector field's element flags become the FE selection (dropped when every element
   // is selected); the count of selected elements is shown in both count texts.
   void savevisibility();
@@ -248,7 +248,7 @@ class VectorPageLoadCase {
   void erase();
   void cancel();
   void help();
-  void replay(const char* line, int32_t show, const PageBegin& begin);
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin);
 
   platform::Control* caselist = nullptr;      // 1550
   IntListField rangeedit = nullptr;           // 1546
@@ -283,7 +283,7 @@ class VectorPageText {
   void currentloadcase();
   void erase();
   void help();
-  void replay(const char* line, int32_t show, const PageBegin& begin);
+  void replay(JournalRecord& r, int32_t show, const PageBegin& begin);
 
   IntListField positionedit = nullptr;        // 1552
   platform::Control* textedit = nullptr;      // 1553

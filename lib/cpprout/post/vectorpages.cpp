@@ -324,10 +324,9 @@ void VectorPageSelection::cancel() {
 
 void VectorPageSelection::help() { showhelp(228); }
 
-void VectorPageSelection::replay(const char* line, int32_t show, const PageBegin& begin) {
+void VectorPageSelection::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: every step's flag ("_1", an integer none of the steps
   // uses), and the group IDs of "$g" and "$G".
-  JournalRecord r(line);
   const char action = r.action();
   int32_t page = 0, flag = 0;
   std::string groups;
@@ -518,11 +517,10 @@ void VectorPageLoadCase::cancel() {
 
 void VectorPageLoadCase::help() { showhelp(227); }
 
-void VectorPageLoadCase::replay(const char* line, int32_t show, const PageBegin& begin) {
+void VectorPageLoadCase::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: "$n" holds the page id alone; "$s" the type (behind its
   // action), the load ID and factor, and the range; "$p" the superimpose flag and the colour
   // (lines of older files name neither value: the controls give them).
-  JournalRecord r(line);
   const char action = r.action();
   int32_t page = 0, type = 0, id = 0, values[2] = {};
   float f = 0;
@@ -645,10 +643,9 @@ void VectorPageText::erase() {
 
 void VectorPageText::help() { showhelp(221); }
 
-void VectorPageText::replay(const char* line, int32_t show, const PageBegin& begin) {
+void VectorPageText::replay(JournalRecord& r, int32_t show, const PageBegin& begin) {
   // The line is read whole first: "$t" (and "$s") the active flag and the font, the
   // position and the legend as one word; "$a" nothing.
-  JournalRecord r(line);
   const char action = r.action();
   int32_t page = 0, on = 0, font = 0;
   std::string position, word;
