@@ -158,12 +158,13 @@ TEST_F(VdafsLines, PageLinesTakeTheirCounts) {
       {"#VDAFS 763 _1 5  _2 40 1 3 3 0 0 _5 2 ", 5, "active SURF", 1, "1"},
       {"#VDAFS 763 _1 3 _4 0 0 0 0 0 ", 4, "neighbours", 5, "5"},
       {element, 3, "nodes", 20, "20 to 40", false, true},
-      {longelement, 3, "nodes", 40, "0 to 40", true, false},
+      {longelement, 3, "nodes", 40, "20 to 40", true, false},
       {"#VDAFS 764 _1 4 _2 0 1 1 0 0 ", 2, "options", 5, "5"},
       {"#VDAFS 765 _1 3 _2 1 ", 2, "", 1, "1"},
       {"#VDAFS 765 _1 4 _2 0 5 ", 2, "target, value", 2, "2"},
-      // A part of one member: a member more or less than its count says.
-      {"#VDAFS 765 _1 1 _2 0 _3 1 2 ", 3, "part members", 1, "1"},
+      // A part of one member: a member more or less than its count says (the count and the
+      // members the group holds).
+      {"#VDAFS 765 _1 1 _2 0 _3 1 2 ", 3, "count, part members", 2, "2"},
       {"#VDAFS -1 ", 0, "", 1, "1", true, false},
   };
   for (const Group& g : groups) {
@@ -174,7 +175,7 @@ TEST_F(VdafsLines, PageLinesTakeTheirCounts) {
   // Placed parameters come in pairs; an element line of a definition holds its twenty
   // nodes at least; groups an action does not hold.
   refused("#VDAFS 762 _1 2 _2 2 _3 5 0 1 1 _8 0.5 0.5 0.25 ",
-          countsaid(8, "placed parameters", 3, "an even count (u v of each node)"));
+          countsaid(8, "placed parameters", 3, "0 to 2097152, a multiple of 2"));
   refused("#VDAFS 762 _1 5 _2 2 ", "group _2 is no group of this line");
   refused("#VDAFS 763 _1 1 _5 2 ", "group _5 is no group of this line");
   refused("#VDAFS 764 _1 1 _2 0 1 1 0 0 ", "group _2 is no group of this line");

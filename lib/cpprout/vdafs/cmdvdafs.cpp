@@ -1,15 +1,11 @@
 #include "cpprout/vdafs/cmdvdafs.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/journalrecord.h"
-#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -22,9 +18,6 @@
 #include "platform/dialogs.h"
 
 namespace {
-
-// A group that holds another count of values than it takes (as JournalRecord says it).
-constexpr int32_t kCountRefused = 66170;
 
 // The plotstruct dialog, which the sheet hides while it is open.
 platform::Window* plotstructdialog() { return plotstructcmd ? plotstructcmd->dialog.get() : nullptr; }
@@ -73,18 +66,18 @@ int32_t CmdVDAFS::run(const char* line, int32_t show) {
   // The line goes to the page of its id, which reads it whole before the sheet's state is
   // opened: a line it refuses changes nothing.
   makepages();
-  const int32_t id = vdafslinepage(line);
+  JournalRecord r(line);
+  const int32_t id = vdafslinepage(r);
   const VdafsBegin start = [&] { begin(line, show, id); };
   switch (id) {
-    case kVdafsPageFile: filepage->replay(line, show, start); break;
-    case kVdafsPagePlot: plotpage->replay(line, show, start); break;
-    case kVdafsPageNodes: nodespage->run(line, show, start); break;
-    case kVdafsPageElements: elementspage->replay(line, show, start); break;
-    case kVdafsPageStructure: structurepage->run(line, show, start); break;
-    case kVdafsPageSelect: selectpage->replay(line, show, start); break;
+    case kVdafsPageFile: filepage->replay(r, show, start); break;
+    case kVdafsPagePlot: plotpage->replay(r, show, start); break;
+    case kVdafsPageNodes: nodespage->run(r, show, start); break;
+    case kVdafsPageElements: elementspage->replay(r, show, start); break;
+    case kVdafsPageStructure: structurepage->run(r, show, start); break;
+    case kVdafsPageSelect: selectpage->replay(r, show, start); break;
     default: {
       // The closing line holds its page id alone.
-      JournalRecord r(line);
       int32_t page = 0;
       r.group(0).values(page);
       if (id < 0 && !r.read()) break;
@@ -125,42 +118,16 @@ void CmdVDAFS::begin(const char* line, int32_t show, int32_t id) {
   }
 }
 
-int32_t vdafslinepage(const char* line) {
-  const char* p = line;
-  std::string keyword;
+int32_t vdafslinepage(const JournalRecord& r) {
   int32_t id = 0;
-  if (p == nullptr || !readjournalvalue(p, JournalWord{keyword, 64}) || !readjournalvalue(p, id)) return 0;
+  r.peek(0, 0, id);
   return id;
 }
 
-int32_t vdafslineaction(const char* line) {
-  // The word behind the tag "_1" (a tag only as a word of its own).
-  std::string_view rest(line != nullptr ? line : "");
-  const auto word = [&rest]() {
-    const size_t from = rest.find_first_not_of(" \t\r\n");
-    if (from == std::string_view::npos) return std::string_view();
-    rest.remove_prefix(from);
-    const size_t to = std::min(rest.find_first_of(" \t\r\n"), rest.size());
-    const std::string_view w = rest.substr(0, to);
-    rest.remove_prefix(to);
-    return w;
-  };
-  for (std::string_view w = word(); !w.empty(); w = word()) {
-    if (w != "_1") continue;
-    int32_t action = 0;
-    return scanint(word(), action) == NumberScan::ok ? action : 0;
-  }
-  return 0;
-}
-
-void vdafsrefusecount(const char* line, int32_t n, const char* field, int32_t held, const std::string& takes) {
-  const std::string group = "group _" + std::to_string(n) + " (" + field + ")";
-  char text[900] = {};
-  std::snprintf(text, sizeof text, loadtext(kCountRefused).c_str(), group.c_str(), static_cast<int>(held),
-                takes.c_str(), quotedline(line).c_str());
-  appendmessage(text);
-  noterunfailure(text);
-  refusedline = line;
+int32_t vdafslineaction(const JournalRecord& r) {
+  int32_t action = 0;
+  r.peek(1, 0, action);
+  return action;
 }
 
 void installvdafshooks() {

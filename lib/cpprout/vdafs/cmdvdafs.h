@@ -10,9 +10,9 @@
 // structure (333, 764).
 //
 // Journal lines: "#VDAFS <page id> <fields of the page>", and "#VDAFS -1" when the sheet
-// closes. A replayed line goes to the page of its id, which reads it whole (one
-// JournalRecord: the page id its group 0, the groups its action - the number of "_1" -
-// holds, each of its count), then opens the sheet's state and activates the page (begin)
+// closes. A replayed line is made one JournalRecord, whose page id (its group 0) the
+// command peeks at to hand the record to that page; the page reads it whole (the groups its
+// action - the number of "_1", peeked at too - holds, each of its count), then opens the sheet's state and activates the page (begin)
 // and runs the action; a line refused as it is read changes nothing, not even the current
 // structure. Page -1 closes the sheet without asking. Entity indices in lines are checked:
 // an active entity that is no SURF of the store refuses the line.
@@ -62,6 +62,8 @@
 #include "cpprout/vdafs/namepick.h"
 #include "cpprout/vdafs/store.h"
 #include "cpprout/vdafs/vdaproject.h"
+
+class JournalRecord;
 
 namespace platform {
 class Control;
@@ -114,7 +116,7 @@ class VdafsPageFile : public CommandObject {
   void showcounts();                // "Number of read elements"
   void help();
   void deactivate();                // leaving the page closes the text input
-  void replay(const char* line, int32_t show, const VdafsBegin& begin);
+  void replay(JournalRecord& r, int32_t show, const VdafsBegin& begin);
 
   platform::Control* checks[5] = {};      // 1638, 1005, 2034, 1984, 2033
   platform::Control* counttexts[5] = {};  // 1972, 1974, 2035, 1985, 1973
@@ -153,7 +155,7 @@ class VdafsPagePlot : public CommandObject {
   void plotnames();    // "Plot Names"
   void eraselayer();   // "Erase layer"
   void help();
-  void replay(const char* line, int32_t show, const VdafsBegin& begin);
+  void replay(JournalRecord& r, int32_t show, const VdafsBegin& begin);
 
   platform::Control* selradios[13] = {};  // 1638 1005 1002 2033 2034 1984 1022 1287 1041 1042 1290 1084 1288
   platform::Control* combinecheck = nullptr;  // 1012
@@ -196,7 +198,7 @@ class VdafsPageSelect : public CommandObject {
   void assign();             // "Assign"
   // "Remove elements"; replayed: the recorded answer (1 yes, 0 no), -1 asks.
   void remove(int32_t replayed = -1);
-  void replay(const char* line, int32_t show, const VdafsBegin& begin);
+  void replay(JournalRecord& r, int32_t show, const VdafsBegin& begin);
   void shownumber();         // "Show number"
   void help();
 
@@ -251,7 +253,7 @@ class VdafsPageNodes : public CommandObject {
   void plotsurface();                      // "Plot"
   void eraselayer();                       // "Erase layer"
   void help();
-  void run(const char* line, int32_t show, const VdafsBegin& begin);
+  void run(JournalRecord& r, int32_t show, const VdafsBegin& begin);
 
   platform::Control* moderadios[6] = {};   // 1240 1288 1005 1002 1289 1287
   platform::Control* activetext = nullptr;     // 1980
@@ -310,7 +312,7 @@ class VdafsPageElements : public CommandObject {
   void apply();                          // "Apply"
   void eraselayer();                     // "Erase layer"
   void help();
-  void replay(const char* line, int32_t show, const VdafsBegin& begin);
+  void replay(JournalRecord& r, int32_t show, const VdafsBegin& begin);
 
   platform::Control* scoperadios[2] = {};       // 1022 1040
   platform::Control* activetext = nullptr;      // 1980
@@ -356,7 +358,7 @@ class VdafsPageStructure : public CommandObject {
   void smoothfe();       // "Smooth FE structure"
   void addentities();    // "Apply"
   void help();
-  void run(const char* line, int32_t show, const VdafsBegin& begin);
+  void run(JournalRecord& r, int32_t show, const VdafsBegin& begin);
   // The mesh driver's report: which FE elements each macro element became.
   void noteferanges(const int32_t* macroof, int32_t fecount);
 
@@ -390,16 +392,13 @@ class VdafsPageStructure : public CommandObject {
 void vdafsrefuse(int32_t id);
 void vdafswarn(int32_t id);
 
-// The page id of a replayed line: the number after its keyword (0 when none stands there).
-int32_t vdafslinepage(const char* line);
+// The page id of a replayed line's record: the number after its keyword (0 when none
+// stands there).
+int32_t vdafslinepage(const JournalRecord& r);
 // The action a page's line names, the number of its group "_1" (0 when it names none): it
-// chooses the groups the page declares for the line, whose JournalRecord reads the action
-// with the rest (and refuses it when it is no number).
-int32_t vdafslineaction(const char* line);
-// Refuses a replayed line whose group n holds held values where the line's other values or
-// the store give it takes (a part's members, the picks of an element): named as a line
-// refused for a count its declaration takes; journalrefused then holds for the line.
-void vdafsrefusecount(const char* line, int32_t n, const char* field, int32_t held, const std::string& takes);
+// chooses the groups the page declares for the line, whose record reads the action with the
+// rest (and refuses it when it is no number).
+int32_t vdafslineaction(const JournalRecord& r);
 
 class CmdVDAFS : public CommandObject {
  public:

@@ -64,9 +64,9 @@ void journalstep(int32_t action, const JournalFields& tail = {}) {
 
 // A line of this page: the keyword and the page id (the line's record reads them with the
 // rest).
-bool elementpageline(const std::string& line) {
+bool elementpageline(const std::string& line, const JournalRecord& r) {
   return line.compare(0, 6, "#VDAFS") == 0 && line.size() > 6 && (line[6] == ' ' || line[6] == '\t') &&
-         vdafslinepage(line.c_str()) == kVdafsPageElements;
+         vdafslinepage(r) == kVdafsPageElements;
 }
 
 // The most element indices a line of removed elements holds.
@@ -161,8 +161,9 @@ void VdafsPageElements::undodefinition(std::vector<int32_t>& colours) {
 int32_t VdafsPageElements::nextreplayednodes(int32_t* nodes) {
   std::string line;
   while (readplayedline(line)) {
-    const int32_t named = vdafslineaction(line.c_str());
-    if (!elementpageline(line) || (named != 6 && named != 7)) {
+    JournalRecord r(line.c_str());
+    const int32_t named = vdafslineaction(r);
+    if (!elementpageline(line, r) || (named != 6 && named != 7)) {
       // The definition ends at a line that is none of its own; that line is lost to the
       // playback and named.
       reportfailure(64943, line);
@@ -170,18 +171,12 @@ int32_t VdafsPageElements::nextreplayednodes(int32_t* nodes) {
     }
     // An element line holds its picked nodes (twenty numbers at least, 0 where fewer were
     // picked), an undo none; the end of the definition nothing but its action.
-    JournalRecord r(line.c_str());
     int32_t page = 0, action = 0;
     std::vector<int32_t> picked;
     r.group(0).values(page);
     r.group(1).values(action).field("action");
-    if (named == 6) r.group(3).ints(picked, kDefineNodes).field("nodes");
+    if (named == 6) r.group(3).ints(picked, kLineNodes, kDefineNodes).field("nodes");
     if (!r.read()) return 0;
-    if (r.has(3) && static_cast<int32_t>(picked.size()) < kLineNodes) {
-      vdafsrefusecount(line.c_str(), 3, "nodes", static_cast<int32_t>(picked.size()),
-                       std::to_string(kLineNodes) + " to " + std::to_string(kDefineNodes));
-      return 0;
-    }
     if (action == 7) return 0;
     if (!r.has(3)) {
       std::vector<int32_t> colours;
@@ -410,12 +405,12 @@ void VdafsPageElements::eraselayer() {
 
 void VdafsPageElements::help() { showhelp(330); }
 
-void VdafsPageElements::replay(const char* line, int32_t show, const VdafsBegin& begin) {
+void VdafsPageElements::replay(JournalRecord& r, int32_t show, const VdafsBegin& begin) {
   // The line is read whole first: the action and what its writer gives it - the settings
   // (5 and 9), the neighbour list (3), the active SURF (4 and 5), the picked nodes of an
   // element line (6; none for an undo) and the indices of removed elements (11).
-  JournalRecord r(line);
-  const int32_t named = vdafslineaction(line);
+  const char* line = r.line();
+  const int32_t named = vdafslineaction(r);
   int32_t page = 0, action = -1, active = vdastore.active;
   int32_t values[6] = {type, neighbourcolour, existingcolour, nodecolour, scope, reserved};
   int32_t list[5];
@@ -427,14 +422,9 @@ void VdafsPageElements::replay(const char* line, int32_t show, const VdafsBegin&
     r.group(2).values(values[0], values[1], values[2], values[3], values[4], values[5]).field("type and colours");
   if (named == 3) r.group(4).values(list[0], list[1], list[2], list[3], list[4]).field("neighbours");
   if (named == 4 || named == 5) r.group(5).values(active).field("active SURF");
-  if (named == 6) r.group(3).ints(indices, kDefineNodes).field("nodes");
+  if (named == 6) r.group(3).ints(indices, kLineNodes, kDefineNodes).field("nodes");
   if (named == 11) r.group(3).ints(indices, kMostIndices).field("element indices");
   if (!r.read()) return;
-  if (named == 6 && r.has(3) && static_cast<int32_t>(indices.size()) < kLineNodes) {
-    vdafsrefusecount(line, 3, "nodes", static_cast<int32_t>(indices.size()),
-                     std::to_string(kLineNodes) + " to " + std::to_string(kDefineNodes));
-    return;
-  }
   // The active entity of a line is a SURF of the store, or the line is refused.
   if (active != 0 && vdasurfat(active) == nullptr) {
     reportfailure(64943, line);

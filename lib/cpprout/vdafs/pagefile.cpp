@@ -333,11 +333,11 @@ void VdafsPageFile::help() { showhelp(324); }
 
 void VdafsPageFile::deactivate() { closevdafile(); }
 
-void VdafsPageFile::replay(const char* line, int32_t show, const VdafsBegin& begin) {
+void VdafsPageFile::replay(JournalRecord& r, int32_t show, const VdafsBegin& begin) {
   // The line is read whole first: the action, and the file it names (the VDAFS file of
   // reading all types (1) and of writing (4), the binary file of loading (2) and saving (3)).
-  JournalRecord r(line);
-  const int32_t named = vdafslineaction(line);
+  const char* line = r.line();
+  const int32_t named = vdafslineaction(r);
   int32_t page = 0, action = 0;
   std::string text, binary;
   r.group(0).values(page);

@@ -51,8 +51,6 @@ JournalFields grouplist(int32_t n, const std::vector<T>& values) {
 
 // The most picks a line of a generation holds (a list of its own, on continuation lines).
 constexpr int32_t kMostPicks = 1 << 20;
-// The longest text of the placed parameters ("_8"): every pick's two numbers.
-constexpr size_t kPlacedText = 64 * static_cast<size_t>(kMostPicks);
 
 }  // namespace
 
@@ -344,19 +342,18 @@ void VdafsPageNodes::eraselayer() {
 
 void VdafsPageNodes::help() { showhelp(329); }
 
-void VdafsPageNodes::run(const char* line, int32_t show, const VdafsBegin& begin) {
+void VdafsPageNodes::run(JournalRecord& r, int32_t show, const VdafsBegin& begin) {
   // The line is read whole first: the action and what its writer gives it - the active
   // SURF (1, 2, 3, 7, 8, 10, 11) and the settings (1, 2, 3, 8), the neighbour list (4, 9),
   // the neighbour (6), the nodes left (11), and the picks of a generation (2: the neighbour
   // nodes of mode 4 or the placed parameters of mode 5; 8: the node pairs).
-  JournalRecord r(line);
-  const int32_t named = vdafslineaction(line);
+  const char* line = r.line();
+  const int32_t named = vdafslineaction(r);
   int32_t page = 0, action = 0, active = vdastore.active, left = -1;
   int32_t values[4] = {mode, count, colour, neighbour};
   int32_t list[5];
   std::copy(std::begin(vdaneighbours), std::end(vdaneighbours), list);
   ReplayedPicks picks;
-  std::string placed;
   r.group(0).values(page);
   r.group(1).values(action).field("action");
   if (named == 1 || named == 2 || named == 3 || named == 7 || named == 8 || named == 10 || named == 11)
@@ -369,16 +366,10 @@ void VdafsPageNodes::run(const char* line, int32_t show, const VdafsBegin& begin
   if (named == 8) r.group(6).values(picks.count, picks.origin).field("count, origin");
   if (named == 2) r.group(7).ints(picks.neighbours, kMostPicks).field("neighbour nodes");
   if (named == 8) r.group(7).ints(picks.pairs, 2 * kNodePairs).field("node pairs");
-  if (named == 2) r.group(8).list(placed, kPlacedText);
+  // The surface parameters u v of each node placed.
+  if (named == 2) r.group(8).floats(picks.placed, 0, 2 * kMostPicks).multipleof(2).field("placed parameters");
   if (!r.read()) return;
   picks.counted = named == 8 && r.has(6);
-  picks.placed.assign(static_cast<size_t>(checkreallist(placed).count), 0.0f);
-  parsefloats(placed.c_str(), picks.placed.data(), static_cast<int32_t>(picks.placed.size()));
-  if (picks.placed.size() % 2 != 0) {
-    vdafsrefusecount(line, 8, "placed parameters", static_cast<int32_t>(picks.placed.size()),
-                     "an even count (u v of each node)");
-    return;
-  }
   // Entity indices of the line name SURFs of the store (0: none), or the line is refused.
   const bool badactive = active != 0 && vdasurfat(active) == nullptr;
   const bool badneighbour = values[3] != 0 && vdasurfat(values[3]) == nullptr;

@@ -98,11 +98,11 @@ void VdafsPagePlot::eraselayer() { deletelists(nullptr, 1, 1); }
 
 void VdafsPagePlot::help() { showhelp(323); }
 
-void VdafsPagePlot::replay(const char* line, int32_t show, const VdafsBegin& begin) {
+void VdafsPagePlot::replay(JournalRecord& r, int32_t show, const VdafsBegin& begin) {
   // The line is read whole first: the action (1, the plot), the choice, combine and use
   // layer, and one plotted flag per entity in table order - a line may hold fewer (those
   // it lacks keep theirs), never more than the store has entities.
-  JournalRecord r(line);
+  const char* line = r.line();
   int32_t page = 0, action = 0, values[3] = {};
   std::vector<int32_t> plotted;
   r.group(0).values(page);

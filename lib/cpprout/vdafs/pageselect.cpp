@@ -49,17 +49,11 @@ JournalFields partfields(const std::vector<int32_t>& part) {
   return fields;
 }
 
-// The part selection of a replayed line's "_3" list, its count and then its members; false
-// for a list of another count than it says (the line refused so) or one that names no
-// entity of the store.
-bool readpart(const char* line, const std::vector<int32_t>& list, std::vector<int32_t>& part) {
+// The part selection of a replayed line's "_3" list, its count and then as many members
+// (the line's record held them so); false for a list that names no entity of the store.
+bool readpart(const std::vector<int32_t>& list, std::vector<int32_t>& part) {
   const int32_t count = list.empty() ? -1 : list[0];
-  const int32_t held = static_cast<int32_t>(list.size()) - 1;
-  if (count >= 0 && count <= vdastore.count && held != count) {
-    vdafsrefusecount(line, 3, "part members", held, std::to_string(count));
-    return false;
-  }
-  if (count < 0 || count > vdastore.count) return false;
+  if (count < 0 || count > vdastore.count || static_cast<int32_t>(list.size()) != count + 1) return false;
   part.assign(static_cast<size_t>(vdastore.count) + 1, 0);
   for (int32_t k = 1; k <= count; ++k) {
     const int32_t index = list[static_cast<size_t>(k)];
@@ -245,33 +239,39 @@ void VdafsPageSelect::remove(int32_t replayed) {
   showtotal();
 }
 
-void VdafsPageSelect::replay(const char* line, int32_t show, const VdafsBegin& begin) {
+void VdafsPageSelect::replay(JournalRecord& r, int32_t show, const VdafsBegin& begin) {
   // The line is read whole first: the action and what it holds - the combination and the
   // part (1), the set (3), the target and its value (4), the answer (5), show names and
   // the part (6), show names (7). A line without an action only activates the page, as a
   // line of the page always did.
-  JournalRecord r(line);
-  const int32_t named = vdafslineaction(line);
+  const char* line = r.line();
+  const int32_t named = vdafslineaction(r);
   int32_t page = 0, action = 0, a = 0, b = 0;
   std::vector<int32_t> list;  // the part's count and members
   r.group(0).values(page);
   r.group(1).values(action).field("action");
   if (named == 4) r.group(2).values(a, b).field("target, value").required();
   else if (named == 1 || named == 3 || named == 5 || named == 6 || named == 7) r.group(2).values(a).required();
-  if (named == 1 || named == 6) r.group(3).ints(list, vdastore.count + 1).field("part").required();
+  // The part: its count, then as many members as it says (a count of no part of the store
+  // names none, refused below).
+  int32_t members = -1;
+  if ((named == 1 || named == 6) && r.peek(3, 0, members) && members >= 0 && members <= vdastore.count)
+    r.group(3).ints(list, members + 1, members + 1).field("count, part members").required();
+  else if (named == 1 || named == 6)
+    r.group(3).ints(list, 1, vdastore.count + 1).field("count, part members").required();
   if (!r.read()) return;
   // The values are checked against the store before anything changes.
   std::vector<int32_t> chosen;
   bool ok = !r.has(1) || vdastore.count > 0;
   if (ok && r.has(1)) {
     switch (action) {
-      case 1: ok = a >= 0 && a <= 3 && readpart(line, list, chosen); break;
+      case 1: ok = a >= 0 && a <= 3 && readpart(list, chosen); break;
       case 2:
       case 7: break;
       case 3: ok = a == 1 || a == 2; break;
       case 4: ok = a >= 0 && a <= 2; break;
       case 5: ok = a == 0 || a == 1; break;
-      case 6: ok = readpart(line, list, chosen); break;
+      case 6: ok = readpart(list, chosen); break;
       default: ok = false; break;
     }
   }

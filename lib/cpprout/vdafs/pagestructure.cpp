@@ -279,14 +279,14 @@ void VdafsPageStructure::noteferanges(const int32_t* macroof, int32_t fecount) {
   }
 }
 
-void VdafsPageStructure::run(const char* line, int32_t show, const VdafsBegin& begin) {
+void VdafsPageStructure::run(JournalRecord& r, int32_t show, const VdafsBegin& begin) {
   // The line is read whole first: the action, and for adding entities (4) the five
   // options.
-  JournalRecord r(line);
+  const char* line = r.line();
   int32_t page = 0, action = 0, values[5] = {};
   r.group(0).values(page);
   r.group(1).values(action).field("action");
-  if (vdafslineaction(line) == 4) r.group(2).values(values[0], values[1], values[2], values[3], values[4]).field("options");
+  if (vdafslineaction(r) == 4) r.group(2).values(values[0], values[1], values[2], values[3], values[4]).field("options");
   if (!r.read()) return;
   begin();
   runmode = commandrunmode(line, show);
