@@ -258,6 +258,9 @@ TEST_F(RefusedLines, AListOfAnotherCountIsRefusedAndChangesNothing) {
       {"#mirroing _1 4 0 0 0 _2 0 0 0 _3 1,3,7,9", "3 Nodes takes 3 numbers, but \"1,3,7,9\" holds 4"},
       {"#smooth _1 3 0 0 _2 5,6 _3 1 _4 1 1", "Parameters takes at most 1 numbers, but \"5,6\" holds 2"},
       {"#smooth _1 7 0 0 _2 1,5,9 _3 1 _4 1 1", "Parameters takes at most 2 numbers, but \"1,5,9\" holds 3"},
+      // The count before the listed indices: one no list of a line can have.
+      {"#smooth _1 3 0 0 _2 5 _3 1 _4 -1", "-1 is none of the values its field takes"},
+      {"#smooth _1 3 0 0 _2 5 _3 1 _4 50 1", "50 is none of the values its field takes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -1,7 +1,6 @@
 #include "cpprout/editing/smooth.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,24 +40,7 @@ constexpr const char* kListedField = "listed elements or nodes";
 constexpr ListCount kValueField{"Parameters", 0, 1};
 constexpr ListCount kConeField{"Parameters", 0, 2};
 
-// The "_4" group: its first number counts the numbers after it. Another count is refused as
-// the line's reading refuses a group of another count (a failure of the run, the line refused).
-bool countedlist(const char* line, bool present, const std::vector<int32_t>& listed) {
-  const int32_t held = static_cast<int32_t>(listed.size());
-  if (!present || (held > 0 && int64_t{listed[0]} + 1 == held)) return true;
-  const std::string takes = held > 0 && listed[0] >= 0 ? std::to_string(int64_t{listed[0]} + 1)
-                                                       : "1 to " + std::to_string(kListedMost);
-  const std::string group = std::string("group _4 (") + kListedField + ")";
-  char text[900] = {};
-  std::snprintf(text, sizeof text, loadtext(66170).c_str(), group.c_str(), static_cast<int>(held), takes.c_str(),
-                quotedline(line).c_str());
-  appendmessage(text);
-  noterunfailure(text);
-  refusedline = line;
-  return false;
-}
 const char* const kParamLabels[7] = {"x =", "y =", "z =", "r =", "r =", "r =", "n1,n2 ="};
-
 
 // The 1-based indices whose flag is above 0, among 1..count.
 std::vector<int32_t> flaggedindices(const int32_t* flags, int32_t count) {
@@ -100,9 +82,15 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
   r.group(1).values(k, cs, md).required();
   r.group(2).list(text, kSmoothParams).field("Parameters");
   r.group(3).values(set);
-  r.group(4).ints(listed, kListedMost).field(kListedField);
+  // "_4": its first number counts the numbers after it; a count beyond what a line is read
+  // with is refused once the line has read.
+  int32_t counted = -1;
+  const bool countable = r.peek(4, 0, counted) && counted >= 0 && counted < kListedMost;
+  if (countable) r.group(4).ints(listed, counted + 1, counted + 1).field(kListedField);
+  else r.group(4).ints(listed, 1, kListedMost).field(kListedField);
   r.group(5).values(adds);
-  if (!r.read() || !countedlist(line, r.has(4), listed) || r.action() != 0 || (set != 0 && set != 1)) {
+  if (!r.read() || (r.has(4) && !journalrange(line, listed[0], 0, kListedMost - 1)) || r.action() != 0 ||
+      (set != 0 && set != 1)) {
     replaycopy.clear();
     refuseunreadable(line);
   } else {
