@@ -261,6 +261,12 @@ TEST_F(LoadsDemo, BadReplayedLinesChangeNothing) {
       {"element load with wrong node values",
        "#ewahldlg $a \n#elemloads _1 2 0 1 0 1 1 12 12 0 1 0 0 \n _2 1,2 _3 1,2,3 \n", "not corresponding"},
       {"listing not realized", "#loadinform _1 5 _2 6.2 \n", "Not jet realized"},
+      // Texts are decoded, then held to their fields: ten characters of digits (nine fit),
+      // six of a node type (five fit).
+      {"digits longer than their field", "#loadinform _1 0 _2 12%2634%265678 \n",
+       "a text is longer than its field allows"},
+      {"node type longer than its field", "#kwahldlg $a \n#restrictions $s _1 6 2 1 0 0 0 0 0 0 1.0 _2 GG%26GGG _3 1 \n",
+       "a text is longer than its field allows"},
   };
   for (const Case& c : cases) {
     clearrunfailures();
@@ -552,14 +558,15 @@ TEST_F(LoadsDemo, AGroupOfAnotherCountIsRefusedAndChangesNothing) {
       {"#fdruck $p _1 2 _2 2 1 0 0 _4 0", 2, "4", "ml", false},
       {"#fdruck $d _1 2 _4 0", 4, "1", "ml"},
       {"#loadinform _1 0 _2 8.3", 1, "1", "mls", false},
-      {"#loadinform _1 0 _2 8.3", 2, "1", "mls", false},
+      // The texts: a group left empty is the empty text, as their writers leave it.
+      {"#loadinform _1 0 _2 8.3", 2, "1", "ms", false},
       {"#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 20 _3 0,0,-10 _4 1", 1, "7"},
       {"#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 20 _3 0,0,-10 _4 1", 2, "2"},
       {"#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 20 _3 0,0,-10 _4 1", 4, "1"},
       {"#nodeloads $d _1 2 1 0 0 0 0", 1, "6", "l"},
       {"#nodeloads $p _1 2 1 0 0 0 1 0 _2 1 20 _5 0 0", 5, "2", "ml", false},
       {"#restrictions $s _1 6 2 2 0 0 0 0 0 0 10 _2 G _3 123", 1, "10"},
-      {"#restrictions $s _1 6 2 2 0 0 0 0 0 0 10 _2 G _3 123", 2, "1"},
+      {"#restrictions $s _1 6 2 2 0 0 0 0 0 0 10 _2 G _3 123", 2, "1", "ms"},
       {"#restrictions $s _1 6 2 2 0 0 0 0 0 0 10 _2 G _3 123", 3, "1"},
       {"#restrictions $d _1 6 2 1 0 0 0 0 0", 1, "8", "l"},
       {"#plotloads _1 0 0 2 0 1 0 0 _2 1", 1, "5 or 7", "mls", false},

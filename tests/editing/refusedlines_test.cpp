@@ -201,7 +201,8 @@ TEST_F(RefusedLines, AGroupOfAnotherCountIsRefusedAndChangesNothing) {
       {"#smooth _1 3 0 0 _2 5 _3 1 _4 1 1", 3, "1"},
       {"#smooth _1 3 0 0 _2 5 _3 1 _4 1 1", 4, "2"},
       {"#sort _1 2 1 0 100 _2 yx _3 0", 1, "4"},
-      {"#sort _1 2 1 0 100 _2 yx _3 0", 2, "1"},
+      // The key: a group left empty is the empty key, as "_" is.
+      {"#sort _1 2 1 0 100 _2 yx _3 0", 2, "1", true, false},
       {"#typ2typ _1 42 40", 1, "2"},
       {"#savestruct _1 2 _2 1 _3 ./out", 2, "1", false},
       {"#savestruct _1 2 _2 1 _3 ./out", 3, "1", false, false},
@@ -258,6 +259,8 @@ TEST_F(RefusedLines, AListOfAnotherCountIsRefusedAndChangesNothing) {
       {"#mirroing _1 4 0 0 0 _2 0 0 0 _3 1,3,7,9", "3 Nodes takes 3 numbers, but \"1,3,7,9\" holds 4"},
       {"#smooth _1 3 0 0 _2 5,6 _3 1 _4 1 1", "Parameters takes at most 1 numbers, but \"5,6\" holds 2"},
       {"#smooth _1 7 0 0 _2 1,5,9 _3 1 _4 1 1", "Parameters takes at most 2 numbers, but \"1,5,9\" holds 3"},
+      // The sort key, decoded, longer than its field.
+      {"#sort _1 2 1 0 100 _2 xyz%26xyz%26xyz%26 _3 0", "a text is longer than its field allows"},
       // The count before the listed indices: one no list of a line can have.
       {"#smooth _1 3 0 0 _2 5 _3 1 _4 -1", "-1 is none of the values its field takes"},
       {"#smooth _1 3 0 0 _2 5 _3 1 _4 50 1", "50 is none of the values its field takes"},

@@ -226,12 +226,12 @@ int32_t CmdSort::run(const char* line, int32_t show) {
   beginreplay("Sortieren: Knoten/Elemente nach geometrischer Lage sortieren", "Sort: Sort nodes/elements by position",
               show, dialog.get());
   int32_t w = what, st = step, cs = coordsys, first = start, by = 0;
-  // The key as the line carries it (escaped): a key longer than the field is no key and
-  // reads as "xyz" like any unknown text.
-  std::string word;
+  // The key as the line carries it (one escaped word, "_" the empty key): decoded, no
+  // longer than the field.
+  std::string text;
   JournalRecord r(line);
   r.group(1).values(w, st, cs, first);
-  r.group(2).values(JournalText{word, kDemoLineSize}).field("Sequence");
+  r.group(2).text(text, kKeySize + 1).field("Sequence");
   r.group(3).values(by).field("Sort by");
   // Every number of the line reads, and the order is one of the four, or nothing is sorted.
   if (!r.read() || (r.has(3) && !journalrange(line, by, 0, 3)) || r.action() != 0) {
@@ -245,11 +245,7 @@ int32_t CmdSort::run(const char* line, int32_t show) {
   coordsys = cs;
   start = first;
   if (r.has(3)) sortby = by;
-  if (r.has(2)) {
-    // "_" stands for an empty key (a key's own "_" first is escaped).
-    key = word.starts_with('_') ? std::string() : decodejournalword(word);
-    if (key.size() > kKeySize) key = "xyz";
-  }
+  if (r.has(2)) key = text;
   if (show) writecontrols();
   execute();
   close();

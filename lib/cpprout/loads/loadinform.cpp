@@ -45,21 +45,20 @@ int32_t CmdLoadinform::run(const char* line, int32_t show) {
   writecontrols();
   if (line == nullptr) return 0;
   beginreplay("LastInfo: Informationen ueber Lasten", "LoadInfo: List informations on loads", show, dialogwindow());
-  // The digits as the line carries them (escaped): decoded, no longer than the field.
+  // The digits as the line carries them (one escaped word): decoded, no longer than the
+  // field.
   int32_t k = kind;
-  std::string word;
+  std::string text;
   JournalRecord r(line);
   r.group(1).values(k).field("kind");
-  r.group(2).values(JournalText{word, kDemoLineSize}).field("#Digits");
+  r.group(2).text(text, kDigitsSize).field("#Digits");
   if (!r.read()) {
     // refused as it was read
   } else if (r.action() != 0) {
     refuseunreadable(line);
-  } else if (decodejournalword(word).size() >= static_cast<size_t>(kDigitsSize)) {
-    refusetoolong(line);
   } else {
     kind = k;
-    if (r.has(2)) digits = decodejournalword(word);
+    if (r.has(2)) digits = text;
     if (show) writecontrols();
     apply();
   }

@@ -80,16 +80,15 @@ int32_t CmdRestrictions::run(const char* line, int32_t show) {
                   components};
   float length = vectorlength;
   int32_t f = flags;
-  std::string word;
+  std::string type;
   JournalRecord::Group& settings = r.group(1).values(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], length).required();
   if (action == 'd') settings.first(8);
-  // The node type as the line carries it (escaped): decoded, no longer than the field.
-  if (action == 's') r.group(2).values(JournalText{word, kDemoLineSize}).field("Node type");
+  // The node type as the line carries it (one escaped word): decoded, no longer than the
+  // field.
+  if (action == 's') r.group(2).text(type, kTypeSize).field("Node type");
   if (action == 's') r.group(3).values(f).field("Flags");
   if (!r.read()) {
     // refused as it was read
-  } else if (decodejournalword(word).size() >= static_cast<size_t>(kTypeSize)) {
-    refusetoolong(line);
   } else {
     freedoms = v[0];
     colour = v[1];
@@ -102,7 +101,7 @@ int32_t CmdRestrictions::run(const char* line, int32_t show) {
     components = v[8];
     vectorlength = length;
     flags = f;
-    if (r.has(2)) nodetype = decodejournalword(word);
+    if (r.has(2)) nodetype = type;
     coordinates.fromnumbers();
     if (show) writecontrols();
     switch (action) {
