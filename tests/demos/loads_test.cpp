@@ -616,9 +616,12 @@ TEST_F(LoadsDemo, AListOfAnotherCountIsRefusedTypedOrReplayed) {
        "holds 4"},
       {"#ewahldlg $a \n#elemloads _1 3 0 1 0 1 0 1 0 0 1 0 0 _2 " + values33 + " _3", "Central load values takes at most 32 numbers",
        "holds 33"},
-      {"#ewahldlg $a \n#fdruck $s _1 1 1 0.5 0 _2 2 1 0 0 _3 0,1", "Element orientation vector takes 3 numbers", "holds 2"},
-      {"#ewahldlg $a \n#fdruck $s _1 1 1 0.5 0 _2 2 1 0 0 _3 0,0,1,0", "Element orientation vector takes 3 numbers",
+      {"#ewahldlg $a \n#fdruck $s _1 1 1 0.5 0 _2 2 1 0 0 _3 0,1", "Element orientation vector takes 3 numbers or none",
+       "holds 2"},
+      {"#ewahldlg $a \n#fdruck $s _1 1 1 0.5 0 _2 2 1 0 0 _3 0,0,1,0", "Element orientation vector takes 3 numbers or none",
        "holds 4"},
+      // The index range of a surface load's line: the index in "_1", the range's end in "_7".
+      {"#flast $p _1 1 _2 2 1 0 0 0 _7 2 3", "group _7 holds 2 values", "but takes 1"},
       {"#plotloads _1 0 0 2 0 1 0 0 _2 1,2,3", "Index takes at most 2 numbers", "holds 3"},
   };
   for (const Case& c : replayed) {
@@ -645,11 +648,16 @@ TEST_F(LoadsDemo, AListOfAnotherCountIsRefusedTypedOrReplayed) {
       {"element load of 33 central values", 47, [] { return elemloadscmd->dialogwindow(); },
        {{1265, "1"}, {1266, "1"}, {1284, values33}, {1022, ""}, {1, ""}}, "Central load values takes at most 32", "holds 33"},
       {"orientation of two numbers", 68, [] { return fdruckcmd->dialogwindow(); },
-       {{1265, "1"}, {1000, "0.5"}, {1008, "0 1"}, {1022, ""}, {1, ""}}, "Element orientation vector takes 3", "holds 2"},
+       {{1265, "1"}, {1000, "0.5"}, {1008, "0 1"}, {1022, ""}, {1, ""}}, "Element orientation vector takes 3 numbers or none",
+       "holds 2"},
       {"pressure plot of three indices", 68, [] { return fdruckcmd->dialogwindow(); }, {{1304, "1 2 3"}, {1853, ""}},
        "Index takes at most 2", "holds 3"},
       {"resultant about a point of two numbers", 68, [] { return fdruckcmd->dialogwindow(); },
-       {{1304, "1"}, {1246, "1 2"}, {1863, ""}}, "Control r0 takes 3", "holds 2"},
+       {{1304, "1"}, {1246, "1 2"}, {1863, ""}}, "Control r0 takes 3 numbers or none", "holds 2"},
+      {"surface load forces of three indices", 66, [] { return flastcmd->dialogwindow(); }, {{1304, "1 2 3"}, {1853, ""}},
+       "Index takes at most 2", "holds 3"},
+      {"surface load deletion of three indices", 66, [] { return flastcmd->dialogwindow(); }, {{1304, "1 2 3"}, {1057, ""}},
+       "Index takes at most 2", "holds 3"},
       {"plot of three indices", 48, [] { return plotloadscmd->dialogwindow(); }, {{1856, "1 2 3"}, {1, ""}},
        "Index takes at most 2", "holds 3"},
   };

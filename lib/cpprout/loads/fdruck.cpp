@@ -33,15 +33,8 @@ constexpr int32_t kIndexSize = 31;
 constexpr int32_t kNoPressure = 65790;
 // The orientation vector (empty: no orientation) and the point of the resultant (empty:
 // the origin).
-constexpr ListCount kOrientationField{"Element orientation vector", 3, 3};
-// The index, or a range of indices from the first to the second.
-constexpr ListCount kIndexField{"Index", 0, 2};
-constexpr ListCount kPointField{"Control r0", 3, 3};
-
-// Whether a vector field holds no number, or its three.
-bool emptyorthree(const std::string& text, const ListCount& count) {
-  return text.find_first_not_of(" ,\t") == std::string::npos || listcount(text, count);
-}
+constexpr ListCount kOrientationField{"Element orientation vector", 3, 3, true};
+constexpr ListCount kPointField{"Control r0", 3, 3, true};
 
 // Elements a pressure could not load: a failure of the run when area was lost with them.
 void reportleftout(const std::vector<int32_t>& ids, bool arealost) {
@@ -103,7 +96,7 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
   JournalRecord::Group& settings = r.group(1).values(index, loadset, pressure, nodeselectiongiven).required();
   if (action != 's') settings.first(1);
   if (action != 'd') r.group(2).values(colour, vectorlength, annotate, digits).field("plot settings");
-  if (action == 's') r.group(3).list(orientation, kOrientationSize - 1).field(kOrientationField.field);
+  if (action == 's') r.group(3).list(orientation, kOrientationSize - 1, kOrientationField).field(kOrientationField.field);
   // The end of the index range; lines without "_4" name one index.
   index2 = 0;
   if (action != 's') r.group(4).values(index2).field("end of the index range");
@@ -126,9 +119,7 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
 
 bool CmdFdruck::readcontrols() {
   if (runmode != 0) return true;
-  const std::string range = controlnumbers(indexcombo, kIndexSize);
-  if (!listcount(range, kIndexField)) return false;
-  readindexrange(range, index, index2);
+  if (!readindexrange(controlnumbers(indexcombo, kIndexSize), index, index2)) return false;
   loadset = getctlint(loadsetcombo);
   pressure = getctlfloat(pressureedit);
   orientation = controlnumbers(orientationedit, kOrientationSize);
@@ -168,7 +159,7 @@ JournalFields CmdFdruck::journalfields(char action, int32_t rangeend) const {
 
 void CmdFdruck::apply() {
   if (!readcontrols()) return;
-  if (!finitefields({pressure, vectorlength}, {orientation}) || !emptyorthree(orientation, kOrientationField)) return;
+  if (!finitefields({pressure, vectorlength}, {orientation}) || !listcount(orientation, kOrientationField)) return;
   PressureEntry e;
   e.index = index;
   e.loadset = loadset;
@@ -222,7 +213,7 @@ void CmdFdruck::plotforces() {
 
 void CmdFdruck::control() {
   if (!readcontrols()) return;
-  if (!finitefields({}, {point}) || !emptyorthree(point, kPointField)) return;
+  if (!finitefields({}, {point}) || !listcount(point, kPointField)) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1 || index > t.count || t.records[index][11] != 2 || t.records[index][12] <= 0) return;
   if (runmode == 0) showvalues();

@@ -166,8 +166,10 @@ int32_t CmdFlast::run(const char* line, int32_t show) {
   return 0;
 }
 
-void CmdFlast::readcontrols() {
-  if (runmode != 0) return;
+bool CmdFlast::readcontrols() {
+  if (runmode != 0) return true;
+  // The index range first: a range of more numbers than the field takes reads nothing.
+  if (!readindexrange(controlnumbers(indexcombo, kIndexSize), index, index2)) return false;
   surfacekind = getradioindex(surfaceradios, 4);
   limitkind = getradioindex(limitradios, 3);
   distribution = getradioindex(distributionradios, 3);
@@ -177,13 +179,13 @@ void CmdFlast::readcontrols() {
   values = controlnumbers(valuesedit, kShortText);
   total = getctlfloat(totaledit);
   direction = controlnumbers(directionedit, kShortText);
-  readindexrange(controlnumbers(indexcombo, kIndexSize), index, index2);
   loadset = getctlint(loadsetcombo);
   colour = getctlint(colouredit);
   vectorlength = getctlfloat(lengthedit);
   superimpose = getctlcheck(superimposecheck);
   annotate = getctlcheck(annotatecheck);
   digits = getctlint(digitsedit);
+  return true;
 }
 
 void CmdFlast::writecontrols() {
@@ -245,7 +247,7 @@ JournalFields CmdFlast::journalfields(char action, float typedtotal, int32_t ran
 }
 
 void CmdFlast::apply() {
-  readcontrols();
+  if (!readcontrols()) return;
   if (!finitefields({total, vectorlength}, {nodes, limits, values, direction}) || !countsheld(0)) return;
   SurfaceLoadDef d = definition();
   if (refused(checksurfaceload(d, 0))) return;
@@ -292,7 +294,7 @@ void CmdFlast::apply() {
 }
 
 void CmdFlast::plotstored() {
-  readcontrols();
+  if (!readcontrols()) return;
   if (!finitefields({vectorlength})) return;
   const int32_t typed = index2;
   if (plotdistribution() && journalstate == JournalState::recording)
@@ -355,7 +357,7 @@ void CmdFlast::drawdistribution() {
 }
 
 void CmdFlast::plotforces() {
-  readcontrols();
+  if (!readcontrols()) return;
   if (!finitefields({vectorlength})) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1) return;
@@ -383,7 +385,7 @@ bool CmdFlast::countsheld(int32_t mode) const {
 }
 
 void CmdFlast::plotarea() {
-  readcontrols();
+  if (!readcontrols()) return;
   if (!finitefields({vectorlength}, {nodes, limits})) return;
   plotmode = 1;
   const bool drawn = countsheld(plotmode) && !refused(checksurfaceload(definition(), plotmode)) && plotdistribution();
@@ -392,7 +394,7 @@ void CmdFlast::plotarea() {
 }
 
 void CmdFlast::plotpreview() {
-  readcontrols();
+  if (!readcontrols()) return;
   if (!finitefields({vectorlength}, {nodes, limits, values, direction})) return;
   plotmode = 2;
   const bool drawn = countsheld(plotmode) && !refused(checksurfaceload(definition(), plotmode)) && plotdistribution();
@@ -410,7 +412,7 @@ void CmdFlast::cleartexts() {
 
 void CmdFlast::showvalues() {
   if (runmode != 0) return;
-  readcontrols();
+  if (!readcontrols()) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1 || index > t.count || t.records[index][11] != 1) {
     cleartexts();
@@ -445,7 +447,7 @@ void CmdFlast::newindex() {
 }
 
 void CmdFlast::remove() {
-  readcontrols();
+  if (!readcontrols()) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1 || index > t.count || t.records[index][11] != 1) {
     refuse(kNoSurfaceLoad, index);
@@ -461,7 +463,7 @@ void CmdFlast::remove() {
 }
 
 void CmdFlast::control() {
-  readcontrols();
+  if (!readcontrols()) return;
   if (!finitefields({vectorlength})) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1) return;
@@ -495,7 +497,7 @@ void CmdFlast::picksystemnodes() {
 
 void CmdFlast::pickarea() {
   if (runmode != 0) return;
-  readcontrols();
+  if (!readcontrols()) return;
   int32_t sys[3] = {0, 0, 0};
   if (parseints(nodes.c_str(), sys, 3) < 3 || feidstoindices(sys, 3) != 3) {
     msgid(63589);

@@ -61,7 +61,9 @@ class CmdFlast : public CommandObject {
   void cleartexts();
   void surfacekindclicked(int32_t kind);
   void close() override;
-  void readcontrols();
+  // Reads the dialog (not while replaying); false, nothing read, when the Index field holds
+  // more numbers than it takes (refused, said).
+  [[nodiscard]] bool readcontrols();
   void writecontrols();
   SurfaceLoadDef definition() const;
   // The fields of a line of the action; rangeend < 0 leaves out "_7".

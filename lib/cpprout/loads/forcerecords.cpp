@@ -46,11 +46,13 @@ void reserveforcerecord(int32_t index) {
   t.count = std::max(t.count, index);
 }
 
-void readindexrange(const std::string& text, int32_t& index, int32_t& index2) {
+bool readindexrange(const std::string& text, int32_t& index, int32_t& index2) {
+  if (!listcount(text, kIndexRangeField)) return false;
   int32_t v[2] = {0, 0};
   parseints(text.c_str(), v, 2);
   index = v[0];
   index2 = v[1];
+  return true;
 }
 
 bool forceresultant(int32_t record, const float* r0, double* force, double* moment) {

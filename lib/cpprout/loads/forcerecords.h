@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/numlist.h"
 #include "cpprout/loads/loadtables.h"
 
 // Records 1..count of the kind whose load set ID is not 0 (the Index lists of the dialogs).
@@ -20,8 +21,12 @@ int32_t recordoccupation(int32_t index, int32_t kind);
 // Makes room for index (the table grows by 10 records while the index reaches its capacity)
 // and raises the count to it.
 void reserveforcerecord(int32_t index);
+// The Index field of the surface-load and pressure dialogs: one index, or a range of two.
+inline constexpr ListCount kIndexRangeField{"Index", 0, 2};
 // The index text of a dialog, "a" or "a b": the index and the end of a range (0 none).
-void readindexrange(const std::string& text, int32_t& index, int32_t& index2);
+// False, both kept, when the text holds more numbers than the field takes: refused, the
+// message naming the field and both counts.
+[[nodiscard]] bool readindexrange(const std::string& text, int32_t& index, int32_t& index2);
 // The sum of a record's forces and of their moments about r0; nodes whose IDs the FE
 // structure lacks are skipped. False for a record without forces.
 bool forceresultant(int32_t record, const float* r0, double* force, double* moment);
