@@ -168,13 +168,14 @@ TEST_F(JournalFidelity, RefusedGraphicTextLinesChangeNothing) {
   };
   const Case cases[] = {
       {"Apply without a text", "#displaytext $t _1 2 0 2 1 _2 10 10 0 _3 \n", "its values can not be read"},
-      {"Apply without a position", "#displaytext $t _1 2 0 2 1 _3 \n two \n", "its values can not be read"},
+      {"Apply without a position", "#displaytext $t _1 2 0 2 1 _3 \n two \n", "group _2 (position) is missing"},
       {"Apply at nan", "#displaytext $t _1 2 0 2 1 _2 nan 10 0 _3 \n two \n", "not a finite number"},
       {"Apply of a text too long", "#displaytext $t _1 2 0 2 1 _2 10 10 0 _3 \n " + std::string(240, 'x') + " \n",
        "longer than its field"},
       {"Erase of no text", "#displaytext $d 7 \n", "There is no graphic text of group ID 7"},
       {"Activate of no text", "#displaytext $c 7 1 \n", "There is no graphic text of group ID 7"},
-      {"Activate without the flag", "#displaytext $c 1 \n", "its values can not be read"},
+      {"Activate without the flag", "#displaytext $c 1 \n",
+       "the words before the first group (group ID, active) holds 1 values, but takes 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -68,7 +68,7 @@ TEST_F(ColorCommandsTest, ReplayedPostcolorLinesFillThePalette) {
   EXPECT_EQ(legendposition[1], 2);
   EXPECT_EQ(legendposition[2], 10);
   colourtable[30][0] = 7;
-  postcolor("#postcolor _1 2 0 _2 2,20 _3 30 _4 _ ", 0);  // too few values: nothing
+  postcolor("#postcolor _1 2 0 _2 2,20 _3 30 _4 _ ", 0);  // too few values: refused, nothing drawn
   EXPECT_EQ(colourtable[30][0], 7);
   postcolor("#postcolor _1 5 0 _2 2,20 _3 10,4,0,0,0,255,255,255 _4 2,10,50 ", 1);
   EXPECT_EQ(colourtable[11][0], 63);

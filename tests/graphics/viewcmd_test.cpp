@@ -367,8 +367,8 @@ TEST_F(ViewCmdTest, TypedNotANumberRotationIsRefused) {
 
 // Both pages read the exact view of a replayed line alike: taken whole from an action that
 // carries it (an Apply of either page, a plane of the rotation page), the line refused
-// with the view as it was when the group holds fewer numbers than the page writes, passed
-// over on an action that writes none (a slider line).
+// with the view as it was when the group holds fewer numbers than the page writes, or when
+// the line of an action that writes none carries one (a slider line).
 TEST_F(ViewCmdTest, BothPagesReadTheExactViewAlike) {
   opensheet();
   ViewRecord& v = *currentview;
@@ -382,7 +382,7 @@ TEST_F(ViewCmdTest, BothPagesReadTheExactViewAlike) {
       {"#kamera $p _1 10 10 10 _2 180 30 60 _3 1 0.0 250.0 0,0,1 _5 1.5 2.5 3.5 10 30 60 250 0 0 1 ", false,
        {1.5f, 2.5f, 3.5f}},
       {"#kamera $p _1 10 10 10 _2 180 30 60 _3 1 0.0 250.0 0,0,1 _5 1.5 2.5 3.5 10 30 60 250 0 0 ", true, {}},
-      {"#kamera $s _1 10 10 10 _2 180 30 60 _5 1.5 2.5 ", false, {5.0f, 10.0f, 2.5f}},
+      {"#kamera $s _1 10 10 10 _2 180 30 60 _5 1.5 2.5 ", true, {}},
       {"#drehung $p _1 10 10 10 15 _2 90 90 90 _3 1 1 0.0 _5 4.5 5.5 1.25 0.02 0.02 ", false, {4.5f, 5.5f, 1.25f}},
       {"#drehung $p _1 10 10 10 15 _2 90 90 90 _3 1 1 0.0 _5 4.5 5.5 1.25 0.02 ", true, {}},
       {"#drehung $x 2 _5 6.5 7.5 0.75 0.03 0.03 ", false, {6.5f, 7.5f, 0.75f}},

@@ -7,6 +7,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -38,8 +39,15 @@ int32_t CmdDefcolor::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("FarbDefinition: Farbwerte zuordnen", "ColorDefinition: Assign color values", show,
               dialog.get());
-  journalvalues(line, 1, change, newbackground, first, shown);
-  const char action = journalaction(line);
+  // The whole line is read before anything is done: a refused one changes nothing.
+  JournalRecord r(line);
+  r.group(1).values(change, newbackground, first, shown).required();
+  const char action = r.action();
+  if (!r.read()) {
+    close();
+    runmode = 0;
+    return 1;
+  }
   if (action == 'h') applybackground();
   if (action == 's') showcolors();
   if (show) writecontrols();

@@ -10,6 +10,7 @@
 #include "cpprout/framework/replaceask.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -25,17 +26,6 @@ namespace {
 
 constexpr int32_t kDisplaytextCode = 39;
 
-// The word after a "$" action tag of the line (tags count as whole words only).
-const char* findtag(const char* line, const char* tag) {
-  const std::size_t n = std::strlen(tag);
-  for (const char* p = std::strstr(line, tag); p != nullptr; p = std::strstr(p + 1, tag)) {
-    const bool starts = p == line || p[-1] == ' ' || p[-1] == '\t';
-    const char e = p[n];
-    if (starts && (e == '\0' || e == ' ' || e == '\t' || e == '\r' || e == '\n')) return p + n;
-  }
-  return nullptr;
-}
-
 constexpr int32_t kNoText = 65793;
 constexpr size_t kTextSize = 239;
 constexpr size_t kTextPiece = 100;
@@ -45,11 +35,10 @@ constexpr size_t kTextPiece = 100;
 // so that no piece reads as a tag and no continuation line holds "_file" (which the player
 // does not join).
 
-// The pieces of field group 3 joined and decoded; false when there are none.
-bool replayedtext(const char* line, std::string& text) {
-  const char* p = journalgroup(line, 3);
-  std::string joined, piece;
-  while (p != nullptr && readjournalvalue(p, JournalWord{piece, kDemoLineSize}) && piece[0] != '_') joined += piece;
+// The pieces of a text joined and decoded; false when there are none.
+bool joinedtext(const std::vector<std::string>& pieces, std::string& text) {
+  std::string joined;
+  for (const std::string& piece : pieces) joined += piece;
   text = decodejournalword(joined);
   return !joined.empty();
 }
@@ -83,51 +72,81 @@ int32_t CmdDisplaytext::run(const char* line, int32_t show) {
   refreshlist();
   if (line == nullptr) return 0;
   beginreplay("GrafikText: Grafiktext festlegen", "GraphicText: Define graphical text", show, dialog.get());
-  if (journalaction(line) == 't') {
-    replayapply(line);
+  // Each action's line carries its own words: a file name, a group ID, a group ID and the
+  // flag, or (Apply) the values and the text's pieces in groups.
+  JournalRecord r(line);
+  const char action = r.action();
+  std::string name;
+  int32_t id = groupid, flag = active;
+  float pos[3] = {};
+  int32_t values[4] = {groupid, coordmode, fontslot, active};
+  std::vector<std::string> pieces;
+  switch (action) {
+    case 'l':
+    case 's': r.group(0).name(name).required().field("file name"); break;
+    case 'a':
+    case 'd': r.group(0).values(id).required().field("group ID"); break;
+    case 'c': r.group(0).values(id, flag).required().field("group ID, active"); break;
+    case 't':
+      r.group(1).values(values[0], values[1], values[2], values[3]).required();
+      r.group(2).values(pos[0], pos[1], pos[2]).required().field("position");
+      r.group(3).words(pieces, kDemoLineSize).required();
+      break;
+    default: break;
+  }
+  if (!r.read()) {
     runmode = 0;
     return 1;
   }
-  if (const char* p = findtag(line, "$l")) {
-    filename = readjournalname(p);
-    load();
+  switch (action) {
+    case 'l':
+      filename = name;
+      load();
+      break;
+    case 's':
+      filename = name;
+      save();
+      break;
+    case 'a':
+      groupid = id;
+      this->show();
+      break;
+    case 'e': setallactive(); break;
+    case 'u': setallinactive(); break;
+    case 'o': eraseall(); break;
+    case 'd':
+      groupid = id;
+      erase();
+      break;
+    case 'c':
+      groupid = id;
+      active = flag;
+      activate();
+      break;
+    case 'p': plot(); break;
+    case 't': replayapply(line, values, pos, pieces); break;
+    default: break;
   }
-  if (const char* p = findtag(line, "$s")) {
-    filename = readjournalname(p);
-    save();
-  }
-  if (const char* p = findtag(line, "$a")) {
-    readjournalvalues(p, groupid);
-    this->show();
-  }
-  if (findtag(line, "$e") != nullptr) setallactive();
-  if (findtag(line, "$u") != nullptr) setallinactive();
-  if (findtag(line, "$o") != nullptr) eraseall();
-  if (const char* p = findtag(line, "$d")) {
-    if (readjournalvalues(p, groupid) == 1) erase();
-    else refuseunreadable(line);
-  }
-  if (const char* p = findtag(line, "$c")) {
-    if (readjournalvalues(p, groupid, active) == 2) activate();
-    else refuseunreadable(line);
-  }
-  if (findtag(line, "$p") != nullptr) plot();
   runmode = 0;
   return 1;
 }
 
-void CmdDisplaytext::replayapply(const char* line) {
-  float pos[3] = {};
-  if (journalvalues(line, 1, groupid, coordmode, fontslot, active) != 4 ||
-      journalvalues(line, 2, pos[0], pos[1], pos[2]) != 3 || !replayedtext(line, text)) {
+void CmdDisplaytext::replayapply(const char* line, const int32_t* values, const float* pos,
+                                 const std::vector<std::string>& pieces) {
+  std::string replayed;
+  if (!joinedtext(pieces, replayed)) {
     refuseunreadable(line);
     return;
   }
-  if (text.size() > kTextSize) {
+  if (replayed.size() > kTextSize) {
     refusetoolong(line);
     return;
   }
-  coordmode = coordmode == 1 ? 1 : 0;
+  groupid = values[0];
+  coordmode = values[1] == 1 ? 1 : 0;
+  fontslot = values[2];
+  active = values[3];
+  text = replayed;
   storetext(pos);
 }
 

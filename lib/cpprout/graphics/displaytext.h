@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/markedfield.h"
@@ -42,7 +43,9 @@ class CmdDisplaytext : public CommandObject {
   void apply();
   // Stores the text of the fields at pos (Apply, and a replayed "$t" line).
   void storetext(const float* pos);
-  void replayapply(const char* line);
+  // A replayed "$t" line read whole: group ID, coordinate mode, font slot, active; the
+  // position; the text's pieces.
+  void replayapply(const char* line, const int32_t* values, const float* pos, const std::vector<std::string>& pieces);
   void erase();
   void activate();
   void setallactive();

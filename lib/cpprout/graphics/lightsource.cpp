@@ -8,6 +8,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -20,6 +21,8 @@
 namespace {
 constexpr int32_t kLightsourceCode = 11;
 constexpr size_t kPositionText = 49;
+// The light's x, y, z and w: missing ones are 0 (w 0: a light from a direction).
+constexpr ListCount kPositionField{"Light position", 0, 4};
 }  // namespace
 
 CmdLightsource::CmdLightsource() = default;
@@ -40,8 +43,13 @@ int32_t CmdLightsource::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("LichtQuelle: Beleuchtungsparameter setzen", "LightSource: Set lighting params", show,
               dialog.get());
-  journalvalues(line, 1, colours, normals);
-  if (journalgroup(line, 2)) positiontext = journallist(line, 2, kPositionText);
+  JournalRecord r(line);
+  r.group(1).values(colours, normals);
+  r.group(2).list(positiontext, kPositionText, kPositionField);
+  if (!r.read()) {
+    runmode = 0;
+    return 1;
+  }
   if (show) fill();
   apply();
   close();
@@ -79,6 +87,7 @@ void CmdLightsource::read() {
 
 void CmdLightsource::apply() {
   read();
+  if (!listcount(positiontext, kPositionField)) return;
   normalsmode = normals;
   colorson = colours;
   float v[4] = {};

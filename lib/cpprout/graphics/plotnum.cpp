@@ -10,6 +10,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -53,8 +54,10 @@ int32_t CmdPlotnum::run(const char* line, int32_t show) {
   beginreplay("PlotNum: Elementnummern etc plotten", "PlotIds: Plot element IDs etc", show, dialog.get());
   int32_t kind = 0, f = font;
   float l = length;
-  journalvalues(line, 1, kind, f, l);
-  if (journalrefused(line)) {
+  // A line without "_1" asks for kind 0, as it always did.
+  JournalRecord r(line);
+  r.group(1).values(kind, f, l);
+  if (!r.read()) {
     closeplotnum();
     runmode = 0;
     return 1;

@@ -15,6 +15,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -73,23 +74,30 @@ void writeplotline(const CmdPlotstruct& c) {
   writejournalline(kPlotstructCode, fields);
 }
 
-// The settings of a line, taken only when every number of it reads: false (nothing
-// changed) when the line was refused.
-bool parseplotline(CmdPlotstruct& c, const char* line) {
+// The settings of a line, taken only when the whole line reads: false (nothing changed) when
+// the line was refused. An Erase line ("$l", action) carries no groups.
+bool parseplotline(CmdPlotstruct& c, const char* line, char& action) {
   PlotParams p = plotparams;
   int32_t externalcad = c.externalcad, samescale = c.samescale, adjustscale = c.adjustscale;
-  journalvalues(line, 1, p.style, p.colorindex, p.shrink, p.elemlayer, externalcad);
-  journalvalues(line, 2, samescale, p.nosmoothing, p.edgeangle, p.linestyle, p.layernaming, p.samepicture);
-  journalvalues(line, 3, p.linewidth, p.colormode, adjustscale);
   // The list name as one word: a name the field took with blanks in it comes back whole.
-  const std::string name = decodejournalword(journaltext(line, 4, 3 * kPlotListNameSize)).substr(0, kPlotListNameSize);
+  std::string word;
   // Face culling and point size; a line without "_5" (older files) keeps the run's own.
   int32_t culling = c.cullingon, face = c.culledface, solid = c.solidonly;
   float size = p.pointsize;
-  const bool fifth = journalvalues(line, 5, culling, face, solid, size) == 4;
-  if (journalrefused(line)) return false;
+  JournalRecord r(line);
+  action = r.action();
+  if (action != 'l') {
+    r.group(1).values(p.style, p.colorindex, p.shrink, p.elemlayer, externalcad);
+    r.group(2).values(samescale, p.nosmoothing, p.edgeangle, p.linestyle, p.layernaming, p.samepicture);
+    r.group(3).values(p.linewidth, p.colormode, adjustscale);
+    r.group(4).values(JournalText{word, static_cast<size_t>(3 * kPlotListNameSize + 1)});
+    r.group(5).values(culling, face, solid, size);
+  }
+  if (!r.read()) return false;
+  if (action == 'l') return true;
+  const std::string name = decodejournalword(word).substr(0, kPlotListNameSize);
   if (!name.empty()) setplotlistname(p, name.c_str());
-  if (fifth) {
+  if (r.has(5)) {
     c.cullingon = culling != 0;
     c.culledface = face != 0;
     c.solidonly = solid != 0;
@@ -205,12 +213,13 @@ int32_t CmdPlotstruct::run(const char* line, int32_t show) {
       showcaption("Plot Struktur: FE-Struktur plotten", "PlotStructure: Plot finite element structure");
     demosession->playbackdialog = nullptr;
   }
-  if (journalaction(line) == 'l') {
-    eraseplot();
+  char action = 0;
+  if (!parseplotline(*this, line, action)) {
     runmode = 0;
     return 1;
   }
-  if (!parseplotline(*this, line)) {
+  if (action == 'l') {
+    eraseplot();
     runmode = 0;
     return 1;
   }

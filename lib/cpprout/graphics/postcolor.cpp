@@ -8,6 +8,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -21,6 +22,24 @@
 namespace {
 
 constexpr int32_t kPostcolorCode = 59;
+constexpr size_t kIndicesText = 15;
+constexpr size_t kParameterText = 50;
+constexpr size_t kPositionText = 50;
+
+// The first index and the count of a palette range.
+constexpr ListCount kIndicesField{"Indices ixc1, m", 2, 2};
+// The legend's x, y and height: missing ones are 0 (and then raised to their least).
+constexpr ListCount kPositionField{"Position x,y,h", 0, 3};
+// The parameters each formula takes, by choice (1..5): an entry's index and colour; a grey
+// ramp's first index and count, and its lightness from and to (missing ones 0); a hue ramp's
+// six; a spectrum's first index and count; an RGB ramp's first index, count and two colours
+// (missing ones 0). Slot 0 is no choice.
+constexpr ListCount kParameterFields[6] = {{"Parameters", 0, 8},
+                                           {"Parameters ixf, r, g, b", 4, 4},
+                                           {"Parameters ixc1, m, bmin, bmax", 2, 4},
+                                           {"Parameters ixc1, m, phi, r, bmin, bmax", 6, 6},
+                                           {"Parameters ixc1, m", 2, 2},
+                                           {"Parameters ixc1, m, r1, g1, b1, r2, g2, b2", 2, 8}};
 
 // The text of a number field, up to maxlength characters.
 std::string controltext(NumberText c, std::size_t maxlength) {
@@ -46,10 +65,25 @@ int32_t CmdPostcolor::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("FarbDefinition: Farbwerte zuordnen", "ColorDefinition: Assign color values", show,
               dialog.get());
-  journalvalues(line, 1, choice, reserved);
-  indices = journallist(line, 2, 15);
-  parameters = journallist(line, 3, 50);
-  position = journallist(line, 4, 50);
+  // The line is read whole before anything changes; the counts of the texts are checked by
+  // apply, typed and replayed alike, as they depend on the choice.
+  int32_t c = choice, kept = reserved;
+  std::string texts[3] = {indices, parameters, position};
+  JournalRecord r(line);
+  r.group(1).values(c, kept);
+  r.group(2).list(texts[0], kIndicesText, true);
+  r.group(3).list(texts[1], kParameterText, true);
+  r.group(4).list(texts[2], kPositionText, true);
+  if (!r.read() || !journalrange(line, c, 1, 5)) {
+    close();
+    runmode = 0;
+    return 1;
+  }
+  choice = c;
+  reserved = kept;
+  indices = texts[0];
+  parameters = texts[1];
+  position = texts[2];
   if (show) writecontrols();
   apply();
   close();
@@ -67,11 +101,14 @@ void CmdPostcolor::setdefaults() {
 
 void CmdPostcolor::readcontrols() {
   if (runmode == 0) {
-    indices = controltext(indicesedit, 15);
-    parameters = controltext(parameteredit, 50);
-    position = controltext(positionedit, 50);
+    indices = controltext(indicesedit, kIndicesText);
+    parameters = controltext(parameteredit, kParameterText);
+    position = controltext(positionedit, kPositionText);
     choice = getradioindex(radios, 5) + 1;
   }
+}
+
+void CmdPostcolor::placelegend() {
   int32_t v[3] = {};
   parseints(position.c_str(), v, 3);
   legendposition[0] = std::clamp(v[0], 2, 90);
@@ -89,10 +126,15 @@ void CmdPostcolor::writecontrols() {
 
 void CmdPostcolor::apply() {
   readcontrols();
+  if (choice < 1 || choice > 5) return;
+  // Every text holds what it takes before anything is drawn: the indices stay as typed for
+  // an entry (the others replace them by the range they fill).
+  if (!listcount(parameters, kParameterFields[choice]) || !listcount(position, kPositionField) ||
+      (choice == 1 && !listcount(indices, kIndicesField)))
+    return;
+  placelegend();
   int32_t v[8] = {};
-  const int32_t n = parseints(parameters.c_str(), v, 8);
-  static constexpr int32_t needed[6] = {0, 4, 2, 6, 2, 2};
-  if (choice < 1 || choice > 5 || n < needed[choice]) return;
+  parseints(parameters.c_str(), v, 8);
   switch (choice) {
     case 1: paletteentry(v); break;
     case 2: palettegrey(v); break;
@@ -119,8 +161,10 @@ void CmdPostcolor::apply() {
 void CmdPostcolor::plotpalette() {
   if (runmode != 0) return;
   readcontrols();
+  if (!listcount(position, kPositionField) || !listcount(indices, kIndicesField)) return;
+  placelegend();
   int32_t v[2] = {};
-  if (parseints(indices.c_str(), v, 2) != 2) return;
+  parseints(indices.c_str(), v, 2);
   // The colour bar is drawn by the result plots (installed at start-up).
   graphicshooks.showpaletterange(v[0], v[1]);
 }

@@ -17,6 +17,8 @@ class CmdPostcolor : public CommandObject {
   int32_t run(const char* line, int32_t show);
   void setdefaults();
   void readcontrols();
+  // The legend's place from the position text (checked before).
+  void placelegend();
   void writecontrols();
   void apply();        // "Apply"
   void plotpalette();  // "Plot palette"

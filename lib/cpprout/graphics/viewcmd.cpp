@@ -14,6 +14,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/shellseams.h"
@@ -38,6 +39,10 @@ namespace {
 constexpr int32_t kKameraCode = 56;
 constexpr int32_t kDrehungCode = 57;
 constexpr double kPi = 3.1416;  // the constant the view angles are converted with
+// The up vector's numbers replace x, y and z in turn: fewer keep the others.
+constexpr ListCount kUpField{"Up vector", 0, 3};
+// A point the eye looks from: x, y and z.
+constexpr ListCount kEyeField{"Eye point", 3, 3};
 
 ViewRecord& cv() {
   if (currentview == nullptr) currentview = &mainview;
@@ -110,28 +115,6 @@ float defaultscale(const ViewRecord& v) {
   s = std::max(s, v.extent[1] / h);
   s = std::max(s, v.extent[2] / h);
   return s;
-}
-
-// The number after the "$x" word of a line; false when there is none.
-bool actionnumber(const char* line, const char* tag, int32_t& value) {
-  const char* p = std::strstr(line, tag);
-  if (p == nullptr) return false;
-  return readjournalvalues(p + std::strlen(tag), value) == 1;
-}
-
-// What a replayed line of a view page says of the exact view (its group 5, written by the
-// actions that carry it): none (a line of an action without it, or written before it),
-// read into the values, or refused (the group does not read as count numbers: the line is
-// refused and changes nothing).
-enum class ExactView { none, read, refused };
-ExactView readexactview(const char* line, std::initializer_list<char> actions, float* values, int32_t count) {
-  if (journalgroup(line, 5) == nullptr) return ExactView::none;
-  if (std::find(actions.begin(), actions.end(), journalaction(line)) == actions.end()) return ExactView::none;
-  if (journalfloats(line, 5, values, count) != count) {
-    refuseunreadable(line);
-    return ExactView::refused;
-  }
-  return ExactView::read;
 }
 
 // The view as exact numbers: "_5 " and the values.
@@ -237,6 +220,8 @@ void ViewPageCamera::readcameratexts() {
 void ViewPageCamera::applycamera() {
   if (runmode == 0 && !finitenumberfields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], upedit, distanceedit}))
     return;
+  // Typed, the up vector is checked as its field holds it; replayed, as the line gave it.
+  if (!listcount(runmode == 0 && upedit != nullptr ? getctlnumbers(upedit, 30) : uptext, kUpField)) return;
   readcamerapage();
   perspective(0);
   if (journalstate == JournalState::recording) {
@@ -346,9 +331,9 @@ void ViewPageCamera::calculatedistance() {
 
 void ViewPageCamera::eyepointangles() {
   if (eyeedit != nullptr) eyetext = getctlnumbers(eyeedit, 100);
-  if (!finitefields({}, {eyetext})) return;
+  if (!finitefields({}, {eyetext}) || !listcount(eyetext, kEyeField)) return;
   float eye[3] = {};
-  if (parsefloats(eyetext.c_str(), eye, 3) < 3) return;
+  parsefloats(eyetext.c_str(), eye, 3);
   ViewRecord& v = cv();
   const double d[3] = {static_cast<double>(eye[0]) - v.target[0],
                        static_cast<double>(eye[1]) - v.target[1],
@@ -747,36 +732,48 @@ int32_t kamera(const char* line, int32_t show) {
     beginreplay("Ansicht: Kameraposition", "View: Camera position", show && viewcmd->sheet,
                 viewcmd->sheet.get());
     ViewRecord& v = cv();
-    // An Apply of this version: the view exactly as the desktop showed it.
-    float exact[10];
-    const ExactView given = readexactview(line, {'p'}, exact, 10);
-    if (given == ExactView::refused) {
-      c.runmode = 0;
-      return 0;
-    }
-    const bool exactview = given == ExactView::read;
-    // The line's values, taken only when every number of it reads.
+    // The line's values, taken only when all of it reads: the positions of the sliders; an
+    // Apply's reserved values, eye distance and up vector, and (lines of this version) the
+    // view exactly as the desktop showed it; a drag's angles.
+    JournalRecord r(line);
+    const char action = r.action();
     int32_t pos[6];
     std::copy(c.pos, c.pos + 6, pos);
-    journalints(line, 1, pos, 3);
-    journalints(line, 2, pos + 3, 3);
     int32_t reservedint = c.reservedint;
     float reservedfloat = c.reservedfloat, distance = v.distance;
     std::string up;
-    const bool third = journalgroup(line, 3) != nullptr;
-    if (third) journalvalues(line, 3, reservedint, reservedfloat, distance, JournalWord{up, 32});
-    if (up.starts_with('_')) up.clear();
-    const char action = journalaction(line);
+    float exact[10];
     float turned[2] = {v.phi, v.psi};
-    const bool dragged = action == 'm' && journalvalues(line, 4, turned[0], turned[1]) == 2;
-    if (const NumberList l = checkreallist(up); l.status != NumberScan::ok && !journalrefused(line)) {
-      refuselinenumber(line, l.word, l.status);
-      refusedline = line;
+    if (action == 'm') {
+      r.group(4).values(turned[0], turned[1]).required();
+    } else {
+      r.group(1).values(pos[0], pos[1], pos[2]);
+      r.group(2).values(pos[3], pos[4], pos[5]);
     }
-    if (journalrefused(line)) {
+    if (action == 'p') {
+      r.group(3).values(reservedint, reservedfloat, distance, JournalText{up, 32});
+      r.group(5).values(exact[0], exact[1], exact[2], exact[3], exact[4], exact[5], exact[6], exact[7], exact[8],
+                        exact[9]);
+    }
+    if (!r.read()) {
       c.runmode = 0;
       return 0;
     }
+    // The up vector is a list ("_" an empty one) of up to three numbers.
+    if (up == "_") up.clear();
+    if (const NumberList l = checkreallist(up); l.status != NumberScan::ok) {
+      refuselinenumber(line, l.word, l.status);
+      refusedline = line;
+      c.runmode = 0;
+      return 0;
+    }
+    if (!listcount(up, kUpField, line)) {
+      c.runmode = 0;
+      return 0;
+    }
+    const bool exactview = r.has(5);
+    const bool third = r.has(3);
+    const bool dragged = action == 'm';
     std::copy(pos, pos + 6, c.pos);
     if (third) {
       c.reservedint = reservedint;
@@ -832,34 +829,36 @@ int32_t drehung(const char* line, int32_t show) {
     beginreplay("Ansicht: Drehung", "View: Rotation", show && viewcmd->sheet, viewcmd->sheet.get());
     if (viewcmd->sheet && viewcmd->sheet->activepage() != 1) viewcmd->sheet->activatepage(1);
     ViewRecord& v = cv();
-    // An Apply or a plane of this version: target, picture scale and reference scale exactly
-    // as the desktop showed them.
-    float exact[5];
-    const ExactView given = readexactview(line, {'p', 'x'}, exact, 5);
-    if (given == ExactView::refused) {
-      r.runmode = 0;
-      return 0;
-    }
-    const bool exactview = given == ExactView::read;
-    // The line's values, taken only when every number of it reads and the plane is one
-    // of the six.
+    // The line's values, taken only when all of it reads and the plane is one of the six: the
+    // positions of the sliders; an Apply's reserved value, plane and scale value; a plane's
+    // number; a drag's rotations; and for an Apply or a plane of this version the target,
+    // picture scale and reference scale exactly as the desktop showed them.
+    JournalRecord rec(line);
+    const char action = rec.action();
     int32_t pos[7];
     std::copy(r.pos, r.pos + 7, pos);
-    journalints(line, 1, pos, 4);
-    journalints(line, 2, pos + 4, 3);
     int32_t reservedint = r.reservedint, axiscase = v.axiscase;
     float scalevalue = r.scalevalue;
-    journalvalues(line, 3, reservedint, axiscase, scalevalue);
-    const char action = journalaction(line);
     int32_t turned[3] = {v.rot[0], v.rot[1], v.rot[2]};
-    const bool dragged = action == 'm' && journalvalues(line, 4, turned[0], turned[1], turned[2]) == 3;
     int32_t plane = 1;
-    if (action == 'x' && !actionnumber(line, "$x", plane)) refusejournalword(line, std::strstr(line, "$x") + 2);
-    if (journalrefused(line) || (action == 'x' && !journalrange(line, plane, 1, 6))) {
+    float exact[5];
+    if (action == 'm') {
+      rec.group(4).values(turned[0], turned[1], turned[2]).required();
+    } else if (action == 'x') {
+      rec.group(0).values(plane).required().field("view plane");
+    } else {
+      rec.group(1).values(pos[0], pos[1], pos[2], pos[3]);
+      rec.group(2).values(pos[4], pos[5], pos[6]);
+      if (action == 'p') rec.group(3).values(reservedint, axiscase, scalevalue);
+    }
+    if (action == 'p' || action == 'x') rec.group(5).values(exact[0], exact[1], exact[2], exact[3], exact[4]);
+    if (!rec.read() || (action == 'x' && !journalrange(line, plane, 1, 6))) {
       r.rotationslidersfromview();
       r.runmode = 0;
       return 0;
     }
+    const bool exactview = rec.has(5);
+    const bool dragged = action == 'm';
     std::copy(pos, pos + 7, r.pos);
     r.reservedint = reservedint;
     v.axiscase = axiscase;
