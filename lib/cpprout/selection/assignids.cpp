@@ -8,6 +8,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/commands.h"
@@ -187,9 +188,10 @@ int32_t CmdAssignids::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Gruppe: Gruppennummern etc zuordnen", "Group: Assign group IDs etc", show, dialog.get());
   IdAssignment& v = values;
-  journalvalues(line, 1, v.groupon, v.groupid, v.mechon, v.mechid, v.colouron, v.colour, v.layeron,
-                v.layerid, v.mode, v.ix1);
-  if (journalrefused(line)) {
+  JournalRecord r(line);
+  r.group(1).values(v.groupon, v.groupid, v.mechon, v.mechid, v.colouron, v.colour, v.layeron, v.layerid, v.mode, v.ix1)
+      .required();
+  if (!r.read()) {
     close();
     runmode = 0;
     return 1;

@@ -10,6 +10,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/state.h"
@@ -48,7 +49,7 @@ const char* valuelabelof(int32_t kind) {
   }
 }
 
-// Values a kind needs at least.
+// Values a kind needs at least: fewer have their own message ("No params").
 int32_t neededvalues(int32_t kind) {
   switch (kind) {
     case 1: return 2;
@@ -56,6 +57,25 @@ int32_t neededvalues(int32_t kind) {
     case 2:
     case 3: return 1;
     default: return 0;
+  }
+}
+
+// The values each kind takes, named as its label: the corner angles' least and largest, the
+// largest distortion, the factor, a direction and its coordinate system (missing: the global
+// one), the least or largest edge length (missing: 0); replayed, the ID of the element an
+// orientation starts from. The other kinds take nothing of the text: null.
+const ListCount* valuesfield(int32_t kind, int32_t runmode) {
+  static constexpr ListCount kAngles{"wmin wmax", 2, 2}, kDistortion{"wmax", 1, 1}, kFactor{"fact", 1, 1},
+      kDirection{"vx vy vz ks", 3, 4}, kLeast{"dmin", 0, 1}, kLargest{"dmax", 0, 1}, kStart{"Start element ID", 1, 1};
+  switch (kind) {
+    case 1: return &kAngles;
+    case 2: return &kDistortion;
+    case 3: return &kFactor;
+    case 6: return &kDirection;
+    case 8: return &kLeast;
+    case 9: return &kLargest;
+    case 10: return runmode != 0 ? &kStart : nullptr;
+    default: return nullptr;
   }
 }
 
@@ -107,15 +127,20 @@ int32_t CmdCheckfe::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Kontrolle: Eckwinkel etc ueberpruefen", "ElementCheck: Check corner angles etc", show,
               dialog.get());
+  // The answers given on the way stand fifth, and only when one was given.
   int32_t head[5] = {0, 0, 0, 0, 0};
-  const char* g1 = journalgroup(line, 1);
-  const int32_t got = g1 != nullptr ? scanints(g1, 5, head) : 0;
-  if (got < 4 || head[0] < 1 || head[0] > 11 || head[1] < 1 || head[2] < 0 || head[2] > 1 ||
-      head[3] < 0 || head[3] > 1 || head[4] < 0 || head[4] > 7) {
+  std::string list;
+  JournalRecord r(line);
+  r.group(1).values(head[0], head[1], head[2], head[3], head[4]).orfirst(4).required();
+  r.group(2).list(list, kValueText);
+  if (!r.read()) {
+    // refused as it was read
+  } else if (head[0] < 1 || head[0] > 11 || head[1] < 1 || head[2] < 0 || head[2] > 1 || head[3] < 0 ||
+             head[3] > 1 || head[4] < 0 || head[4] > 7) {
     std::string shown(line);
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r' || shown.back() == ' ')) shown.pop_back();
     reportfailure(64954, shown);
-  } else if (const std::string list = journallist(line, 2, kValueText); !journalrefused(line)) {
+  } else {
     kind = head[0];
     target = std::min(head[1], 3);
     plot = head[2];
@@ -174,6 +199,7 @@ void CmdCheckfe::execute() {
     refusecheck(runmode, 63289);
     return;
   }
+  if (const ListCount* field = valuesfield(kind, runmode); field != nullptr && !listcount(values, *field)) return;
   StructureContainer* s = current();
   if (kind == 10 && s != nullptr) {
     if (runmode == 0) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/textwindow.h"
@@ -257,26 +257,26 @@ int32_t CmdInformation::run(const char* line, int32_t show) {
   beginreplay("Information: Zuordnungen grafisch anzeigen", "Information: Show assignments graphically", show,
               dialog.get());
   if (show) initialise();
+  // The attribute counts carry their kind; every action the elements it considers and the
+  // coordinate system (lines of older versions carry neither: all elements, global).
   int32_t kind = 0;
-  journalvalues(line, 1, kind);
-  if (journalgroup(line, 2)) {
-    int32_t v[2] = {0, 0};
-    journalints(line, 2, v, 2);
+  int32_t v[2] = {selectedonly, coordsys};
+  JournalRecord r(line);
+  const char action = r.action();
+  if (action == 'g') r.group(1).values(kind);
+  r.group(2).values(v[0], v[1]);
+  if (r.read()) {
     selectedonly = v[0] ? 1 : 0;
     coordsys = v[1];
-  }
-  auto has = [line](const char* word) {
-    for (const char* p = std::strstr(line, word); p != nullptr; p = std::strstr(p + 1, word)) {
-      const char after = p[2];
-      if (after == ' ' || after == '\n' || after == '\r' || after == '\0') return true;
+    switch (action) {
+      case 'g': listattributecounts(kind); break;
+      case 'e': listelementids(); break;
+      case 'k': listnodeids(); break;
+      case 'x': listxyzlimits(); break;
+      case 'y': listcoordsystems(); break;
+      default: break;
     }
-    return false;
-  };
-  if (has("$g")) listattributecounts(kind);
-  if (has("$e")) listelementids();
-  if (has("$k")) listnodeids();
-  if (has("$x")) listxyzlimits();
-  if (has("$y")) listcoordsystems();
+  }
   close();
   runmode = 0;
   return 1;

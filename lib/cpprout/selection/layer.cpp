@@ -10,6 +10,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/state.h"
@@ -73,18 +74,20 @@ int32_t CmdLayer::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Layer: Displaylisten ein oder ausschalten", "Layer: Turn display lists on or off",
               show, dialog.get());
+  // The mode and the count of slots, then exactly that many slots (up to ten without a count).
   int32_t header[2] = {mode, 10};
-  journalints(line, 1, header, 2);
-  const char* g2 = journalgroup(line, 2);
-  const int32_t count = std::clamp(header[1], 0, kMaxSlots);
-  std::vector<int32_t> slots(static_cast<size_t>(count) + 1, 0);
-  const int32_t n = g2 != nullptr ? journalints(line, 2, slots.data(), count) : 0;
-  if (journalrefused(line)) {
+  std::vector<int32_t> slots;
+  JournalRecord r(line);
+  r.group(1).values(header[0], header[1]).field("mode, count");
+  if (r.has(1))
+    r.group(2).ints(slots, 1, 1, 1, kMaxSlots).field("slots");
+  else
+    r.group(2).ints(slots, 10).field("slots");
+  if (!r.read()) {
     close();
     return 1;
   }
-  if (g2 != nullptr) {
-    slots.resize(static_cast<size_t>(std::max(n, 0)));
+  if (r.has(2)) {
     mode = header[0];
     std::vector<int32_t> states(lines.size() + 1, 0);
     for (int32_t s : slots)

@@ -10,6 +10,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/state.h"
@@ -25,16 +26,6 @@ namespace {
 constexpr int32_t kLayernameCode = 14;
 constexpr int32_t kTemplate = 245;
 constexpr int32_t kTextSize = 50;
-
-std::string firstword(const char* text) {
-  if (text == nullptr) return "";
-  while (*text == ' ') ++text;
-  const char* end = text;
-  while (*end != '\0' && *end != ' ' && *end != '\n' && *end != '\r') ++end;
-  std::string word(text, end);
-  if (!word.empty() && word[0] == '_') return "";
-  return decodejournalword(word);
-}
 
 // Reports a refused change (table full, wrong id); headless runs fail with it.
 void refusechange(int32_t status, int32_t id) { refuse(status == -1 ? 64950 : 64951, id); }
@@ -131,12 +122,26 @@ int32_t CmdLayername::run(const char* line, int32_t show) {
   filllayers();
   if (line == nullptr) return 1;
   beginreplay("Layernamen: Layer benennen", "Layer names: Assign layer names", show, dialog.get());
-  const char action = journalaction(line);
+  // A name carries the layer and the name, a colour the layer and the colour; the other
+  // actions nothing.
+  JournalRecord r(line);
+  const char action = r.action();
   int32_t values[2] = {0, 1};
-  journalints(line, 1, values, 2);
+  std::string word;
+  if (action == 'n') {
+    r.group(1).values(values[0]).required();
+    r.group(2).values(JournalText{word, static_cast<size_t>(3 * kTextSize + 1)});
+  } else if (action == 'c') {
+    r.group(1).values(values[0], values[1]).required();
+  }
+  if (!r.read()) {
+    replay = 0;
+    close();
+    return 1;
+  }
   layerid = values[0];
   colour = values[1];
-  if (action == 'n') name = firstword(journalgroup(line, 2));
+  name = decodejournalword(word);
   if (show) {
     layertext = std::to_string(layerid);
     writecontrols();

@@ -13,6 +13,7 @@
 
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
@@ -35,43 +36,19 @@ constexpr size_t kRangeLineLength = 75;
 
 bool noelements(const StructureContainer& s) { return s.elemcount <= 0 || !s.hasrows(); }
 
-// The number word after an action ("$v 3"): false (the line refused, naming the word) when
-// the word is no integer.
-bool actionnumber(const char* line, const char* p, int32_t& value) {
-  if (readjournalvalue(p, value)) return true;
-  refusejournalword(line, p);
-  return false;
-}
-
-// A list word of integers ("1,4,7"): false (the line refused, naming the word that is no
-// integer) when it is not one.
-bool intlistword(const char* line, const std::string& list) {
-  const NumberList l = checkintlist(list);
-  if (l.status == NumberScan::ok) return true;
-  refuselinenumber(line, l.word, l.status, true);
-  return false;
-}
-
-const char* skipblanks(const char* p) {
-  while (*p == ' ' || *p == '\t') ++p;
-  return p;
-}
-
-// The first blank-free word after p; a word beginning with "_" (the next group) or no
-// word at all stands for an empty text.
-std::string nextword(const char* p) {
-  p = skipblanks(p);
-  const char* e = p;
-  while (*e != '\0' && !std::isspace(static_cast<unsigned char>(*e))) ++e;
-  if (e == p || *p == '_') return {};
-  return std::string(p, e);
-}
+// The group IDs or type codes a list holds: up to ten, typed or replayed alike.
+constexpr ListCount kGroupList{"Group IDs", 0, kListValues};
+constexpr ListCount kTypeList{"Element types", 0, kListValues};
+// The longest list of a "$g" or "$t" line: ten numbers of an int each and their commas.
+constexpr size_t kListText = 12 * kListValues;
 
 // Group IDs (word 3) or type codes (word 1) from a list: the common part of selectgroups
 // and selecttypes.
 int32_t selectbylist(int32_t type, const char* text, int32_t word, char letter) {
   StructureContainer& s = selectioncontainer(type);
   if (noelements(s)) return 0;
+  // More values than the list takes are refused before the selection changes.
+  if (!listcount(text != nullptr ? text : "", letter == 'g' ? kGroupList : kTypeList)) return countselected(s);
   int32_t* flags = elementflags(s);
   std::fill(flags, flags + s.elemcount + 1, 0);
   int32_t values[kListValues];
@@ -258,24 +235,6 @@ void journalstoredset(int32_t nodes, int32_t n) {
 }
 
 namespace {
-// The set actions of a line: "$v <n>" stores the selection as set n; for elements "$o _1
-// <file>" writes the set file and "$i _1 <file>" reads it. They are looked for first, as
-// whole action words, so that a file name holding "$s" or "$a" reads as no other action.
-bool replaysetaction(const char* line, int32_t nodes) {
-  const char action = journalaction(line);
-  if (action == 'v') {
-    int32_t n = 0;
-    if (const char* p = std::strstr(line, "$v"); p && actionnumber(line, p + 2, n) && currentstruct != nullptr)
-      saveselectionset(*currentstruct, nodes, n);
-    return true;
-  }
-  if (nodes || (action != 'o' && action != 'i')) return false;
-  elementsetfile(action == 'o' ? 1 : 0, readjournalname(journalgroup(line, 1)));
-  return true;
-}
-}  // namespace
-
-namespace {
 // The entries of a selection line's group: numbers from 1 and ranges ("5 - 9", "5-9"), each
 // (first, last). False, the line refused naming the word, when a word is neither.
 bool selectionentries(const char* line, const std::string& text, std::vector<std::pair<int32_t, int32_t>>& out) {
@@ -317,13 +276,16 @@ bool selectionentries(const char* line, const std::string& text, std::vector<std
 }
 }  // namespace
 
-void parseselection(const char* line, int32_t nodes, int32_t add) {
+namespace {
+
+// The entries of a range line's group read into the selection (add 0: it is cleared first).
+void selectentries(const char* line, const std::vector<std::string>& words, int32_t nodes, int32_t add) {
   StructureContainer* s = currentstruct;
-  if (line == nullptr || s == nullptr || s->elemcount <= 0) return;
-  const char* group = journalgroup(line, 1);
-  if (group == nullptr) return;
+  if (s == nullptr || s->elemcount <= 0) return;
+  std::string text;
+  for (const std::string& w : words) text += w + " ";
   std::vector<std::pair<int32_t, int32_t>> entries;
-  if (!selectionentries(line, group, entries)) return;
+  if (!selectionentries(line, text, entries)) return;
   const int32_t n = std::max(nodes ? s->nodecount : s->elemcount, 0);
   int32_t* flags = nodes ? nodeflags(*s) : elementflags(*s);
   if (!add) std::fill(flags, flags + n + 1, 0);
@@ -331,43 +293,67 @@ void parseselection(const char* line, int32_t nodes, int32_t add) {
     for (int32_t i = a; i <= std::min(b, n); ++i) flags[i] = 1;
 }
 
+// One selection line of elements (nodes 0) or nodes (nodes 1), read whole before it acts:
+// "$s <n>" recalls set n, "$v <n>" stores the selection as set n, "$a" selects all, "$g
+// <list>" and "$t <list>" select by group IDs and type codes (elements), "$w _1 <entries>"
+// and "$f _1 <entries>" replace or add to the selection, "$o _1 <file>" and "$i _1 <file>"
+// write and read the set file (elements).
+void replayselection(const char* line, int32_t nodes) {
+  JournalRecord r(line);
+  const char action = r.action();
+  const int32_t type = currentstructtype;
+  int32_t n = 0;
+  std::string list, file;
+  std::vector<std::string> entries;
+  switch (action) {
+    case 's':
+    case 'v': r.group(0).values(n).required().field("set number"); break;
+    case 'g':
+    case 't':
+      if (!nodes) r.group(0).list(list, kListText, action == 'g' ? kGroupList : kTypeList, true);
+      break;
+    case 'w':
+    case 'f': r.group(1).words(entries, kDemoLineSize + 1); break;
+    case 'o':
+    case 'i':
+      if (!nodes) r.group(1).name(file);
+      break;
+    default: break;
+  }
+  if (!r.read()) return;
+  switch (action) {
+    case 's': nodes ? recallnodeselection(type, n) : recallselection(type, n); break;
+    case 'v':
+      if (currentstruct != nullptr) saveselectionset(*currentstruct, nodes, n);
+      break;
+    case 'a': nodes ? selectallnodes(type) : selectall(type); break;
+    case 'g':
+      if (!nodes) selectgroups(type, list.c_str());
+      break;
+    case 't':
+      if (!nodes) selecttypes(type, list.c_str());
+      break;
+    case 'w':
+    case 'f': selectentries(line, entries, nodes, action == 'f'); break;
+    case 'o':
+    case 'i':
+      if (!nodes) elementsetfile(action == 'o' ? 1 : 0, file);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 int32_t ewahldlg(const char* line, int32_t /*show*/) {
   if (line == nullptr) return 0;
-  const int32_t type = currentstructtype;
-  if (replaysetaction(line, 0)) {
-  } else if (const char* p = std::strstr(line, "$s")) {
-    int32_t n = 0;
-    if (actionnumber(line, p + 2, n)) recallselection(type, n);
-  } else if (std::strstr(line, "$a")) {
-    selectall(type);
-  } else if (const char* g = std::strstr(line, "$g")) {
-    const std::string list = nextword(g + 2);
-    if (intlistword(line, list)) selectgroups(type, list.c_str());
-  } else if (const char* t = std::strstr(line, "$t")) {
-    const std::string list = nextword(t + 2);
-    if (intlistword(line, list)) selecttypes(type, list.c_str());
-  } else if (std::strstr(line, "$w")) {
-    parseselection(line, 0, 0);
-  } else if (std::strstr(line, "$f")) {
-    parseselection(line, 0, 1);
-  }
+  replayselection(line, 0);
   return 1;
 }
 
 int32_t kwahldlg(const char* line, int32_t /*show*/) {
   if (line == nullptr) return 0;
-  const int32_t type = currentstructtype;
-  if (replaysetaction(line, 1)) {
-  } else if (const char* p = std::strstr(line, "$s")) {
-    int32_t n = 0;
-    if (actionnumber(line, p + 2, n)) recallnodeselection(type, n);
-  } else if (std::strstr(line, "$a")) {
-    selectallnodes(type);
-  } else if (std::strstr(line, "$w")) {
-    parseselection(line, 1, 0);
-  } else if (std::strstr(line, "$f")) {
-    parseselection(line, 1, 1);
-  }
+  replayselection(line, 1);
   return 1;
 }
 

@@ -66,11 +66,9 @@ void journalstoredset(int32_t nodes, int32_t n);
 // The "$t" shortcut: 1 when it applies (line written, or nothing to write because no
 // element is selected), 0 when the selection is not exactly one whole type.
 int32_t journaltypeselection();
-// Reads the number list after "_1" of a range line into the element or node selection of
-// the current structure; with add 0 the selection is cleared first. Numbers above the
-// count are ignored, a malformed number ends the list.
-void parseselection(const char* line, int32_t nodes, int32_t add);
-// Handlers of the journal-only commands 54 and 55: one recorded selection action.
+// Handlers of the journal-only commands 54 and 55: one recorded selection action, its line
+// read whole before it acts. A range line's numbers above the count are ignored; a word that
+// is no number from 1 refuses the line.
 int32_t ewahldlg(const char* line, int32_t show);
 int32_t kwahldlg(const char* line, int32_t show);
 
