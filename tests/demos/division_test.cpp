@@ -152,7 +152,7 @@ TEST_F(DivisionDemo, RefusedAndEmptyLinesChangeNothing) {
          "#division 324 \n#division 326 \n#division 330 _1 1 \n#division \n"
          "#ewahldlg $a \n#division 321 _1 2 1 2 0.000000 \n"
          "#ewahldlg $a \n#division 321 _1 2 1 2 nan \n"
-         "#ewahldlg $a \n#division 321 _1 2 1 x \n"
+         "#ewahldlg $a \n#division 321 _1 2 1 x 0.5 \n"
          "#division 323 _1 2 \n#division 325 _1 2 \n#division 327 _1 3 \n"
          "#division 322 $m _1 40 0 _2 -5 _3 0 0.0 _4 _ _5 2 _6 0 123456789 \n"
          "#division 324 $a _1 -3 0 1 \n"
@@ -558,6 +558,96 @@ TEST_F(DivisionDemo, RefusalsOfThePagesFailThePlayedRun) {
   }
 }
 
+// Every page's line with a value more or less in a group, or a group its action does not
+// write, is refused naming the group and both counts, fails the run and changes nothing:
+// subdivision records, reference points, the FE structure, the subdivision files. The sound
+// lines at the end change what the refused ones leave.
+TEST_F(DivisionDemo, LinesWithAValueMoreOrLessOrAStrayGroupAreRefused) {
+  auto state = [this] {
+    std::vector<int32_t> s = records();
+    for (int32_t k = 0; k < refpoints.count; ++k) {
+      int32_t w[kRefPointWords];
+      refpointtowords(refpoints.records[static_cast<size_t>(k)], w);
+      s.insert(s.end(), w, w + kRefPointWords);
+    }
+    s.push_back(festruct.elemcount);
+    s.push_back(fs::exists(scratch + "/x.mut") ? 1 : 0);
+    return s;
+  };
+  const struct {
+    const char* line;
+    const char* said;  // null: a sound line
+  } cases[] = {
+      {"#division 321 _1 2 1 2 0.5 9 ", "group _1 (edges, odd, pattern, l-max) holds 5 values, but takes 4"},
+      {"#division 321 _1 2 1 2 ", "group _1 (edges, odd, pattern, l-max) holds 3 values, but takes 4"},
+      {"#division 321 _1 2 1 2 0.5 _2 1 ", "group _2 is no group of this line"},
+      {"#division 321 5 _1 2 1 2 0.5 ", "the words before the first group holds 2 values, but takes 1"},
+      {"#division 322 $m _1 40 0 0 _2 5,2 _3 0 0.0 _4 2 _5 0 _6 0 0 ", "group _1 holds 3 values, but takes 2"},
+      {"#division 322 $m _1 40 0 _2 5,2 _3 0 _4 2 _5 0 _6 0 0 ", "group _3 holds 1 values, but takes 2"},
+      {"#division 322 $m _1 40 0 _2 5,2 _3 0 0.0 _4 2 _5 0 1 _6 0 0 ", "group _5 holds 2 values, but takes 1"},
+      {"#division 322 $m _1 40 0 _2 5,2 _3 0 0.0 _4 2 _5 0 _6 0 ", "group _6 holds 1 values, but takes 2"},
+      {"#division 322 $m _1 40 0 _2 5,2 _3 0 0.0 _4 2 _5 0 _6 0 0 _7 1 ", "group _7 is no group of this line"},
+      {"#division 322 $p _1 40 0 ", "group _1 is no group of this line"},
+      {"#division 323 _1 1 2 ", "group _1 holds 2 values, but takes 1"},
+      {"#division 323 _1 1 _2 1 ", "group _2 is no group of this line"},
+      {"#division 324 $a _1 3 0 ", "group _1 (count, continue, superscribe) holds 2 values, but takes 3"},
+      {"#division 324 $a _1 3 0 1 1 ", "group _1 (count, continue, superscribe) holds 4 values, but takes 3"},
+      {"#division 324 _1 3 0 1 ", "group _1 is no group of this line"},
+      {"#division 325 _1 1 _2 1 0 ", "group _2 (correction mode) holds 2 values, but takes 1"},
+      {"#division 325 _1 1 1 _2 1 ", "group _1 holds 2 values, but takes 1"},
+      {"#division 325 _1 2 _2 1 ", "group _2 is no group of this line"},
+      {"#division 326 $a _1 1 ", "group _1 is no group of this line"},
+      {"#division 327 _1 2 1 0 _2 ./x.mut ", "group _1 (action, title choice) holds 3 values, but takes 2"},
+      {"#division 327 _1 2 _2 ./x.mut ", "group _1 (action, title choice) holds 1 values, but takes 2"},
+      {"#division 327 _1 2 1 _2 ./x.mut ./y.mut ", "group _2 (a file name) holds 2 values, but takes 1"},
+      {"#division 327 _1 3 0 ", "group _1 holds 2 values, but takes 1"},
+      {"#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.0 0 ", "group _1 (options, eps) holds 11 values, but takes 10"},
+      {"#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.0 _2 0 0 ",
+       "group _2 (mid-side, corner check, minimum angle) holds 2 values, but takes 3"},
+      {"#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.0 _3 1 1 ", "group _3 (answer) holds 2 values, but takes 1"},
+      {"#division 328 $s _1 0 0 0 0 1 0 0 0 0 0.0 _5 1 ", "group _5 is no group of this line"},
+      {"#division 329 $d _1 1 2 1 0 _2 1 1 0 0 0 _3 0.5 0 0 0 _4 0 0 0 0 ",
+       "group _1 (edge, count, modes) holds 4 values, but takes 5"},
+      {"#division 329 $d _1 1 2 1 0 1 _2 1 1 0 0 _3 0.5 0 0 0 _4 0 0 0 0 ", "group _2 (counts) holds 4 values, but takes 5"},
+      {"#division 329 $d _1 1 2 1 0 1 _2 1 1 0 0 0 _3 0.5 0 0 0 0 _4 0 0 0 0 ",
+       "group _3 (positions) holds 5 values, but takes 4"},
+      {"#division 329 $d _1 1 2 1 0 1 _2 1 1 0 0 0 _3 0.5 0 0 0 _4 0 0 0 0 _5 1 ", "group _5 is no group of this line"},
+      {"#division 329 $n _5 0 1 _2 1 1 0 0 0 _3 0.5 0 0 0 ", "group _5 (record) holds 2 values, but takes 1"},
+      {"#division 329 $e _1 1 ", "group _1 (edge) holds 1 values, but takes 2"},
+      {"#division 329 $x _1 1 ", "group _1 is no group of this line"},
+      {"#Muster810 _1 2.5 0 1 ", "group _1 holds 3 values, but takes 2"},
+      {"#Muster810 _1 2.5 ", "group _1 holds 1 values, but takes 2"},
+      {"#Muster810 _1 2.5 0 _2 1 ", "group _2 is no group of this line"},
+      {"#Muster810 ", "group _1 is missing"},
+      // Read whole, then refused by the command itself: the line was taken.
+      {"#Muster810 _1 0.005 0 ", "Value of dmin is wrong"},
+      {"#division 321 _1 2 1 2 0.5 ", nullptr},
+      {"#division 322 $m _1 40 0 _2 5,2 _3 0 0.0 _4 2 _5 0 _6 0 0 ", nullptr},
+      {"#division 329 $d _1 1 2 1 0 1 _2 1 1 0 0 0 _3 0.5 0 0 0 _4 0 0 0 0 ", nullptr},
+      {"#division 327 _1 2 1 _2 ./x.mut ", nullptr},
+      {"#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.0 ", nullptr},
+  };
+  // The command makes the records at its first run, whatever its line.
+  replay("first.dem", "#division \n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    // Every case on all elements, so that a line taken would change their records.
+    replay("all.dem", "#ewahldlg $a \n");
+    const std::vector<int32_t> before = state();
+    const int32_t failures = runfailures();
+    MessageCapture capture;
+    replay("case.dem", std::string(c.line) + "\n");
+    if (c.said == nullptr) {
+      EXPECT_EQ(runfailures(), failures) << capture.text();
+      EXPECT_NE(state(), before);
+      continue;
+    }
+    EXPECT_EQ(runfailures(), failures + 1) << capture.text();
+    EXPECT_GE(capture.count(c.said), 1) << capture.text();
+    EXPECT_EQ(state(), before);
+  }
+}
+
 // A mesh made on the desktop numbers its nodes by their coordinates; the recorded line says
 // so, and its replay (twice in one run too) writes the same FE file byte for byte. A line
 // without the group, as older journals have it, keeps the mesher's numbers as it did.
@@ -917,6 +1007,49 @@ TEST_F(DivisionPicks, ReferencePointsOnPickedEdgesReplayToTheSameTable) {
   EXPECT_EQ(countof(journal, "#division 329 $e _1 3 2 "), 1) << journal;
 
   replayssame(p, session);
+}
+
+// Typed, the relative positions take one to four and the counts at most five (a record's)
+// before any edge is picked; a redefinition takes the counts of its edge's segments, typed
+// or replayed.
+TEST_F(DivisionPicks, ReferencePointFieldsRefuseTheirCounts) {
+  platform::Dialog* p = refpointspage();
+  ASSERT_NE(p, nullptr);
+  const struct {
+    int32_t countradio, positionradio;
+    const char* counts;
+    const char* positions;
+    const char* said;
+  } cases[] = {
+      {1287, 1289, "1 1", "0.2 0.4 0.6 0.8 0.9",
+       "Relative position takes 1 to 4 numbers, but \"0.2 0.4 0.6 0.8 0.9\" holds 5"},
+      {1287, 1289, "1 1", "", "Relative position takes 1 to 4 numbers, but \"\" holds 0"},
+      {1287, 1288, "1 1 1 1 1 1", "", "Number of intermediate nodes takes at most 5 numbers, but \"1 1 1 1 1 1\" holds 6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    click(p, c.countradio);
+    click(p, c.positionradio);
+    settextof(p, 1000, c.counts);
+    settextof(p, 1948, c.positions);
+    vktest::PickScript script;
+    script.then(nodes({1, 2}));
+    const int32_t failures = runfailures();
+    click(p, 1941);
+    EXPECT_EQ(script.used, 0u);
+    EXPECT_EQ(countmessages(c.said), 1);
+    EXPECT_EQ(runfailures(), failures + 1);
+    EXPECT_EQ(refpoints.count, 0);
+  }
+  // A record of two points on the edge 1-2, then its counts redefined with one too many.
+  replay("define.dem", "#division 329 $d _1 1 2 2 0 1 _2 1 2 3 0 0 _3 0.25 0.5 0 0 _4 0 0 0 0 \n");
+  ASSERT_GE(refpoints.count, 1);
+  const std::vector<int32_t> table = refwords();
+  const int32_t failures = runfailures();
+  replay("redefine.dem", "#division 329 $n _5 0 _2 4 0 1 2 0 _3 0.25 0.5 0 0 \n");
+  EXPECT_EQ(countmessages("Number of intermediate nodes takes at most 3 numbers, but \"4 0 1 2\" holds 4"), 1);
+  EXPECT_EQ(runfailures(), failures + 1);
+  EXPECT_EQ(refwords(), table);
 }
 
 // While a pick of the page waits, every action that picks, defines or deletes, the cancel

@@ -1,13 +1,17 @@
 #include "cpprout/subdivision/division.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
+#include "cpprout/framework/numberrefusal.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -24,8 +28,20 @@
 #include "cpprout/subdivision/preview.h"
 #include "platform/dialogs.h"
 
-namespace {
-}  // namespace
+std::optional<int32_t> linevalue(const char* line, int32_t group, size_t index, int32_t fallback) {
+  JournalRecord peek(line);
+  std::vector<std::string> words[10];
+  for (int32_t g = 0; g < 10; ++g) peek.group(g).words(words[g], kDemoLineSize + 1);
+  if (!peek.read()) return std::nullopt;
+  const std::vector<std::string>& w = words[std::clamp(group, 0, 9)];
+  if (index >= w.size()) return fallback;
+  int32_t value = 0;
+  const NumberScan scanned = scanint(w[index], value);
+  if (scanned == NumberScan::ok) return value;
+  refuselinenumber(line, w[index], scanned, true);
+  refusedline = line;
+  return std::nullopt;
+}
 
 int32_t division(const char* line, int32_t show) {
   currentdialogcommand = ensurecommand(divisioncmd);
@@ -64,9 +80,14 @@ void CmdDivision::createpages() {
 }
 
 int32_t CmdDivision::run(const char* line, int32_t show) {
-  // A line with a word among its numbers (the file page's name is a text) changes nothing.
-  if (line != nullptr && !numericline(line, journalpage(line) == 327 ? std::vector<int32_t>{2} : std::vector<int32_t>{}))
-    return 0;
+  // The page a line is for; the page reads the rest of the line, whole before it acts, and
+  // a line refused changes nothing. A line of no page of the sheet does nothing.
+  int32_t page = 0;
+  if (line != nullptr) {
+    const std::optional<int32_t> given = linevalue(line, 0, 0, 0);
+    if (!given) return 0;
+    page = *given;
+  }
   runmode = line == nullptr ? 0 : show ? 2 : 1;
   currentpage = 0;
   createpages();
@@ -84,11 +105,7 @@ int32_t CmdDivision::run(const char* line, int32_t show) {
       dialogrunning = 1;
     }
   }
-  if (line != nullptr) {
-    std::string keyword;
-    int32_t number = 0;
-    if (readjournalvalues(line, JournalWord{keyword, 64}, number) == 2) currentpage = number;
-  }
+  if (line != nullptr) currentpage = page;
   const int32_t index = pageindex(currentpage);
   if ((line == nullptr || show) && sheet && index >= 0) {
     if (sheet->activepage() != index) {
@@ -97,7 +114,7 @@ int32_t CmdDivision::run(const char* line, int32_t show) {
   }
   if (line != nullptr && index >= 0) {
     // A deletion or edge line replays on the selection the journal has just restored.
-    const bool action = std::strstr(line, "$a") != nullptr;
+    const bool action = JournalRecord(line).action() == 'a';
     if (index == 5) deletepage->keepselection = action ? 1 : 0;
     if (index == 3) edgespage->replaystate = action ? 1 : 0;
     activatepage(index);

@@ -22,8 +22,10 @@
 // "_2" of a 328 line missing: no mid-side nodes, no corner check, 30 degrees; "_3" missing:
 // disagreeing neighbours reported; "_4" missing: the nodes keep the mesher's numbers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
@@ -47,6 +49,13 @@ inline constexpr int32_t kDivisionCode = 32;
 void clearmacroselection(platform::Control* countlabel);
 // The number of selected elements a page's action works on; none is warned (63319).
 int32_t requirepageselection();
+// The integer at index of group (0: the words before the first group) of a line, read before
+// the line's own record is declared: the page a line is for, or the action in "_1" that says
+// what the page's other groups hold. A record checks its groups only once every one of them
+// is declared, so the value is read by a record of its own that takes every group as it
+// stands. fallback when the group holds no word there; nullopt when the line is refused (the
+// word is no integer, a group stands twice, a "_0").
+std::optional<int32_t> linevalue(const char* line, int32_t group, size_t index, int32_t fallback);
 
 // The "Show" button of the pages' element selection group (selection/commands.h).
 inline constexpr int32_t kSelShow = 1758;

@@ -11,6 +11,7 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -113,23 +114,20 @@ void DivisionPageDivision::replay(const char* line, int32_t show) {
   if (line == nullptr) return;
   beginreplay("Division: Kanten gleichmaessig unterteilen", "Division: Divide edges evenly", show,
               cmd().sheetwindow());
-  if (journalgroup(line, 1)) {
-    int32_t e = 0, o = 0, p = 0;
-    float l = 0.0f;
-    if (journalvalues(line, 1, e, o, p, l) == 4) {
-      edgechoice = e >= 1 && e <= 3 ? e : 1;
-      odd = o != 0 ? 1 : 0;
-      patternchoice = p == 1 ? 1 : 2;
-      lmax = l;
-    } else {
-      lmax = 0.0f;  // an unreadable group is refused by apply
-    }
-  }
-  // A number read and refused (an integer beyond int32) refuses the line: nothing is divided.
-  if (journalrefused(line)) {
+  // The line is read whole: a refused one divides nothing.
+  JournalRecord r(line);
+  int32_t page = 0, e = edgechoice, o = odd, p = patternchoice;
+  float l = lmax;
+  r.group(0).values(page).required();
+  r.group(1).values(e, o, p, l).field("edges, odd, pattern, l-max");
+  if (!r.read()) {
     replaystate = 0;
     return;
   }
+  edgechoice = e >= 1 && e <= 3 ? e : 1;
+  odd = o != 0 ? 1 : 0;
+  patternchoice = p == 1 ? 1 : 2;
+  lmax = l;
   if (show) showvalues();
   apply();
   replaystate = 0;
@@ -211,9 +209,13 @@ void DivisionPageContinuation::replay(const char* line, int32_t show) {
   if (line == nullptr) return;
   beginreplay("Fortsetzen: Gleichmaessige Unterteilung gegenueberliegender Kanten",
               "Continue: Equal division of opposite edges", show, cmd().sheetwindow());
-  int32_t action = 0;
-  journalvalues(line, 1, action);
-  if (action == 2) {
+  JournalRecord r(line);
+  int32_t page = 0, action = 0;
+  r.group(0).values(page).required();
+  r.group(1).values(action);
+  if (!r.read()) {
+    // refused as it was read
+  } else if (action == 2) {
     cmd().showpreview();
   } else {
     if (show) writectlint(elemcount, macroselected());
@@ -272,23 +274,22 @@ void DivisionPageEdges::apply() {
 }
 
 void DivisionPageEdges::replay(const char* line, int32_t show) {
-  if (line == nullptr || journalaction(line) != 'a') {
-    replaystate = 0;
-    return;
-  }
+  replaystate = 0;
+  if (line == nullptr) return;
+  // A line without "$a" (older files) only activates the page.
+  JournalRecord r(line);
+  int32_t page = 0, n = 0, c = 0, s = 0;
+  r.group(0).values(page).required();
+  if (r.action() == 'a') r.group(1).values(n, c, s).required().field("count, continue, superscribe");
+  if (!r.read() || r.action() != 'a') return;
   replaystate = show ? 2 : 1;
   beginreplay("Kanten: Einzelne Kanten unterteilen", "Edges: Subdivide individual edges", show,
               cmd().sheetwindow());
-  int32_t n = 0, c = 0, s = 0;
-  if (journalvalues(line, 1, n, c, s) == 3) {
-    count = n;
-    cont = c != 0 ? 1 : 0;
-    superscribe = s != 0 ? 1 : 0;
-    if (show) showvalues();
-    apply();
-  } else {
-    refuse(63709);
-  }
+  count = n;
+  cont = c != 0 ? 1 : 0;
+  superscribe = s != 0 ? 1 : 0;
+  if (show) showvalues();
+  apply();
   replaystate = 0;
 }
 
@@ -379,16 +380,24 @@ void DivisionPageCheck::replay(const char* line, int32_t show) {
   if (line == nullptr) return;
   beginreplay("Kontrolle: Vertraeglichkeit der Teilungsangaben ueberpruefen",
               "Check: Check consitency of subdivisiondata", show, cmd().sheetwindow());
-  int32_t action = 0;
-  journalvalues(line, 1, action);
+  // A preview ("_1 2") carries nothing more; a check its correction mode.
+  const std::optional<int32_t> peeked = linevalue(line, 1, 0, 0);
+  JournalRecord r(line);
+  int32_t page = 0, action = 0, m = -1;
+  r.group(0).values(page).required();
+  r.group(1).values(action);
+  if (peeked && *peeked != 2) r.group(2).values(m).field("correction mode");
+  if (!peeked || !r.read()) {
+    replaystate = 0;
+    return;
+  }
   if (action == 2) {
     cmd().showpreview();
     replaystate = 0;
     return;
   }
-  int32_t m = 0;
   // A mode that is not one of the three only displays (changes nothing).
-  if (journalvalues(line, 2, m) == 1 && m >= 0 && m <= 2) mode = m;
+  if (m >= 0 && m <= 2) mode = m;
   if (show) showvalues();
   apply();
   replaystate = 0;
@@ -425,7 +434,12 @@ void DivisionPageDelete::apply() {
 }
 
 void DivisionPageDelete::replay(const char* line, int32_t show) {
-  if (line == nullptr || journalaction(line) != 'a') return;
+  if (line == nullptr) return;
+  // A line without "$a" (older files) only activates the page.
+  JournalRecord r(line);
+  int32_t page = 0;
+  r.group(0).values(page).required();
+  if (!r.read() || r.action() != 'a') return;
   replaystate = show ? 2 : 1;
   beginreplay("Loeschen: Teilungsangaben loeschen", "Delete: Delete subdivision data", show,
               cmd().sheetwindow());
@@ -509,9 +523,19 @@ void DivisionPageFile::replay(const char* line, int32_t show) {
   if (line == nullptr) return;
   beginreplay("Datei: Unterteilungsdaten in Binaerfile sichern/laden",
               "File: Save/load subdivision data in binary file", show, cmd().sheetwindow());
-  int32_t action = 0, c = 0;
-  journalvalues(line, 1, action, c);
-  if (journalrefused(line)) {
+  // A preview ("_1 3") carries nothing more; a load or a save the title choice and the file.
+  const std::optional<int32_t> peeked = linevalue(line, 1, 0, 0);
+  JournalRecord r(line);
+  int32_t page = 0, action = 0, c = 0;
+  std::string name;
+  r.group(0).values(page).required();
+  if (peeked && *peeked == 3) {
+    r.group(1).values(action);
+  } else {
+    r.group(1).values(action, c).field("action, title choice");
+    r.group(2).name(name);
+  }
+  if (!peeked || !r.read()) {
     replaystate = 0;
     return;
   }
@@ -521,10 +545,7 @@ void DivisionPageFile::replay(const char* line, int32_t show) {
     return;
   }
   choice = c != 0 ? 1 : 0;
-  if (choice != 0) {
-    const char* g = journalgroup(line, 2);
-    filename = g != nullptr ? readjournalname(g) : std::string();
-  }
+  if (choice != 0) filename = name;
   if (show) showvalues();
   if (action == 1)
     load();

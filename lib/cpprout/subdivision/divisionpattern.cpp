@@ -10,6 +10,7 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -245,19 +246,30 @@ void DivisionPagePattern::replay(const char* line, int32_t show) {
   if (line == nullptr) return;
   beginreplay("Muster: Teilungsparameter fuer einzelne Elemente zuordnen",
               "Pattern: Assign subdivision data to individual elements", show, cmd().sheetwindow());
-  if (journalaction(line) == 'p') {
+  // The whole line is read into the page's fields (cleared by the activation) before the
+  // page acts; a group the line lacks leaves its field cleared, and a refused line changes
+  // nothing. Counts beyond the 40th and ratios beyond the 5th are passed over by apply.
+  JournalRecord r(line);
+  int32_t page = 0;
+  r.group(0).values(page).required();
+  if (r.action() != 'p') {
+    r.group(1).values(pattern, reserved);
+    r.group(2).list(counts, kCountsText, true);
+    r.group(3).values(m, q);
+    r.group(4).list(ratios, kRatiosText);
+    r.group(5).values(mode);
+    r.group(6).values(oldid, newid);
+  }
+  if (!r.read()) {
+    replaystate = 0;
+    return;
+  }
+  if (r.action() == 'p') {
     plot();
     replaystate = 0;
     return;
   }
-  journalvalues(line, 1, pattern, reserved);
-  counts = journallist(line, 2, kCountsText);
-  journalvalues(line, 3, m, q);
-  ratios = journallist(line, 4, kRatiosText);
-  mode = 0;
-  journalvalues(line, 5, mode);
   if (mode < 0 || mode > 2) mode = 0;
-  journalvalues(line, 6, oldid, newid);
   if (show) {
     showvalues();
     writectlint(elemcount, countselected(macrostruct));

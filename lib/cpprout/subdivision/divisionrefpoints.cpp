@@ -12,6 +12,7 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -37,6 +38,13 @@ namespace {
 CmdDivision& cmd() { return *divisioncmd; }
 
 constexpr size_t kListText = 59;
+// A record holds up to four points and the counts of the segments between them: typed
+// positions one to four, typed counts up to five (a definition takes those of the segments
+// its points make, missing ones 0).
+constexpr ListCount kPositionsField{"Relative position", 1, 4};
+constexpr ListCount kCountsField{"Number of intermediate nodes", 0, 5};
+// The counts of the segments of c points, as a redefinition takes them: c + 1 at most.
+ListCount segmentcounts(int32_t c) { return {kCountsField.field, 0, std::clamp(c, 0, 4) + 1}; }
 
 // The nodes of the plotted elements of the macro structure, as the pick mask.
 std::vector<int32_t> plottednodemask() {
@@ -113,6 +121,9 @@ void DivisionPageRefPoints::readcontrols() {
 void DivisionPageRefPoints::define() {
   if (busy()) return;
   readcontrols();
+  // Typed positions and counts hold what a record takes before any edge is picked.
+  if ((posmode == 1 && !listcount(positions, kPositionsField)) || (countmode == 0 && !listcount(counts, kCountsField)))
+    return;
   if (refpoints.capacity == 0) growrefpoints(10);
   StructureContainer& s = macrostruct;
   if (s.nodecount <= 0 || !s.hasrows()) return;
@@ -244,6 +255,11 @@ void DivisionPageRefPoints::redefine() {
   const RefPointRecord& r = refpoints.records[static_cast<size_t>(record)];
   const int32_t c = std::clamp(r.count, 0, 4);
   if (replaystate == 0) readcontrols();
+  if (!listcount(counts, segmentcounts(c))) {
+    record = -1;
+    enablectl(redefinebutton, 0);
+    return;
+  }
   int32_t sc[10] = {};
   parseints(counts.c_str(), sc, c + 1);
   // Counts outside 0..120 (typed or from a damaged line) are refused; nothing changes.
@@ -347,21 +363,44 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
   replaystate = show ? 2 : 1;
   beginreplay("Festpunkte: Festpunkte auf Elementkanten definieren",
               "Reference points: Define reference points on edges", show, cmd().sheetwindow());
-  int32_t nodes[4] = {};
-  int32_t a = 0, b = 0, c = 0;
+  // The line is read whole before the page changes: a definition's edge, count, modes,
+  // counts, positions and picked nodes; a redefinition's record, counts and positions; a
+  // deletion's edge.
+  JournalRecord r(line);
+  const char action = r.action();
+  int32_t page = 0, nodes[4] = {};
+  int32_t a = 0, b = 0, c = 0, cm = 0, pm = 0, which = -1;
+  int32_t sc[5] = {};
+  float ps[4] = {};
+  r.group(0).values(page).required();
+  if (action == 'd') {
+    r.group(1).values(a, b, c, cm, pm).required().field("edge, count, modes");
+    r.group(2).values(sc[0], sc[1], sc[2], sc[3], sc[4]).field("counts");
+    r.group(3).values(ps[0], ps[1], ps[2], ps[3]).field("positions");
+    r.group(4).values(nodes[0], nodes[1], nodes[2], nodes[3]).field("nodes");
+  } else if (action == 'n') {
+    r.group(5).values(which).field("record");
+    r.group(2).values(sc[0], sc[1], sc[2], sc[3], sc[4]).field("counts");
+    r.group(3).values(ps[0], ps[1], ps[2], ps[3]).field("positions");
+  } else if (action == 'e') {
+    r.group(1).values(a, b).required().field("edge");
+  }
+  if (!r.read()) {
+    replaystate = 0;
+    return;
+  }
   std::fill(segcounts, segcounts + 10, 0);
   std::fill(pos, pos + 10, 0.0f);
+  std::copy(sc, sc + 5, segcounts);
+  std::copy(ps, ps + 4, pos);
   counts.clear();
   positions.clear();
-  const char action = journalaction(line);
-  int32_t cm = 0, pm = 0;
-  if (journalvalues(line, 1, a, b, c, cm, pm) >= 2) {
+  if (action == 'd') {
     countmode = cm == 1 ? 1 : 0;
     posmode = pm == 1 ? 1 : 0;
   }
   c = std::clamp(c, 0, 4);
-  if (journalgroup(line, 2)) {
-    journalints(line, 2, segcounts, 5);
+  if (r.has(2)) {
     int32_t upto = 0;
     for (int32_t k = 0; k < 5; ++k)
       if (segcounts[k] != 0) upto = k + 1;
@@ -371,15 +410,11 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
       counts = text;
     }
   }
-  if (journalgroup(line, 3)) {
-    journalfloats(line, 3, pos, 4);
-    if (!(action == 'd' && posmode == 0)) {
-      char text[kListText + 1] = {};
-      appendfloats(text, sizeof text, c, pos, 2);
-      positions = text;
-    }
+  if (r.has(3) && !(action == 'd' && posmode == 0)) {
+    char text[kListText + 1] = {};
+    appendfloats(text, sizeof text, c, pos, 2);
+    positions = text;
   }
-  journalints(line, 4, nodes, 4);
   if (action == 'd') {
     StructureContainer& s = macrostruct;
     bool ok = a >= 1 && b >= 1 && a <= s.nodecount && b <= s.nodecount && c >= 1;
@@ -403,20 +438,16 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
   if (countsedit != nullptr) showvalues();
   if (action == 'n') {
     record = -1;
-    if (journalgroup(line, 5)) {
-      journalvalues(line, 5, record);  // a group without a number keeps -1
+    if (r.has(5)) {
+      record = which;
       reversed = 0;
       redefine();
     }
   }
   if (action == 'p') plotrefpoints();
-  if (action == 'e') {
-    int32_t p = 0, q = 0;
-    if (journalvalues(line, 1, p, q) == 2 && p >= 1 && q >= 1 &&
-        p <= macrostruct.nodecount && q <= macrostruct.nodecount) {
-      deleterefpoints(p, q);
-      writectlint(counttext, refpoints.count);
-    }
+  if (action == 'e' && a >= 1 && b >= 1 && a <= macrostruct.nodecount && b <= macrostruct.nodecount) {
+    deleterefpoints(a, b);
+    writectlint(counttext, refpoints.count);
   }
   if (action == 'x') {
     refpoints = RefPointTable{};

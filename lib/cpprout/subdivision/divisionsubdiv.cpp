@@ -9,6 +9,7 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -226,39 +227,41 @@ void DivisionPageSubdivision::replay(const char* line, int32_t show) {
   replaystate = line == nullptr ? 0 : show ? 2 : 1;
   activate();
   if (line == nullptr) return;
-  if (journalgroup(line, 1)) {
-    int32_t v[9] = {};
-    float e = 0.0f;
-    if (journalvalues(line, 1, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], e) == 10) {
-      selmode = v[0] != 0 ? 1 : 0;
-      firstid = v[4];
-      groupmode = std::clamp(v[5], 0, 2);
-      groupid = v[6];
-      mechmode = v[7] != 0 ? 1 : 0;
-      mechid = v[8];
-      eps = e;
-    } else {
-      eps = -1.0f;  // refused by apply
-    }
-  }
-  int32_t answer = 0;
-  mismatchanswer = journalvalues(line, 3, answer) == 1 ? (answer != 0 ? 1 : 0) : -1;
-  int32_t numbering = 0;
-  renumber = journalvalues(line, 4, numbering) == 1 ? (numbering != 0 ? 1 : 0) : -1;
+  // The line is read whole: a refused one subdivides nothing. Without "_1" the page's
+  // activated options hold; without "_2" no mid-side nodes, no corner check, 30 degrees; "_3"
+  // and "_4" say what the desktop answered and how it numbered the nodes.
+  JournalRecord r(line);
+  int32_t page = 0, v[9] = {};
+  float e = 0.0f;
+  int32_t answer = 0, numbering = 0;
   int32_t m = 0, c = 0, a = 30;
-  if (journalvalues(line, 2, m, c, a) == 3) {
+  r.group(0).values(page).required();
+  r.group(1).values(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], e).field("options, eps");
+  r.group(2).values(m, c, a).field("mid-side, corner check, minimum angle");
+  r.group(3).values(answer).field("answer");
+  r.group(4).values(numbering).field("renumber");
+  if (!r.read()) {
+    replaystate = 0;
+    return;
+  }
+  if (r.has(1)) {
+    selmode = v[0] != 0 ? 1 : 0;
+    firstid = v[4];
+    groupmode = std::clamp(v[5], 0, 2);
+    groupid = v[6];
+    mechmode = v[7] != 0 ? 1 : 0;
+    mechid = v[8];
+    eps = e;
+  }
+  mismatchanswer = r.has(3) ? (answer != 0 ? 1 : 0) : -1;
+  renumber = r.has(4) ? (numbering != 0 ? 1 : 0) : -1;
+  if (r.has(2)) {
     midside = m != 0 ? 1 : 0;
     cornerflag = c != 0 ? 1 : 0;
     minangle = a;
   }
-  // A number read and refused (an integer beyond int32) refuses the line: nothing is
-  // subdivided.
-  if (journalrefused(line)) {
-    replaystate = 0;
-    return;
-  }
   if (show) showvalues();
-  const char action = journalaction(line);
+  const char action = r.action();
   if (action == 'd') {
     beginreplay("Unterteilung: Makrounterteilung durchfuehren",
                 "Subdivision: Do subdivision of macroelements", show, cmd().sheetwindow());

@@ -5,6 +5,7 @@
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -62,7 +63,14 @@ int32_t CmdMuster810::run(const char* line, int32_t show) {
     return 1;
   }
   beginreplay("Quader unterteilen", "Subdivide volume", show, dialog.get());
-  journalvalues(line, 1, length, group);
+  // The length and the group, both or the line is refused and nothing is made.
+  JournalRecord r(line);
+  r.group(1).values(length, group).required();
+  if (!r.read()) {
+    close();
+    runmode = 0;
+    return 1;
+  }
   writecontrols();
   apply();
   close();
