@@ -223,7 +223,8 @@ void CmdPostscript::psreplay(const char* line) {
   // list cut within (or behind) one of its numbers would lay out another sheet.
   const size_t wordsize = 3 * kListText + 1;
   if (*peeked == 1) {
-    // Lines older than the image number start with image 1.
+    // Lines older than the image number ("_2 1 0") start with image 1; an empty border or
+    // page size leaves its group without a word ("_6 " as the page sheets' demos hold it).
     r.group(2).values(count, format, number).orfirst(2);
     r.group(3).name(path);
     r.group(4).values(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
