@@ -560,8 +560,9 @@ TEST_F(DivisionDemo, RefusalsOfThePagesFailThePlayedRun) {
 
 // Every page's line with a value more or less in a group, or a group its action does not
 // write, is refused naming the group and both counts, fails the run and changes nothing:
-// subdivision records, reference points, the FE structure, the subdivision files. The sound
-// lines at the end change what the refused ones leave.
+// subdivision records (not even made, on the first line), reference points, the FE
+// structure, the subdivision files. The sound lines at the end change what the refused ones
+// leave.
 TEST_F(DivisionDemo, LinesWithAValueMoreOrLessOrAStrayGroupAreRefused) {
   auto state = [this] {
     std::vector<int32_t> s = records();
@@ -627,8 +628,6 @@ TEST_F(DivisionDemo, LinesWithAValueMoreOrLessOrAStrayGroupAreRefused) {
       {"#division 327 _1 2 1 _2 ./x.mut ", nullptr},
       {"#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.0 ", nullptr},
   };
-  // The command makes the records at its first run, whatever its line.
-  replay("first.dem", "#division \n");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     // Every case on all elements, so that a line taken would change their records.

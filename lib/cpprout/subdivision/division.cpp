@@ -66,7 +66,6 @@ int32_t CmdDivision::pageindex(int32_t pagenumber) {
 platform::Window* CmdDivision::sheetwindow() const { return sheet.get(); }
 
 void CmdDivision::createpages() {
-  allocsubdivrecords();
   if (divisionpage) return;
   divisionpage = std::make_unique<DivisionPageDivision>();
   patternpage = std::make_unique<DivisionPagePattern>();
@@ -91,6 +90,9 @@ int32_t CmdDivision::run(const char* line, int32_t show) {
   runmode = line == nullptr ? 0 : show ? 2 : 1;
   currentpage = 0;
   createpages();
+  // The sheet works on the records of the macro elements: a replayed line makes them once its
+  // page has read it whole (pagelinetaken), so that a refused line changes nothing.
+  if (line == nullptr) allocsubdivrecords();
   if (line == nullptr || show) {
     if (!sheet) {
       sheet = createclasssheet(kDivisionSheet, *this);
@@ -228,6 +230,8 @@ void clearmacroselection(platform::Control* countlabel) {
   std::fill(flags, flags + s.elemcount + 1, 0);
   writectlint(countlabel, 0);
 }
+
+void pagelinetaken() { allocsubdivrecords(); }
 
 int32_t requirepageselection() {
   const int32_t n = requireselection(0);

@@ -49,6 +49,10 @@ inline constexpr int32_t kDivisionCode = 32;
 void clearmacroselection(platform::Control* countlabel);
 // The number of selected elements a page's action works on; none is warned (63319).
 int32_t requirepageselection();
+// A page has read its replayed line whole and acts on it: the subdivision records of the
+// macro elements are made (when missing) and given their defaults, as an interactive run
+// of the sheet does at its start.
+void pagelinetaken();
 // The integer at index of group (0: the words before the first group) of a line, read before
 // the line's own record is declared: the page a line is for, or the action in "_1" that says
 // what the page's other groups hold. A record checks its groups only once every one of them

@@ -124,6 +124,7 @@ void DivisionPageDivision::replay(const char* line, int32_t show) {
     replaystate = 0;
     return;
   }
+  pagelinetaken();
   edgechoice = e >= 1 && e <= 3 ? e : 1;
   odd = o != 0 ? 1 : 0;
   patternchoice = p == 1 ? 1 : 2;
@@ -214,8 +215,11 @@ void DivisionPageContinuation::replay(const char* line, int32_t show) {
   r.group(0).values(page).required();
   r.group(1).values(action);
   if (!r.read()) {
-    // refused as it was read
-  } else if (action == 2) {
+    replaystate = 0;
+    return;
+  }
+  pagelinetaken();
+  if (action == 2) {
     cmd().showpreview();
   } else {
     if (show) writectlint(elemcount, macroselected());
@@ -282,6 +286,7 @@ void DivisionPageEdges::replay(const char* line, int32_t show) {
   r.group(0).values(page).required();
   if (r.action() == 'a') r.group(1).values(n, c, s).required().field("count, continue, superscribe");
   if (!r.read() || r.action() != 'a') return;
+  pagelinetaken();
   replaystate = show ? 2 : 1;
   beginreplay("Kanten: Einzelne Kanten unterteilen", "Edges: Subdivide individual edges", show,
               cmd().sheetwindow());
@@ -391,6 +396,7 @@ void DivisionPageCheck::replay(const char* line, int32_t show) {
     replaystate = 0;
     return;
   }
+  pagelinetaken();
   if (action == 2) {
     cmd().showpreview();
     replaystate = 0;
@@ -440,6 +446,7 @@ void DivisionPageDelete::replay(const char* line, int32_t show) {
   int32_t page = 0;
   r.group(0).values(page).required();
   if (!r.read() || r.action() != 'a') return;
+  pagelinetaken();
   replaystate = show ? 2 : 1;
   beginreplay("Loeschen: Teilungsangaben loeschen", "Delete: Delete subdivision data", show,
               cmd().sheetwindow());
@@ -539,6 +546,7 @@ void DivisionPageFile::replay(const char* line, int32_t show) {
     replaystate = 0;
     return;
   }
+  pagelinetaken();
   if (action == 3) {
     cmd().showpreview();
     replaystate = 0;

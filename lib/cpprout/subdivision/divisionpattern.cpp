@@ -264,6 +264,7 @@ void DivisionPagePattern::replay(const char* line, int32_t show) {
     replaystate = 0;
     return;
   }
+  pagelinetaken();
   if (r.action() == 'p') {
     plot();
     replaystate = 0;

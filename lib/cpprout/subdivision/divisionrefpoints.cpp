@@ -389,6 +389,7 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
     replaystate = 0;
     return;
   }
+  pagelinetaken();
   std::fill(segcounts, segcounts + 10, 0);
   std::fill(pos, pos + 10, 0.0f);
   std::copy(sc, sc + 5, segcounts);

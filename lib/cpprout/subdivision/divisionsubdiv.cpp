@@ -244,6 +244,7 @@ void DivisionPageSubdivision::replay(const char* line, int32_t show) {
     replaystate = 0;
     return;
   }
+  pagelinetaken();
   if (r.has(1)) {
     selmode = v[0] != 0 ? 1 : 0;
     firstid = v[4];
