@@ -11,6 +11,7 @@
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/graphics/displaytext.h"
 #include "cpprout/graphics/lightsource.h"
 #include "cpprout/graphics/plotnum.h"
 #include "cpprout/graphics/plotparams.h"
@@ -169,9 +170,9 @@ TEST_F(GraphicsLines, ALineWithAValueMoreOrLessOrAStrayGroupIsRefusedAndChangesN
   }
 }
 
-// Typed, the fields of a fixed count refuse what their lines refuse: the light position, the
-// formula's parameters, the indices and the legend's place of the palette, the up vector and
-// the eye point of the camera.
+// Typed, the fields of a fixed count refuse what their lines refuse: the light position, a
+// graphic text's position, the formula's parameters, the indices and the legend's place of
+// the palette, the up vector and the eye point of the camera.
 TEST_F(GraphicsLines, TypedFieldsOfAFixedCountRefuseTheirCounts) {
   const std::string before = state();
   MessageCapture capture;
@@ -181,6 +182,14 @@ TEST_F(GraphicsLines, TypedFieldsOfAFixedCountRefuseTheirCounts) {
   click(light, 1);
   EXPECT_EQ(capture.count("Light position takes at most 4 numbers, but \"1 2 3 1 5\" holds 5"), 1) << capture.text();
   click(light, 2);
+
+  runcommand(39, 0, nullptr);
+  platform::Dialog* texts = displaytextcmd->dialog.get();
+  settextof(texts, 1527, "two");
+  settextof(texts, 1528, "10 10 0 5");
+  click(texts, 1017);
+  EXPECT_EQ(capture.count("Position (x,y,z) takes at most 3 numbers, but \"10 10 0 5\" holds 4"), 1) << capture.text();
+  click(texts, 2);
 
   runcommand(59, 0, nullptr);
   platform::Dialog* colours = postcolorcmd->dialog.get();

@@ -27,6 +27,9 @@ namespace {
 constexpr int32_t kDisplaytextCode = 39;
 
 constexpr int32_t kNoText = 65793;
+// Where a text stands: x and y (in percent of the window, or of the model with z); a missing
+// one is 0.
+constexpr ListCount kPositionField{"Position (x,y,z)", 0, 3};
 constexpr size_t kTextSize = 239;
 constexpr size_t kTextPiece = 100;
 
@@ -263,7 +266,7 @@ void CmdDisplaytext::show() {
 void CmdDisplaytext::apply() {
   if (runmode != 0) return;
   readcontrols();
-  if (text.empty() || !finitefields({}, {positiontext})) return;
+  if (text.empty() || !finitefields({}, {positiontext}) || !listcount(positiontext, kPositionField)) return;
   float pos[3] = {};
   parsefloats(positiontext.c_str(), pos, 3);
   storetext(pos);
