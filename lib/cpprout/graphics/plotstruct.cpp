@@ -80,7 +80,7 @@ bool parseplotline(CmdPlotstruct& c, const char* line, char& action) {
   PlotParams p = plotparams;
   int32_t externalcad = c.externalcad, samescale = c.samescale, adjustscale = c.adjustscale;
   // The list name as one word: a name the field took with blanks in it comes back whole.
-  std::string word;
+  std::string name;
   // Face culling and point size; a line without "_5" (older files) keeps the run's own.
   int32_t culling = c.cullingon, face = c.culledface, solid = c.solidonly;
   float size = p.pointsize;
@@ -90,12 +90,11 @@ bool parseplotline(CmdPlotstruct& c, const char* line, char& action) {
     r.group(1).values(p.style, p.colorindex, p.shrink, p.elemlayer, externalcad);
     r.group(2).values(samescale, p.nosmoothing, p.edgeangle, p.linestyle, p.layernaming, p.samepicture);
     r.group(3).values(p.linewidth, p.colormode, adjustscale);
-    r.group(4).values(JournalText{word, static_cast<size_t>(3 * kPlotListNameSize + 1)});
+    r.group(4).text(name, kPlotListNameSize).field("list name");
     r.group(5).values(culling, face, solid, size);
   }
   if (!r.read()) return false;
   if (action == 'l') return true;
-  const std::string name = decodejournalword(word).substr(0, kPlotListNameSize);
   if (!name.empty()) setplotlistname(p, name.c_str());
   if (r.has(5)) {
     c.cullingon = culling != 0;

@@ -7,9 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <ctime>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dlghelpers.h"
@@ -45,21 +43,6 @@ enum : int32_t {
 
 // The longest page-size and border texts, in characters: far more than their numbers need.
 constexpr std::size_t kListText = 200;
-
-// The action of a line, the first number of its group "_1", which says what its other
-// groups hold. A record checks its groups only once every one of them is declared, so the
-// action is read by a record of its own that takes every group as it stands: -1 when the line
-// holds none there or no integer (the line's own record refuses it then), nullopt when that
-// record refused the line (a group given twice, a "_0").
-std::optional<int32_t> lineaction(const char* line) {
-  JournalRecord peek(line);
-  std::vector<std::string> words[10];
-  for (int32_t g = 0; g < 10; ++g) peek.group(g).words(words[g], kDemoLineSize + 1);
-  if (!peek.read()) return std::nullopt;
-  int32_t action = -1;
-  if (words[1].empty() || scanint(words[1][0], action) != NumberScan::ok) return -1;
-  return action;
-}
 
 void showgraphicswindow(bool on) {
   if (glsurface == nullptr) return;
@@ -209,43 +192,37 @@ int32_t CmdPostscript::run(const char* line, int32_t show) {
 // name stays), "_1 0" closed the file. A line with no action only opens the dialog, as a line
 // always did.
 void CmdPostscript::psreplay(const char* line) {
-  const std::optional<int32_t> peeked = lineaction(line);
-  if (!peeked) return;
-  // The groups the line of each action carries, read whole before anything changes.
+  // The groups the line of each action carries (the action, the first number of "_1", peeked
+  // at), read whole before anything changes.
   JournalRecord r(line);
-  int32_t action = -1;
+  int32_t peeked = -1, action = -1;
+  r.peek(1, 0, peeked);
   r.group(1).values(action);
   int32_t count = imagecount, format = pageformat, number = imagenumber, on = 0;
   // The settings of the session; a line without them (older files) keeps the run's own.
   int32_t v[8] = {frame, projecttitle, datetime, insert, faceorder, normals, normalsign, axes};
+  // The lists whole, each one word (its blanks escaped), none when the field was empty: a list
+  // cut within (or behind) one of its numbers would lay out another sheet.
   std::string path, insertfile, borderword, sizeword;
-  // The lists whole, each one word (its blanks escaped), or none when the field was empty: a
-  // list cut within (or behind) one of its numbers would lay out another sheet.
-  const size_t wordsize = 3 * kListText + 1;
-  if (*peeked == 1) {
-    // Lines older than the image number ("_2 1 0") start with image 1; an empty border or
-    // page size leaves its group without a word ("_6 " as the page sheets' demos hold it).
+  if (peeked == 1) {
+    // Lines older than the image number ("_2 1 0") start with image 1.
     r.group(2).values(count, format, number).orfirst(2);
     r.group(3).name(path);
     r.group(4).values(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-    r.group(5).values(JournalText{borderword, wordsize}).orfirst(0);
-    r.group(6).values(JournalText{sizeword, wordsize}).orfirst(0);
+    r.group(5).text(borderword, kListText + 1).field("border");
+    r.group(6).text(sizeword, kListText + 1).field("page size");
     r.group(7).name(insertfile);
-  } else if (*peeked == 2) {
+  } else if (peeked == 2) {
     r.group(2).values(number);
-  } else if (*peeked == 3) {
+  } else if (peeked == 3) {
     r.group(2).values(on).required();
   }
   // A word that is no number, or a value no setting takes, refuses the line; a line with no
   // action only opens the dialog.
   if (!r.read() || !r.has(1) || !journalrange(line, action, 0, 5)) return;
   if (action == 1) {
-    const std::string borders = r.has(5) ? decodejournalword(borderword) : border;
-    const std::string size = r.has(6) ? decodejournalword(sizeword) : pagesize;
-    if (borders.size() > kListText || size.size() > kListText) {
-      refusetoolong(line);
-      return;
-    }
+    const std::string borders = r.has(5) ? borderword : border;
+    const std::string size = r.has(6) ? sizeword : pagesize;
     if (!journalrange(line, format, 0, 2) || !journalrange(line, v[4], 0, 2)) return;
     // The page set-up lays out one to six images whatever count the field held, and the
     // desktop wrote the count it was given (0 and the like) before it wrote the one it

@@ -130,7 +130,7 @@ int32_t CmdLayername::run(const char* line, int32_t show) {
   std::string word;
   if (action == 'n') {
     r.group(1).values(values[0]).required();
-    r.group(2).values(JournalText{word, static_cast<size_t>(3 * kTextSize + 1)});
+    r.group(2).text(word, kTextSize).field("name");
   } else if (action == 'c') {
     r.group(1).values(values[0], values[1]).required();
   }
@@ -141,7 +141,7 @@ int32_t CmdLayername::run(const char* line, int32_t show) {
   }
   layerid = values[0];
   colour = values[1];
-  name = decodejournalword(word);
+  name = word;
   if (show) {
     layertext = std::to_string(layerid);
     writecontrols();
