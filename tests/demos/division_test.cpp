@@ -582,7 +582,8 @@ TEST_F(DivisionDemo, LinesWithAValueMoreOrLessOrAStrayGroupAreRefused) {
       {"#division 321 _1 2 1 2 0.5 9 ", "group _1 (edges, odd, pattern, l-max) holds 5 values, but takes 4"},
       {"#division 321 _1 2 1 2 ", "group _1 (edges, odd, pattern, l-max) holds 3 values, but takes 4"},
       {"#division 321 _1 2 1 2 0.5 _2 1 ", "group _2 is no group of this line"},
-      {"#division 321 5 _1 2 1 2 0.5 ", "the words before the first group holds 2 values, but takes 1"},
+      {"#division 321 5 _1 2 1 2 0.5 ", "the words before the first group (page) holds 2 values, but takes 1"},
+      {"#division 32x _1 2 1 2 0.5 ", "\"32x\" is no number"},
       {"#division 322 $m _1 40 0 0 _2 5,2 _3 0 0.0 _4 2 _5 0 _6 0 0 ", "group _1 holds 3 values, but takes 2"},
       {"#division 322 $m _1 40 0 _2 5,2 _3 0 _4 2 _5 0 _6 0 0 ", "group _3 holds 1 values, but takes 2"},
       {"#division 322 $m _1 40 0 _2 5,2 _3 0 0.0 _4 2 _5 0 1 _6 0 0 ", "group _5 holds 2 values, but takes 1"},
@@ -609,7 +610,8 @@ TEST_F(DivisionDemo, LinesWithAValueMoreOrLessOrAStrayGroupAreRefused) {
       {"#division 328 $s _1 0 0 0 0 1 0 0 0 0 0.0 _5 1 ", "group _5 is no group of this line"},
       {"#division 329 $d _1 1 2 1 0 _2 1 1 0 0 0 _3 0.5 0 0 0 _4 0 0 0 0 ",
        "group _1 (edge, count, modes) holds 4 values, but takes 5"},
-      {"#division 329 $d _1 1 2 1 0 1 _2 1 1 0 0 _3 0.5 0 0 0 _4 0 0 0 0 ", "group _2 (counts) holds 4 values, but takes 5"},
+      {"#division 329 $d _1 1 2 1 0 1 _2 1 1 0 0 _3 0.5 0 0 0 _4 0 0 0 0 ",
+       "group _2 (counts) holds 4 values, but takes 5"},
       {"#division 329 $d _1 1 2 1 0 1 _2 1 1 0 0 0 _3 0.5 0 0 0 0 _4 0 0 0 0 ",
        "group _3 (positions) holds 5 values, but takes 4"},
       {"#division 329 $d _1 1 2 1 0 1 _2 1 1 0 0 0 _3 0.5 0 0 0 _4 0 0 0 0 _5 1 ", "group _5 is no group of this line"},
@@ -1023,7 +1025,8 @@ TEST_F(DivisionPicks, ReferencePointFieldsRefuseTheirCounts) {
       {1287, 1289, "1 1", "0.2 0.4 0.6 0.8 0.9",
        "Relative position takes 1 to 4 numbers, but \"0.2 0.4 0.6 0.8 0.9\" holds 5"},
       {1287, 1289, "1 1", "", "Relative position takes 1 to 4 numbers, but \"\" holds 0"},
-      {1287, 1288, "1 1 1 1 1 1", "", "Number of intermediate nodes takes at most 5 numbers, but \"1 1 1 1 1 1\" holds 6"},
+      {1287, 1288, "1 1 1 1 1 1", "",
+       "Number of intermediate nodes takes at most 5 numbers, but \"1 1 1 1 1 1\" holds 6"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);

@@ -1,6 +1,7 @@
 #include "cpprout/subdivision/division.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,6 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/journalrecord.h"
-#include "cpprout/framework/numberrefusal.h"
-#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -27,21 +26,6 @@
 #include "cpprout/subdivision/patternrules.h"
 #include "cpprout/subdivision/preview.h"
 #include "platform/dialogs.h"
-
-std::optional<int32_t> linevalue(const char* line, int32_t group, size_t index, int32_t fallback) {
-  JournalRecord peek(line);
-  std::vector<std::string> words[10];
-  for (int32_t g = 0; g < 10; ++g) peek.group(g).words(words[g], kDemoLineSize + 1);
-  if (!peek.read()) return std::nullopt;
-  const std::vector<std::string>& w = words[std::clamp(group, 0, 9)];
-  if (index >= w.size()) return fallback;
-  int32_t value = 0;
-  const NumberScan scanned = scanint(w[index], value);
-  if (scanned == NumberScan::ok) return value;
-  refuselinenumber(line, w[index], scanned, true);
-  refusedline = line;
-  return std::nullopt;
-}
 
 int32_t division(const char* line, int32_t show) {
   currentdialogcommand = ensurecommand(divisioncmd);
@@ -79,13 +63,21 @@ void CmdDivision::createpages() {
 }
 
 int32_t CmdDivision::run(const char* line, int32_t show) {
-  // The page a line is for; the page reads the rest of the line, whole before it acts, and
-  // a line refused changes nothing. A line of no page of the sheet does nothing.
+  // The page a line is for, peeked at: its page declares and reads the rest of the line,
+  // whole before it acts, so that a line refused changes nothing. A line of no page of the
+  // sheet does nothing; a page that is no number is refused.
+  std::optional<JournalRecord> record;
   int32_t page = 0;
   if (line != nullptr) {
-    const std::optional<int32_t> given = linevalue(line, 0, 0, 0);
-    if (!given) return 0;
-    page = *given;
+    record.emplace(line);
+    if (record->has(0) && !record->peek(0, 0, page)) {
+      std::vector<std::string> words[10];
+      for (int32_t g = 1; g < 10; ++g) record->group(g).words(words[g], kDemoLineSize + 1);
+      record->group(0).values(page);
+      (void)record->read();
+      return 0;
+    }
+    record->group(0).values(page).required().field("page");
   }
   runmode = line == nullptr ? 0 : show ? 2 : 1;
   currentpage = 0;
@@ -116,11 +108,11 @@ int32_t CmdDivision::run(const char* line, int32_t show) {
   }
   if (line != nullptr && index >= 0) {
     // A deletion or edge line replays on the selection the journal has just restored.
-    const bool action = JournalRecord(line).action() == 'a';
+    const bool action = record->action() == 'a';
     if (index == 5) deletepage->keepselection = action ? 1 : 0;
     if (index == 3) edgespage->replaystate = action ? 1 : 0;
     activatepage(index);
-    replaypage(index, line, show);
+    replaypage(index, &*record, show);
     deletepage->keepselection = 0;
   }
   runmode = 0;
@@ -148,17 +140,17 @@ void CmdDivision::activatepage(int32_t index) {
   }
 }
 
-void CmdDivision::replaypage(int32_t index, const char* line, int32_t show) {
+void CmdDivision::replaypage(int32_t index, JournalRecord* record, int32_t show) {
   switch (index) {
-    case 0: divisionpage->replay(line, show); break;
-    case 1: patternpage->replay(line, show); break;
-    case 2: continuationpage->replay(line, show); break;
-    case 3: edgespage->replay(line, show); break;
-    case 4: checkpage->replay(line, show); break;
-    case 5: deletepage->replay(line, show); break;
-    case 6: filepage->replay(line, show); break;
-    case 7: refpointspage->replay(line, show); break;
-    case 8: subdivisionpage->replay(line, show); break;
+    case 0: divisionpage->replay(record, show); break;
+    case 1: patternpage->replay(record, show); break;
+    case 2: continuationpage->replay(record, show); break;
+    case 3: edgespage->replay(record, show); break;
+    case 4: checkpage->replay(record, show); break;
+    case 5: deletepage->replay(record, show); break;
+    case 6: filepage->replay(record, show); break;
+    case 7: refpointspage->replay(record, show); break;
+    case 8: subdivisionpage->replay(record, show); break;
     default: break;
   }
 }

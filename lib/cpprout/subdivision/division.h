@@ -4,7 +4,10 @@
 // the page logic objects; the pages' buttons call the page logic.
 //
 // Journal lines: "#division <page number> ..." (page numbers 321..329, see kDivisionPages);
-// a replayed line activates its page and performs the page's action without questions:
+// a replayed line activates its page and performs the page's action without questions. The
+// command reads the line through one record: it declares the page number and hands the
+// record to the page, which declares the groups of its action (peeking at the number in
+// "_1" where that names the action) and reads it whole before it acts:
 //   321 "_1 <edge choice> <odd> <pattern choice> <l-max>"          counts from a length
 //   322 "$m _1 <pattern> 0 _2 <counts> _3 <m> <q> _4 <ratios> _5 <mode> _6 <old> <new>",
 //       "$p"                                                        pattern / preview
@@ -22,10 +25,8 @@
 // "_2" of a 328 line missing: no mid-side nodes, no corner check, 30 degrees; "_3" missing:
 // disagreeing neighbours reported; "_4" missing: the nodes keep the mesher's numbers.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
@@ -34,6 +35,7 @@
 #include "cpprout/subdivision/state.h"
 
 class JournalFields;
+class JournalRecord;
 
 namespace platform {
 class Control;
@@ -53,13 +55,6 @@ int32_t requirepageselection();
 // macro elements are made (when missing) and given their defaults, as an interactive run
 // of the sheet does at its start.
 void pagelinetaken();
-// The integer at index of group (0: the words before the first group) of a line, read before
-// the line's own record is declared: the page a line is for, or the action in "_1" that says
-// what the page's other groups hold. A record checks its groups only once every one of them
-// is declared, so the value is read by a record of its own that takes every group as it
-// stands. fallback when the group holds no word there; nullopt when the line is refused (the
-// word is no integer, a group stands twice, a "_0").
-std::optional<int32_t> linevalue(const char* line, int32_t group, size_t index, int32_t fallback);
 
 // The "Show" button of the pages' element selection group (selection/commands.h).
 inline constexpr int32_t kSelShow = 1758;
@@ -91,7 +86,7 @@ class DivisionPageDivision {
   void showvalues();
   void readcontrols();
   void apply();
-  void replay(const char* line, int32_t show);
+  void replay(JournalRecord* record, int32_t show);
   void leave();
   void cancel();
   void radio(int32_t id);
@@ -130,7 +125,7 @@ class DivisionPagePattern {
   void apply();
   void showelement();
   void plot();
-  void replay(const char* line, int32_t show);
+  void replay(JournalRecord* record, int32_t show);
   void cancel();
   void selection(int32_t id);
 };
@@ -145,7 +140,7 @@ class DivisionPageContinuation {
   void activate();
   void apply();
   void plot();
-  void replay(const char* line, int32_t show);
+  void replay(JournalRecord* record, int32_t show);
   void cancel();
   void selection(int32_t id);
 };
@@ -168,7 +163,7 @@ class DivisionPageEdges {
   void showvalues();
   void readcontrols();
   void apply();
-  void replay(const char* line, int32_t show);
+  void replay(JournalRecord* record, int32_t show);
   void cancel();
   void selection(int32_t id);
   void nodebutton(int32_t id);
@@ -191,7 +186,7 @@ class DivisionPageCheck {
   void readcontrols();
   void apply();
   void plot();
-  void replay(const char* line, int32_t show);
+  void replay(JournalRecord* record, int32_t show);
   void leave();
   void cancel();
   void selection(int32_t id);
@@ -209,7 +204,7 @@ class DivisionPageDelete {
 
   void activate();
   void apply();
-  void replay(const char* line, int32_t show);
+  void replay(JournalRecord* record, int32_t show);
   void cancel();
   void selection(int32_t id);
 };
@@ -231,7 +226,7 @@ class DivisionPageFile {
   void load();
   void save();
   void plot();
-  void replay(const char* line, int32_t show);
+  void replay(JournalRecord* record, int32_t show);
   void cancel();
 };
 
@@ -268,7 +263,7 @@ class DivisionPageRefPoints {
   void deleteedge();
   void deleteall();
   void eraselayer();
-  void replay(const char* line, int32_t show);
+  void replay(JournalRecord* linerecord, int32_t show);
   void leave();
   void cancel();
   // Draws record index (-1 every record) into "m_tfpkt".
@@ -318,7 +313,7 @@ class DivisionPageSubdivision {
   void newselection();
   void apply();
   void test();
-  void replay(const char* line, int32_t show);
+  void replay(JournalRecord* record, int32_t show);
   void cancel();
   // The fields of the "$d" and "$s" lines after the action letter.
   JournalFields journalfields() const;
@@ -350,7 +345,7 @@ class CmdDivision : public CommandObject {
   static int32_t pageindex(int32_t pagenumber);
   // Activation and replay of the page at a sheet index.
   void activatepage(int32_t index);
-  void replaypage(int32_t index, const char* line, int32_t show);
+  void replaypage(int32_t index, JournalRecord* record, int32_t show);
   void leavepage(int32_t index);
   void cancelpage(int32_t index);
 

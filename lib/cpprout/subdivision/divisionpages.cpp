@@ -44,8 +44,8 @@ void journal(const JournalFields& fields) {
 
 int32_t macroselected() { return countselected(macrostruct); }
 
-int32_t replaystateof(const char* line, int32_t show) {
-  return line == nullptr ? 0 : show ? 2 : 1;
+int32_t replaystateof(const JournalRecord* record, int32_t show) {
+  return record == nullptr ? 0 : show ? 2 : 1;
 }
 
 void deletepreviewlists() {
@@ -108,17 +108,16 @@ void DivisionPageDivision::apply() {
   if (replaystate == 0) clearmacroselection(elemcount);
 }
 
-void DivisionPageDivision::replay(const char* line, int32_t show) {
-  replaystate = replaystateof(line, show);
+void DivisionPageDivision::replay(JournalRecord* record, int32_t show) {
+  replaystate = replaystateof(record, show);
   activate();
-  if (line == nullptr) return;
+  if (record == nullptr) return;
   beginreplay("Division: Kanten gleichmaessig unterteilen", "Division: Divide edges evenly", show,
               cmd().sheetwindow());
   // The line is read whole: a refused one divides nothing.
-  JournalRecord r(line);
-  int32_t page = 0, e = edgechoice, o = odd, p = patternchoice;
+  JournalRecord& r = *record;
+  int32_t e = edgechoice, o = odd, p = patternchoice;
   float l = lmax;
-  r.group(0).values(page).required();
   r.group(1).values(e, o, p, l).field("edges, odd, pattern, l-max");
   if (!r.read()) {
     replaystate = 0;
@@ -204,15 +203,14 @@ void DivisionPageContinuation::plot() {
   journal("323 _1 2 ");
 }
 
-void DivisionPageContinuation::replay(const char* line, int32_t show) {
-  replaystate = replaystateof(line, show);
+void DivisionPageContinuation::replay(JournalRecord* record, int32_t show) {
+  replaystate = replaystateof(record, show);
   activate();
-  if (line == nullptr) return;
+  if (record == nullptr) return;
   beginreplay("Fortsetzen: Gleichmaessige Unterteilung gegenueberliegender Kanten",
               "Continue: Equal division of opposite edges", show, cmd().sheetwindow());
-  JournalRecord r(line);
-  int32_t page = 0, action = 0;
-  r.group(0).values(page).required();
+  JournalRecord& r = *record;
+  int32_t action = 0;
   r.group(1).values(action);
   if (!r.read()) {
     replaystate = 0;
@@ -277,13 +275,12 @@ void DivisionPageEdges::apply() {
   journal(JournalFields("324 $a _1 ") << count << cont << superscribe);
 }
 
-void DivisionPageEdges::replay(const char* line, int32_t show) {
+void DivisionPageEdges::replay(JournalRecord* record, int32_t show) {
   replaystate = 0;
-  if (line == nullptr) return;
+  if (record == nullptr) return;
   // A line without "$a" (older files) only activates the page.
-  JournalRecord r(line);
-  int32_t page = 0, n = 0, c = 0, s = 0;
-  r.group(0).values(page).required();
+  JournalRecord& r = *record;
+  int32_t n = 0, c = 0, s = 0;
   if (r.action() == 'a') r.group(1).values(n, c, s).required().field("count, continue, superscribe");
   if (!r.read() || r.action() != 'a') return;
   pagelinetaken();
@@ -379,20 +376,20 @@ void DivisionPageCheck::plot() {
   journal("325 _1 2 ");
 }
 
-void DivisionPageCheck::replay(const char* line, int32_t show) {
-  replaystate = replaystateof(line, show);
+void DivisionPageCheck::replay(JournalRecord* record, int32_t show) {
+  replaystate = replaystateof(record, show);
   activate();
-  if (line == nullptr) return;
+  if (record == nullptr) return;
   beginreplay("Kontrolle: Vertraeglichkeit der Teilungsangaben ueberpruefen",
               "Check: Check consitency of subdivisiondata", show, cmd().sheetwindow());
   // A preview ("_1 2") carries nothing more; a check its correction mode.
-  const std::optional<int32_t> peeked = linevalue(line, 1, 0, 0);
-  JournalRecord r(line);
-  int32_t page = 0, action = 0, m = -1;
-  r.group(0).values(page).required();
+  JournalRecord& r = *record;
+  int32_t peeked = 0;
+  r.peek(1, 0, peeked);
+  int32_t action = 0, m = -1;
   r.group(1).values(action);
-  if (peeked && *peeked != 2) r.group(2).values(m).field("correction mode");
-  if (!peeked || !r.read()) {
+  if (peeked != 2) r.group(2).values(m).field("correction mode");
+  if (!r.read()) {
     replaystate = 0;
     return;
   }
@@ -439,12 +436,10 @@ void DivisionPageDelete::apply() {
   journal("326 $a ");
 }
 
-void DivisionPageDelete::replay(const char* line, int32_t show) {
-  if (line == nullptr) return;
+void DivisionPageDelete::replay(JournalRecord* record, int32_t show) {
+  if (record == nullptr) return;
   // A line without "$a" (older files) only activates the page.
-  JournalRecord r(line);
-  int32_t page = 0;
-  r.group(0).values(page).required();
+  JournalRecord& r = *record;
   if (!r.read() || r.action() != 'a') return;
   pagelinetaken();
   replaystate = show ? 2 : 1;
@@ -524,25 +519,25 @@ void DivisionPageFile::plot() {
   journal("327 _1 3 ");
 }
 
-void DivisionPageFile::replay(const char* line, int32_t show) {
-  replaystate = replaystateof(line, show);
+void DivisionPageFile::replay(JournalRecord* record, int32_t show) {
+  replaystate = replaystateof(record, show);
   activate();
-  if (line == nullptr) return;
+  if (record == nullptr) return;
   beginreplay("Datei: Unterteilungsdaten in Binaerfile sichern/laden",
               "File: Save/load subdivision data in binary file", show, cmd().sheetwindow());
   // A preview ("_1 3") carries nothing more; a load or a save the title choice and the file.
-  const std::optional<int32_t> peeked = linevalue(line, 1, 0, 0);
-  JournalRecord r(line);
-  int32_t page = 0, action = 0, c = 0;
+  JournalRecord& r = *record;
+  int32_t peeked = 0;
+  r.peek(1, 0, peeked);
+  int32_t action = 0, c = 0;
   std::string name;
-  r.group(0).values(page).required();
-  if (peeked && *peeked == 3) {
+  if (peeked == 3) {
     r.group(1).values(action);
   } else {
     r.group(1).values(action, c).field("action, title choice");
     r.group(2).name(name);
   }
-  if (!peeked || !r.read()) {
+  if (!r.read()) {
     replaystate = 0;
     return;
   }

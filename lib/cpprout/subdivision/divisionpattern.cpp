@@ -240,18 +240,16 @@ void DivisionPagePattern::plot() {
   cmd().showpreview();
 }
 
-void DivisionPagePattern::replay(const char* line, int32_t show) {
-  replaystate = line == nullptr ? 0 : show ? 2 : 1;
+void DivisionPagePattern::replay(JournalRecord* record, int32_t show) {
+  replaystate = record == nullptr ? 0 : show ? 2 : 1;
   activate();
-  if (line == nullptr) return;
+  if (record == nullptr) return;
   beginreplay("Muster: Teilungsparameter fuer einzelne Elemente zuordnen",
               "Pattern: Assign subdivision data to individual elements", show, cmd().sheetwindow());
   // The whole line is read into the page's fields (cleared by the activation) before the
   // page acts; a group the line lacks leaves its field cleared, and a refused line changes
   // nothing. Counts beyond the 40th and ratios beyond the 5th are passed over by apply.
-  JournalRecord r(line);
-  int32_t page = 0;
-  r.group(0).values(page).required();
+  JournalRecord& r = *record;
   if (r.action() != 'p') {
     r.group(1).values(pattern, reserved);
     r.group(2).list(counts, kCountsText, true);

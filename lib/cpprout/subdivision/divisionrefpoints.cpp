@@ -358,21 +358,20 @@ void DivisionPageRefPoints::drawrefpoints(int32_t index) {
   }
 }
 
-void DivisionPageRefPoints::replay(const char* line, int32_t show) {
-  if (line == nullptr) return;
+void DivisionPageRefPoints::replay(JournalRecord* linerecord, int32_t show) {
+  if (linerecord == nullptr) return;
   replaystate = show ? 2 : 1;
   beginreplay("Festpunkte: Festpunkte auf Elementkanten definieren",
               "Reference points: Define reference points on edges", show, cmd().sheetwindow());
   // The line is read whole before the page changes: a definition's edge, count, modes,
   // counts, positions and picked nodes; a redefinition's record, counts and positions; a
   // deletion's edge.
-  JournalRecord r(line);
+  JournalRecord& r = *linerecord;
   const char action = r.action();
-  int32_t page = 0, nodes[4] = {};
+  int32_t nodes[4] = {};
   int32_t a = 0, b = 0, c = 0, cm = 0, pm = 0, which = -1;
   int32_t sc[5] = {};
   float ps[4] = {};
-  r.group(0).values(page).required();
   if (action == 'd') {
     r.group(1).values(a, b, c, cm, pm).required().field("edge, count, modes");
     r.group(2).values(sc[0], sc[1], sc[2], sc[3], sc[4]).field("counts");

@@ -223,19 +223,18 @@ void DivisionPageSubdivision::test() {
   clearmacroselection(elemcount);
 }
 
-void DivisionPageSubdivision::replay(const char* line, int32_t show) {
-  replaystate = line == nullptr ? 0 : show ? 2 : 1;
+void DivisionPageSubdivision::replay(JournalRecord* record, int32_t show) {
+  replaystate = record == nullptr ? 0 : show ? 2 : 1;
   activate();
-  if (line == nullptr) return;
+  if (record == nullptr) return;
   // The line is read whole: a refused one subdivides nothing. Without "_1" the page's
   // activated options hold; without "_2" no mid-side nodes, no corner check, 30 degrees; "_3"
   // and "_4" say what the desktop answered and how it numbered the nodes.
-  JournalRecord r(line);
-  int32_t page = 0, v[9] = {};
+  JournalRecord& r = *record;
+  int32_t v[9] = {};
   float e = 0.0f;
   int32_t answer = 0, numbering = 0;
   int32_t m = 0, c = 0, a = 30;
-  r.group(0).values(page).required();
   r.group(1).values(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], e).field("options, eps");
   r.group(2).values(m, c, a).field("mid-side, corner check, minimum angle");
   r.group(3).values(answer).field("answer");
