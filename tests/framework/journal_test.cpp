@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -59,13 +60,23 @@ TEST_F(Journal, RelativeNamesOnlyInsideTheDemoDirectory) {
   }
 }
 
+// The file name of group n of a line, as a record reads it ("kept" when the line is refused).
+std::string nameof(const std::string& line, int32_t n) {
+  std::string name = "kept";
+  std::vector<std::string> others[10];
+  JournalRecord r(line.c_str());
+  for (int32_t g = 1; g <= 9; ++g)
+    if (r.has(g) && g != n) r.group(g).words(others[g], 500);
+  r.group(n).name(name);
+  return r.read() ? name : "kept";
+}
+
 TEST_F(Journal, FileNamesWithBlanksSurviveALine) {
   const std::string word = journalname("/work/demo/my model.fes");
   EXPECT_EQ(word, "./my&model.fes");
-  const std::string line = "#savestruct _1 2 _2 1 _3 " + word + " \n";
-  EXPECT_EQ(readjournalname(journalgroup(line.c_str(), 3)), "/work/demo/my model.fes");
-  EXPECT_EQ(readjournalname(journalgroup("#x _2 _3 a", 2)), "");  // an empty text value
-  EXPECT_EQ(readjournalname(journalgroup("#x _2", 2)), "");
+  EXPECT_EQ(nameof("#savestruct _3 " + word + " \n", 3), "/work/demo/my model.fes");
+  EXPECT_EQ(nameof("#x _2 _3 a", 2), "");  // an empty text value
+  EXPECT_EQ(nameof("#x _2", 2), "");
 }
 
 // Every character a file name may hold comes back from its journal word; lines of older
@@ -80,8 +91,7 @@ TEST_F(Journal, FileNamesWithAmpersandsPercentsAndLeadingTagsComeBack) {
     const std::string word = journalname(name);
     EXPECT_EQ(word.find_first_of(" \t\r\n"), std::string::npos) << word;
     EXPECT_NE(word[0], '_') << word;
-    const std::string line = "#savestruct _1 2 _2 1 _3 " + word + " \n";
-    EXPECT_EQ(readjournalname(journalgroup(line.c_str(), 3)), name) << word;
+    EXPECT_EQ(nameof("#savestruct _3 " + word + " \n", 3), name) << word;
   }
   EXPECT_EQ(journalname("/work/demo/my file&x.fes"), "./my&file%26x.fes");
   struct Old {
@@ -94,63 +104,69 @@ TEST_F(Journal, FileNamesWithAmpersandsPercentsAndLeadingTagsComeBack) {
       {"/p/%zz%4", "/p/%zz%4"},
       {"/p/%41.fes", "/p/%41.fes"},  // only the escapes the writer makes are read back
   };
-  for (const Old& o : old) EXPECT_EQ(readjournalname(o.word.c_str()), o.name) << o.word;
+  for (const Old& o : old) EXPECT_EQ(nameof("#x _1 " + o.word, 1), o.name) << o.word;
 }
 
 TEST_F(Journal, TagsAndActionsAreWholeWords) {
   const char* line = "#cmd $s _1 a_1 5 _2 x$y _3 /p/q_2.mes\n _4 7";
-  EXPECT_STREQ(journalgroup(line, 1), " a_1 5 _2 x$y _3 /p/q_2.mes\n _4 7");
-  EXPECT_EQ(std::string(journalgroup(line, 2)).substr(0, 5), " x$y ");
-  EXPECT_EQ(readjournalname(journalgroup(line, 3)), "/p/q_2.mes");
-  EXPECT_STREQ(journalgroup(line, 4), " 7");
-  EXPECT_EQ(journalgroup(line, 5), nullptr);
-  EXPECT_EQ(journalaction(line), 's');
-  EXPECT_EQ(journalaction("#cmd _1 x$y"), 0);
-  EXPECT_EQ(journalaction("#cmd _1 $ab"), 0);
-  EXPECT_EQ(journalaction("#cmd 261 $p _1 1"), 'p');
+  JournalRecord r(line);
+  EXPECT_EQ(r.action(), 's');
+  std::vector<std::string> one, two;
+  std::string name;
+  int32_t seven = 0;
+  r.group(1).words(one, 20);
+  r.group(2).words(two, 20);
+  r.group(3).name(name);
+  r.group(4).values(seven);
+  EXPECT_FALSE(r.has(5));
+  ASSERT_TRUE(r.read());
+  EXPECT_EQ(one, (std::vector<std::string>{"a_1", "5"}));
+  EXPECT_EQ(two, std::vector<std::string>{"x$y"});
+  EXPECT_EQ(name, "/p/q_2.mes");
+  EXPECT_EQ(seven, 7);
+  EXPECT_EQ(JournalRecord("#cmd _1 x$y").action(), 0);
+  EXPECT_EQ(JournalRecord("#cmd _1 $ab").action(), 0);
+  EXPECT_EQ(JournalRecord("#cmd 261 $p _1 1").action(), 'p');
 }
 
-// A value that does not read ends the read; it and the values after it keep what they held.
-// A word where a number is read that is none (or beyond the type) refuses the line: a
-// message naming the word and the line, and a failure of the run.
+// The integers of a group: each a whole integer within 32 bits, or the line is refused
+// naming the word, and nothing changes.
 TEST_F(Journal, IntegersOfAGroup) {
   constexpr int32_t k = -99;  // what the values held before
   struct Case {
     const char* line;
-    int32_t group, read;
     std::array<int32_t, 3> values;
     const char* refused;  // the word named, or "" when the line stands
   };
   const Case cases[] = {
-      {"#c _1 4 5 6 7 \n", 1, 3, {4, 5, 6}, ""},
-      {"#c _2 4 5 6", 1, 0, {k, k, k}, ""},                    // no such group
-      {"#c _1 4 5", 1, 2, {4, 5, k}, ""},                      // fewer values than asked
-      {"#c _1 _2 4 5", 1, 0, {k, k, k}, ""},                   // the next tag right after the tag
-      {"#c _1 4 x 6", 1, 1, {4, k, k}, "\"x\" is no number"},
-      {"#c _1 -4 +5 -0", 1, 3, {-4, 5, 0}, ""},                // signs
-      {"#c _1 - 5", 1, 0, {k, k, k}, "\"-\" is no number"},  // a sign alone
-      {"#c _1 1.5 2", 1, 0, {k, k, k}, "\"1.5\" is no number"},
-      {"#c _1 2e3 4", 1, 0, {k, k, k}, "\"2e3\" is no number"},
-      {"#c _1 12x 4", 1, 0, {k, k, k}, "\"12x\" is no number"},
+      {"#c _1 4 5 6 \n", {4, 5, 6}, ""},
+      {"#c _3 4 5 6", {k, k, k}, "group _3 is no group"},
+      {"#c _1 4 5", {k, k, k}, "holds 2 values, but takes 3"},
+      {"#c _1 4 x 6", {k, k, k}, "\"x\" is no number"},
+      {"#c _1 -4 +5 -0", {-4, 5, 0}, ""},                // signs
+      {"#c _1 - 5 6", {k, k, k}, "\"-\" is no number"},  // a sign alone
+      {"#c _1 1.5 2 3", {k, k, k}, "\"1.5\" is no number"},
+      {"#c _1 2e3 4 5", {k, k, k}, "\"2e3\" is no number"},
+      {"#c _1 12x 4 5", {k, k, k}, "\"12x\" is no number"},
       // Beyond 32 bits: never the low 32 bits of the number.
-      {"#c _1 7 4294967303", 1, 1, {7, k, k}, "4294967303 lies beyond the integers"},
-      {"#c _1 2147483647 -2147483648 2147483648", 1, 2, {INT32_MAX, INT32_MIN, k}, "2147483648 lies beyond"},
-      {"#c _1 4 5_2 6", 1, 1, {4, k, k}, "\"5_2\" is no number"},  // a value glued to the next tag
-      {"#c _1 4 5_2 6", 2, 0, {k, k, k}, ""},                       // which is then no tag
-      {"#c _3 7 _1 1 2 _7 9 _2 5", 1, 2, {1, 2, k}, ""},       // groups in any order
-      {"#c _3 7 _1 1 2 _7 9 _2 5", 7, 1, {9, k, k}, ""},
-      {"#c _3 7 _1 1 2 _7 9 _2 5", 4, 0, {k, k, k}, ""},
-      {"#c _2 /p/a_1.mes 5 _1 3", 1, 1, {3, k, k}, ""},        // "a_1" inside a word is no tag
-      {"#c _2 /p/a_1.mes 5 _1 3", 2, 0, {k, k, k}, "\"/p/a_1.mes\" is no number"},
-      {"#c _1 4\n 5\t6", 1, 3, {4, 5, 6}, ""},                // any white space between values
+      {"#c _1 7 4294967303 1", {k, k, k}, "4294967303 lies beyond the integers"},
+      {"#c _1 2147483647 -2147483648 2147483648", {k, k, k}, "2147483648 lies beyond"},
+      {"#c _1 2147483647 -2147483648 0", {INT32_MAX, INT32_MIN, 0}, ""},
+      {"#c _1 4 5_2 6", {k, k, k}, "\"5_2\" is no number"},  // a value glued to a tag
+      {"#c _2 7 _1 1 2 3", {1, 2, 3}, ""},                    // groups in any order
+      {"#c _1 4\n 5\t6", {4, 5, 6}, ""},                     // any white space between values
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.line) + " _" + std::to_string(c.group));
+    SCOPED_TRACE(c.line);
     std::array<int32_t, 3> v = {k, k, k};
     clearrunfailures();
     clearjournalrefusal();
     setmessagetext("");
-    EXPECT_EQ(journalints(c.line, c.group, v.data(), 3), c.read);
+    int32_t two = k;
+    JournalRecord r(c.line);
+    r.group(1).values(v[0], v[1], v[2]);
+    if (std::string(c.line).find("_2 ") != std::string::npos) r.group(2).values(two);
+    EXPECT_EQ(r.read(), *c.refused == '\0');
     EXPECT_EQ(v, c.values);
     EXPECT_EQ(journalrefused(c.line), *c.refused != '\0');
     EXPECT_EQ(runfailures(), *c.refused != '\0' ? 1 : 0);
@@ -158,10 +174,6 @@ TEST_F(Journal, IntegersOfAGroup) {
       EXPECT_NE(messagewindowtext().find(c.refused), std::string::npos) << messagewindowtext();
     }
   }
-  int32_t one = k;
-  EXPECT_EQ(journalints(nullptr, 1, &one, 1), 0);
-  EXPECT_EQ(journalints("#c _1 4 5", 1, &one, 1), 1);  // no more than asked
-  EXPECT_EQ(one, 4);
   clearrunfailures();
 }
 
@@ -169,28 +181,29 @@ TEST_F(Journal, FloatsOfAGroup) {
   constexpr float k = -99.0f;
   struct Case {
     const char* line;
-    int32_t read;
     std::array<float, 3> values;
     bool refused;
   };
   const Case cases[] = {
-      {"#c _1 1.5 -2e3 +.25E-1", 3, {1.5f, -2000.0f, 0.025f}, false},
-      {"#c _1 7 _2 8", 1, {7.0f, k, k}, false},
-      {"#c _1 1e 5", 0, {k, k, k}, true},            // an exponent without digits
-      {"#c _1 1.2.3", 0, {k, k, k}, true},
-      {"#c _1 0x1p3 2", 0, {k, k, k}, true},         // no hexadecimal
-      {"#c _1 2 -inf 2", 1, {2.0f, k, k}, true},     // what is not finite does not read
-      {"#c _1 1e-50 1e39 2", 1, {0.0f, k, k}, true},  // beyond the float range
-      {"#c _1 NaN 1", 0, {k, k, k}, true},
-      {"#c _1 . 1", 0, {k, k, k}, true},
-      {"#c _1 90deg 1", 0, {k, k, k}, true},
-      {"#c _1 2,5", 0, {k, k, k}, true},              // the decimal point is a point
+      {"#c _1 1.5 -2e3 +.25E-1", {1.5f, -2000.0f, 0.025f}, false},
+      {"#c _1 1e 5 1", {k, k, k}, true},  // an exponent without digits
+      {"#c _1 1.2.3 1 1", {k, k, k}, true},
+      {"#c _1 0x1p3 2 1", {k, k, k}, true},         // no hexadecimal
+      {"#c _1 2 -inf 2", {k, k, k}, true},          // what is not finite does not read
+      {"#c _1 1e-50 1e39 2", {k, k, k}, true},      // beyond the float range
+      {"#c _1 1e-50 1 2", {0.0f, 1.0f, 2.0f}, false},  // below the smallest: 0
+      {"#c _1 NaN 1 1", {k, k, k}, true},
+      {"#c _1 . 1 1", {k, k, k}, true},
+      {"#c _1 90deg 1 1", {k, k, k}, true},
+      {"#c _1 2,5 1 1", {k, k, k}, true},  // the decimal point is a point
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     std::array<float, 3> v = {k, k, k};
     clearjournalrefusal();
-    EXPECT_EQ(journalfloats(c.line, 1, v.data(), 3), c.read);
+    JournalRecord r(c.line);
+    r.group(1).values(v[0], v[1], v[2]);
+    EXPECT_EQ(r.read(), !c.refused);
     EXPECT_EQ(v, c.values);
     EXPECT_EQ(journalrefused(c.line), c.refused);
   }
@@ -198,68 +211,43 @@ TEST_F(Journal, FloatsOfAGroup) {
 }
 
 // Groups of mixed values and a word among them, as a line of the view or the structure
-// plot carries them; the text reader leaves the next tag out.
+// plot carries them.
 TEST_F(Journal, MixedValuesWordsAndTexts) {
   const char* line = "#plotstruct _1 2 3 0.85 1 0 _3 1 2.5 3 0,0,1 _4 name _5 _6 abcdef \n";
-  int32_t a = 0, b = 0, c = 0, d = 9;
+  int32_t a = 0, b = 0, c = 0, d = 9, e = 0;
   float f = 0.0f, g = 0.0f;
-  EXPECT_EQ(journalvalues(line, 1, a, b, f, c, d), 5);
-  EXPECT_EQ((std::array<int32_t, 4>{a, b, c, d}), (std::array<int32_t, 4>{2, 3, 1, 0}));
+  std::string up, name = "kept", five = "kept", six;
+  JournalRecord r(line);
+  r.group(1).values(a, b, f, c, d);
+  r.group(3).values(e, g, c, JournalText{up, 32});
+  r.group(4).text(name, 40);
+  r.group(5).text(five, 40);
+  r.group(6).text(six, 7);
+  ASSERT_TRUE(r.read());
+  EXPECT_EQ((std::array<int32_t, 4>{a, b, c, d}), (std::array<int32_t, 4>{2, 3, 3, 0}));
   EXPECT_FLOAT_EQ(f, 0.85f);
-  std::string up;
-  EXPECT_EQ(journalvalues(line, 3, a, f, g, JournalWord{up, 32}), 4);
+  EXPECT_FLOAT_EQ(g, 2.5f);
   EXPECT_EQ(up, "0,0,1");
-  EXPECT_FALSE(journalrefused(line));
-  EXPECT_EQ(journalvalues(line, 1, a, a, a, JournalWord{up, 32}), 2);  // "0.85" is no integer
-  EXPECT_TRUE(journalrefused(line));
-  EXPECT_EQ(up, "0,0,1");
+  EXPECT_EQ(name, "name");
+  EXPECT_EQ(five, "");
+  EXPECT_EQ(six, "abcdef");
+  // A text longer than its field refuses the line, and nothing changes.
   clearjournalrefusal();
-  clearrunfailures();
-  EXPECT_EQ(journalvalues(line, 5, JournalWord{up, 32}), 1);  // a word as "%s" reads it: the tag
-  EXPECT_EQ(up, "_6");
-  struct Text {
-    int32_t group;
-    size_t size;
-    const char* text;
-  };
-  const Text texts[] = {
-      {4, 40, "name"}, {5, 40, ""}, {6, 4, "abc"}, {6, 7, "abcdef"}, {2, 40, ""}, {3, 40, "1"},
-  };
-  for (const Text& t : texts) EXPECT_EQ(journaltext(line, t.group, t.size), t.text) << t.group;
-  EXPECT_EQ(journaltext("#c _2 /p/a_1.mes _1 3", 2, 40), "/p/a_1.mes");
-  // A word cut to its size leaves the rest of it to the next value.
-  std::string keyword;
+  JournalRecord longer(line);
+  std::string cut = "kept";
+  int32_t ints[5] = {};
+  longer.group(1).values(ints[0], ints[1], ints[2], ints[3], ints[4]);
+  EXPECT_FALSE(longer.read());  // "0.85" is no integer
+  EXPECT_EQ(ints[2], 0);
+  clearjournalrefusal();
+  JournalRecord shorter("#c _6 abcdef");
+  shorter.group(6).text(cut, 4);
+  EXPECT_FALSE(shorter.read());
+  EXPECT_EQ(cut, "kept");
   int32_t page = -1;
-  EXPECT_EQ(readjournalvalues("#unterteilung 328 $s", JournalWord{keyword, 64}, page), 2);
-  EXPECT_EQ(keyword, "#unterteilung");
+  EXPECT_TRUE(JournalRecord("#unterteilung 328 $s").peek(0, 0, page));
   EXPECT_EQ(page, 328);
-  EXPECT_EQ(readjournalvalues("#abc12 7", JournalWord{keyword, 5}, page), 2);
-  EXPECT_EQ(keyword, "#abc");
-  EXPECT_EQ(page, 12);
-  EXPECT_EQ(readjournalvalues("#unterteilung328 $s", JournalWord{keyword, 64}, page), 1);
-  EXPECT_EQ(page, 12);
-  EXPECT_EQ(readjournalvalues(nullptr, page), 0);
-}
-
-// A list group (numbers and commas, as a field's list goes into a line) reads whole or
-// refuses the line; a numbers-only line is refused at its first word that is no number.
-TEST_F(Journal, NumberListsAndNumericLines) {
-  const char* good = "#defmaterial $s _1 0 5 _2 210000,0.3,7.85e-9 \n";
-  EXPECT_EQ(journallist(good, 2, 299), "210000,0.3,7.85e-9");
-  EXPECT_TRUE(numericline(good));
-  EXPECT_FALSE(journalrefused(good));
-  const char* bad = "#defmaterial $s _1 0 5 _2 210000,abc,0.3,7.85e-9 \n";
-  setmessagetext("");
-  clearrunfailures();
-  EXPECT_EQ(journallist(bad, 2, 299), "");
-  EXPECT_TRUE(journalrefused(bad));
-  EXPECT_EQ(runfailures(), 1);
-  EXPECT_NE(messagewindowtext().find("Line refused: \"abc\" is no number"), std::string::npos);
-  EXPECT_NE(messagewindowtext().find("210000,abc,0.3"), std::string::npos);  // the line
-  clearjournalrefusal();
-  EXPECT_FALSE(numericline(bad));
-  EXPECT_FALSE(numericline("#restrictions $s _1 6 2 1 _2 G _3 12x \n", {2}));
-  EXPECT_TRUE(numericline("#restrictions $s _1 6 2 1 _2 G _3 12 \n", {2}));
+  EXPECT_FALSE(JournalRecord("#unterteilung328 $s").peek(0, 0, page));
   clearjournalrefusal();
   clearrunfailures();
 }
@@ -275,41 +263,47 @@ TEST_F(Journal, ListGroupsReadWholeOrRefuseTheLine) {
     const char* list;  // what the group reads as; null: the line is refused
   };
   const Case cases[] = {
-      {"#defnode $e _1 1 0 0 _2 7,0,2.5 \n", 59, "7,0,2.5"},
-      {"#defnode $e _1 1 0 0 _2 7,0, 2.5 \n", 59, "7,0, 2.5"},
-      {"#defnode $e _1 1 0 0 _2 7,0,\t2.5 \n", 59, "7,0, 2.5"},
-      {"#defnode $e _1 1 0 0 _2 7 0 2.5 _3 4 \n", 59, "7 0 2.5"},
-      {"#flast $s _1 1 _2 1 5 \n 11 _4 0,1 \n", 59, "1 5 11"},  // continued on the next line
-      {"#defnode $e _1 1 0 0 _2 _ \n", 59, ""},
-      {"#defnode $e _1 1 0 0 _2 \n", 59, ""},
-      {"#defnode $e _1 1 0 0 \n", 59, ""},
-      {"#defnode $e _1 1 0 0 _2 7,0,2\r5 \n", 59, nullptr},    // a carriage return beside commas
-      {"#defnode $e _1 1 0 0 _2 12,5 0 0 \n", 59, nullptr},     // a decimal comma?
-      {"#defnode $e _1 1 0 0 _2 7,0, 2.5x \n", 59, nullptr},    // a word that is no number
-      {"#defnode $e _1 1 0 0 _2 1,2,3,4,5,6,7 \n", 12, nullptr},  // longer than its field
+      {"#defnode $e _2 7,0,2.5 \n", 59, "7,0,2.5"},
+      {"#defnode $e _2 7,0, 2.5 \n", 59, "7,0, 2.5"},
+      {"#defnode $e _2 7,0,\t2.5 \n", 59, "7,0, 2.5"},
+      {"#defnode $e _2 7 0 2.5 \n", 59, "7 0 2.5"},
+      {"#flast $s _2 1 5 \n 11 \n", 59, "1 5 11"},  // continued on the next line
+      {"#defnode $e _2 _ \n", 59, ""},
+      {"#defnode $e _2 \n", 59, ""},
+      {"#defnode $e _2 210000,0.3,7.85e-9 \n", 59, "210000,0.3,7.85e-9"},
+      {"#defnode $e _2 210000,abc,0.3 \n", 59, nullptr},   // a word that is no number
+      {"#defnode $e _2 7,0,2\r5 \n", 59, nullptr},         // a carriage return beside commas
+      {"#defnode $e _2 12,5 0 0 \n", 59, nullptr},          // a decimal comma?
+      {"#defnode $e _2 7,0, 2.5x \n", 59, nullptr},         // a word that is no number
+      {"#defnode $e _2 1,2,3,4,5,6,7 \n", 12, nullptr},     // longer than its field
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     clearjournalrefusal();
     clearrunfailures();
-    const std::string list = journallist(c.line, 2, c.size);
+    std::string list = "kept";
+    JournalRecord r(c.line);
+    r.group(2).list(list, c.size);
     if (c.list == nullptr) {
-      EXPECT_EQ(list, "");
+      EXPECT_FALSE(r.read());
+      EXPECT_EQ(list, "kept");
       EXPECT_TRUE(journalrefused(c.line));
       EXPECT_EQ(runfailures(), 1);
     } else {
+      EXPECT_TRUE(r.read());
       EXPECT_EQ(list, c.list);
       EXPECT_FALSE(journalrefused(c.line));
     }
   }
   // Integers only where the field takes integers.
-  clearjournalrefusal();
-  std::string ints = "kept";
-  EXPECT_FALSE(journalintlist("#x _2 1, 2.5 \n", 2, 20, ints));
-  EXPECT_EQ(ints, "kept");
-  clearjournalrefusal();
-  EXPECT_TRUE(journalintlist("#x _2 1, 2\t3 \n", 2, 20, ints));
-  EXPECT_EQ(ints, "1, 2 3");
+  for (const auto& [line, ok] : std::vector<std::pair<const char*, bool>>{{"#x _2 1, 2.5 \n", false}, {"#x _2 1, 2\t3 \n", true}}) {
+    clearjournalrefusal();
+    std::string ints = "kept";
+    JournalRecord r(line);
+    r.group(2).list(ints, 20, true);
+    EXPECT_EQ(r.read(), ok) << line;
+    EXPECT_EQ(ints, ok ? "1, 2 3" : "kept") << line;
+  }
   clearjournalrefusal();
   clearrunfailures();
 }
@@ -394,27 +388,6 @@ TEST_F(Journal, CaptionsDuringPlaybackOnly) {
       EXPECT_EQ(shown, nullptr) << static_cast<int>(c.state) << c.captions << c.language;
     }
   }
-}
-
-// A field group's word as it stands: split at blanks, tabs and line ends only, cut to
-// the field, empty for a missing group or when the next tag follows at once.
-TEST(JournalField, WordsAsTheyStand) {
-  struct Case {
-    const char* line;
-    int32_t group;
-    size_t maxlength;
-    const char* word;
-  };
-  const Case cases[] = {
-      {"#postcolor _1 1 0 _2 1,5,9 _3 a;b", 2, 15, "1,5,9"},
-      {"#postcolor _1 1 0 _2 1,5,9 _3 a;b", 3, 15, "a;b"},
-      {"#postcolor _1 1 0 _2 _3 x", 2, 15, ""},
-      {"#postcolor _1 1 0", 2, 15, ""},
-      {"#lightsource _2\t10,20,30\r\n", 2, 49, "10,20,30"},
-      {"#division 2 _2 123456789 ", 2, 4, "1234"},
-      {"#division 2 _2", 2, 4, ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(journalfield(c.line, c.group, c.maxlength), c.word) << c.line;
 }
 
 // What an action reads of a line: the words before the first group, then the groups its

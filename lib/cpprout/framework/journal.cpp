@@ -315,6 +315,16 @@ void writejournalline(int32_t code, const JournalFields& fields) {
 
 namespace {
 
+// The action letter of a "$" + letter word of the line's fields; 0 when there is none.
+char actionof(const char* line) {
+  if (!line) return 0;
+  for (const char* p = std::strchr(line, '$'); p; p = std::strchr(p + 1, '$')) {
+    const bool starts = p == line || p[-1] == ' ' || p[-1] == '\t';
+    if (starts && p[1] && !wordboundary(p[1]) && wordboundary(p[2])) return p[1];
+  }
+  return 0;
+}
+
 // The groups an action keeps by a row's actionfields: per group number 1..9, -1 dropped,
 // 0 whole, n its first n values. False when the row names no such action.
 bool keptgroups(const char* keep, char action, int32_t (&groups)[10]) {
@@ -345,7 +355,7 @@ bool grouptag(const std::string& word) { return word.size() == 2 && word[0] == '
 
 std::string keepactionfields(const char* keep, const std::string& fields) {
   int32_t groups[10];
-  if (!keptgroups(keep, journalaction(fields.c_str()), groups)) return fields;
+  if (!keptgroups(keep, actionof(fields.c_str()), groups)) return fields;
   // The kept words, a piece per group (the words before the first group in the first).
   std::vector<std::string> pieces(1);
   int32_t group = 0, taken = 0;
@@ -418,80 +428,6 @@ std::string decodejournalword(const std::string& word) {
   return name;
 }
 
-const char* journalgroup(const char* line, int32_t n) {
-  if (!line || n < 1 || n > 9) return nullptr;
-  const char tag[3] = {'_', static_cast<char>('0' + n), '\0'};
-  for (const char* p = std::strstr(line, tag); p; p = std::strstr(p + 1, tag)) {
-    const bool starts = p == line || p[-1] == ' ' || p[-1] == '\t';
-    if (starts && wordboundary(p[2])) return p + 2;
-  }
-  return nullptr;
-}
-
-char journalaction(const char* line) {
-  if (!line) return 0;
-  for (const char* p = std::strchr(line, '$'); p; p = std::strchr(p + 1, '$')) {
-    const bool starts = p == line || p[-1] == ' ' || p[-1] == '\t';
-    if (starts && p[1] && !wordboundary(p[1]) && wordboundary(p[2])) return p[1];
-  }
-  return 0;
-}
-
-namespace {
-
-bool space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-const char* skipspace(const char* p) {
-  while (space(*p)) ++p;
-  return p;
-}
-
-// The word at p (white space skipped): from where it begins up to the next white space.
-std::string_view wordat(const char* p) {
-  p = skipspace(p);
-  const char* end = p;
-  while (*end != '\0' && !space(*end)) ++end;
-  return std::string_view(p, static_cast<size_t>(end - p));
-}
-
-// A tag word: "_" and one digit.
-bool tagword(std::string_view w) { return w.size() == 2 && w[0] == '_' && w[1] >= '0' && w[1] <= '9'; }
-
-template <typename T, typename Scan>
-bool readnumberword(const char*& text, T& value, Scan scan) {
-  const std::string_view w = wordat(text);
-  T v{};
-  if (w.empty() || scan(w, v) != NumberScan::ok) return false;
-  value = v;
-  text = w.data() + w.size();
-  return true;
-}
-
-}  // namespace
-
-bool readjournalvalue(const char*& text, int32_t& value) {
-  return readnumberword(text, value, [](std::string_view w, int32_t& v) { return scanint(w, v); });
-}
-
-bool readjournalvalue(const char*& text, float& value) {
-  return readnumberword(text, value, [](std::string_view w, float& v) { return scanfloat(w, v); });
-}
-
-bool refusejournalword(const char* line, const char* stop) {
-  if (line == nullptr || stop == nullptr) return false;
-  const std::string_view w = wordat(stop);
-  if (w.empty() || tagword(w)) return false;
-  // A word of digits beyond int32 failed an integer's read (a real takes it); another word
-  // beyond its range is a real beyond float; any other is no number.
-  int32_t i = 0;
-  float f = 0;
-  const bool integer = scanint(w, i) == NumberScan::range;
-  const NumberScan why = integer || scanfloat(w, f) == NumberScan::range ? NumberScan::range : NumberScan::nonumber;
-  if (refusedline != line) refuselinenumber(line, w, why, integer);
-  refusedline = line;
-  return true;
-}
-
 bool journalrefused(const char* line) { return line != nullptr && !refusedline.empty() && refusedline == line; }
 
 bool journalrange(const char* line, int32_t value, int32_t low, int32_t high) {
@@ -502,117 +438,6 @@ bool journalrange(const char* line, int32_t value, int32_t low, int32_t high) {
 }
 
 void clearjournalrefusal() { refusedline.clear(); }
-
-bool readjournalvalue(const char*& text, const JournalWord& word) {
-  const char* p = skipspace(text);
-  const char* end = p;
-  while (*end && !space(*end) && static_cast<size_t>(end - p) + 1 < word.size) ++end;
-  if (end == p) return false;
-  word.text.assign(p, end);
-  text = end;
-  return true;
-}
-
-namespace {
-
-template <typename T>
-int32_t readgroup(const char* line, int32_t n, T* values, int32_t count) {
-  const char* p = journalgroup(line, n);
-  int32_t read = 0;
-  while (p && read < count && readjournalvalue(p, values[read])) ++read;
-  if (read < count) refusejournalword(line, p);
-  return read;
-}
-
-}  // namespace
-
-int32_t journalints(const char* line, int32_t n, int32_t* values, int32_t count) {
-  return readgroup(line, n, values, count);
-}
-
-int32_t journalfloats(const char* line, int32_t n, float* values, int32_t count) {
-  return readgroup(line, n, values, count);
-}
-
-std::string journaltext(const char* line, int32_t n, size_t size) {
-  std::string word;
-  if (journalvalues(line, n, JournalWord{word, size}) == 1 && word[0] != '_') return word;
-  return {};
-}
-
-int32_t journalpage(const char* line) {
-  std::string keyword;
-  int32_t page = 0;
-  return readjournalvalues(line, JournalWord{keyword, 64}, page) == 2 ? page : 0;
-}
-
-bool numberlistword(const char* line, std::string_view text, bool integers) {
-  const NumberList list = integers ? checkintlist(text) : checkreallist(text);
-  if (list.status == NumberScan::ok) return true;
-  if (line != nullptr && refusedline != line) refuselinenumber(line, list.word, list.status, integers);
-  refusedline = line ? line : "";
-  return false;
-}
-
-bool journalintgroup(const char* line, int32_t n) {
-  const char* p = journalgroup(line, n);
-  if (p == nullptr) return true;
-  for (std::string_view w = wordat(p); !w.empty() && !tagword(w); w = wordat(p)) {
-    if (!numberlistword(line, w, true)) return false;
-    p = w.data() + w.size();
-  }
-  return true;
-}
-
-std::string journallist(const char* line, int32_t n, size_t maxlength, bool integers) {
-  const char* p = journalgroup(line, n);
-  std::string list;
-  if (p == nullptr) return list;
-  for (std::string_view w = wordat(p); !w.empty() && !tagword(w); w = wordat(p)) {
-    if (!list.empty()) list += ' ';
-    list += w;
-    p = w.data() + w.size();
-  }
-  if (list == "_") return {};
-  if (list.size() > maxlength) {
-    if (!journalrefused(line)) refusetoolong(line);
-    refusedline = line ? line : "";
-    return {};
-  }
-  if (!numberlistword(line, list, integers)) return {};
-  return list;
-}
-
-bool journalintlist(const char* line, int32_t n, size_t size, std::string& text) {
-  if (journalgroup(line, n) == nullptr) return true;
-  const std::string list = journallist(line, n, size - 1, true);
-  if (journalrefused(line)) return false;
-  text = list;
-  return true;
-}
-
-std::string journalfield(const char* line, int32_t n, size_t maxlength) {
-  const char* p = journalgroup(line, n);
-  if (p == nullptr) return "";
-  while (*p == ' ' || *p == '\t') ++p;
-  if (*p == '_') return "";
-  std::string word;
-  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') word += *p++;
-  if (word.size() > maxlength) word.resize(maxlength);
-  return word;
-}
-
-std::string readjournalname(const char* text) {
-  if (!text) return {};
-  while (*text == ' ' || *text == '\t') ++text;
-  const char* end = text;
-  while (!wordboundary(*end)) ++end;
-  const std::string word(text, end);
-  if (word.empty() || word[0] == '_') return {};
-  std::string name = decodejournalword(word);
-  absolutepath(name);
-  return name;
-}
 
 bool readplayedline(std::string& line) {
   line.clear();
@@ -730,39 +555,9 @@ void refuseunreadable(const char* line) {
   reportfailure(finitenumbers(line, true) ? 65011 : 65221, quotedline(line));
 }
 
-namespace {
-// The first word of the line's groups (the words after the keyword that are no tag and no
-// action, outside the text groups) that is no list of numbers; empty when there is none.
-NumberList firstnonnumber(const char* line, const std::vector<int32_t>& textgroups) {
-  const char* p = line ? line : "";
-  bool first = true;
-  int32_t group = 0;
-  for (std::string_view w = wordat(p); !w.empty(); w = wordat(p)) {
-    p = w.data() + w.size();
-    const bool keyword = first;
-    first = false;
-    if (tagword(w)) group = w[1] - '0';
-    // "_" stands for an empty text.
-    if (keyword || tagword(w) || (w.size() == 2 && w[0] == '$') || w == "_") continue;
-    if (std::find(textgroups.begin(), textgroups.end(), group) != textgroups.end()) continue;
-    const NumberList list = checkreallist(w);
-    if (list.status != NumberScan::ok) return list;
-  }
-  return {};
-}
-}  // namespace
-
 void refusetoolong(const char* line) { reportfailure(65010, quotedline(line)); }
 
 void refusenothingtoundo(const char* line) { reportfailure(65792, quotedline(line)); }
-
-bool numericline(const char* line, const std::vector<int32_t>& textgroups) {
-  const NumberList bad = firstnonnumber(line, textgroups);
-  if (bad.status == NumberScan::ok) return true;
-  refuselinenumber(line, bad.word, bad.status);
-  refusedline = line ? line : "";
-  return false;
-}
 
 bool finitefields(std::initializer_list<float> values, std::initializer_list<std::string_view> texts) {
   for (const float v : values)

@@ -160,60 +160,10 @@ std::string encodejournalword(const std::string& text);
 // The file name of a journal word, without absolutepath: "&" back to a blank and the
 // escapes above back to their characters; any other "%" stays as it stands.
 std::string decodejournalword(const std::string& word);
-// Where the values of field group n (1..7) begin in the line: the text after the tag
-// "_n" standing as a word of its own; null when the line has no such group.
-const char* journalgroup(const char* line, int32_t n);
-// The action letter of a "$" + letter word; 0 when the line has none.
-char journalaction(const char* line);
 
-// --- Reading the values of a line ----------------------------------------------------------
-// Every replayed line is read by these. Values are read in order, each a whole word (white
-// space between them) converted by the one number scanner (numberscan.h), so that a line
-// holds its values and nothing else:
-// - int32_t: [+-] digits within int32. "1.5", "12x" and "4294967303" (beyond 32 bits, never
-//   its low 32 bits) are no integer.
-// - float: a decimal real ("1", "-2.5", ".5", "1.5e-3") within float. "inf", "nan", 1e39
-//   and text behind the number ("1.0E", "90deg") are no float.
-// - JournalWord as "%<size-1>s": up to size-1 characters other than white space, a word
-//   that begins with "_" included (journaltext leaves such a word out).
-// A value that does not read ends the read: it and every value after it keep what they
-// held. A tag ("_3") never reads as a number, so a read never runs into the next group.
-// The result is the number of values read, 0 also for a missing group or an empty text.
-// journalvalues, journalints and journalfloats also refuse the line when a word of the
-// group stands where a number is read and is none (message naming the word and the line,
-// a failure of the run): the command then changes nothing (journalrefused).
-struct JournalWord {
-  std::string& text;
-  size_t size;
-};
-// One value at text, which then points after it; false (text and value kept) when none
-// reads there.
-bool readjournalvalue(const char*& text, int32_t& value);
-bool readjournalvalue(const char*& text, float& value);
-bool readjournalvalue(const char*& text, const JournalWord& word);
-// The values at text (null reads none), e.g. readjournalvalues(line, keyword, page); text
-// is left where the reading stopped.
-template <typename... T>
-int32_t readjournalvaluesat(const char*& text, T&&... values) {
-  static_assert(
-      ((std::is_lvalue_reference_v<T> || std::is_same_v<std::remove_cvref_t<T>, JournalWord>) && ...),
-      "values are read into variables");
-  int32_t count = 0;
-  const auto one = [&text, &count](auto& value) {
-    if (!readjournalvalue(text, value)) return false;
-    ++count;
-    return true;
-  };
-  if (text) (void)(one(values) && ...);
-  return count;
-}
-template <typename... T>
-int32_t readjournalvalues(const char* text, T&&... values) {
-  return readjournalvaluesat(text, std::forward<T>(values)...);
-}
-// Refuses line when at stop (where a read of a number ended before its last value) a word
-// stands that is no tag: the word is no number. True when it refused.
-bool refusejournalword(const char* line, const char* stop);
+// --- Reading a line ---------------------------------------------------------------------------
+// Every replayed line is read once, whole, by a JournalRecord (journalrecord.h): there is no
+// other reader of a line's groups. What a refused line leaves behind:
 // Whether a number of the replayed line was refused: the command then changes nothing.
 bool journalrefused(const char* line);
 // Whether a value read from the line lies in low..high; otherwise the line is refused (the
@@ -221,50 +171,6 @@ bool journalrefused(const char* line);
 bool journalrange(const char* line, int32_t value, int32_t low, int32_t high);
 // Forgets the refusal (the dispatcher, before each replayed line).
 void clearjournalrefusal();
-// The values of field group n, e.g. journalvalues(line, 1, style, index, shrink).
-template <typename... T>
-int32_t journalvalues(const char* line, int32_t n, T&&... values) {
-  const char* p = journalgroup(line, n);
-  const int32_t count = readjournalvaluesat(p, std::forward<T>(values)...);
-  if (count < static_cast<int32_t>(sizeof...(T))) refusejournalword(line, p);
-  return count;
-}
-// Up to count integers (floats) of field group n into values.
-int32_t journalints(const char* line, int32_t n, int32_t* values, int32_t count);
-int32_t journalfloats(const char* line, int32_t n, float* values, int32_t count);
-// The first word of field group n as a JournalWord of the given size reads it; "" when the
-// group is missing or empty, or when its word begins with "_" (the next tag).
-std::string journaltext(const char* line, int32_t n, size_t size);
-// The list of numbers of group n, read whole: every word of the group up to the next tag, one
-// blank between two. Blanks, tabs and carriage returns between the numbers of a list
-// separate them, as the commas JournalFields::list writes do, so "7,0, 2.5" and "7,0,<tab>2.5"
-// are the list 7, 0, 2.5 and "7,0,2<CR>5" the list 7, 0, 2, 5: no list is cut short at a
-// blank. A missing group, one without a word and one holding "_" alone (an empty list) give
-// "". A list longer than maxlength characters refuses the line (refusetoolong), and so does a
-// word that is no number (of the kind, integers or reals: numberlistword) or a list that
-// numberlistword refuses for its separators; the result is then "".
-std::string journallist(const char* line, int32_t n, size_t maxlength, bool integers = false);
-// The page of a property-sheet line, the number after its keyword ("#scalarfield 364 ...");
-// 0 when none stands there.
-int32_t journalpage(const char* line);
-// Whether a text read from the line is a list of numbers (integers only with integers):
-// otherwise the line is refused naming the word that is none, and the result is false.
-bool numberlistword(const char* line, std::string_view text, bool integers);
-// Whether every word of group n (up to the next tag) is an integer or a list of integers
-// ("100,50"): otherwise the line is refused naming the word, and the result is false. A
-// missing group holds none.
-bool journalintgroup(const char* line, int32_t n);
-// The list of integers of group n into text, for a field of fewer than size characters:
-// text stays as it was when the group is missing; false, the line refused and text as it
-// was, when a word of the list is no integer or the list is longer than its field.
-bool journalintlist(const char* line, int32_t n, size_t size, std::string& text);
-// The first word of field group n as it stands in the line: split only at blanks, tabs
-// and line ends (so a word may hold any other character), cut to maxlength characters;
-// "" when the group is missing or its word begins with "_" (the next tag).
-std::string journalfield(const char* line, int32_t n, size_t maxlength);
-// The first word of text as a file name: decodejournalword, then absolutepath. A word
-// that begins with "_" (the next tag) or no word at all gives "".
-std::string readjournalname(const char* text);
 
 // The next physical line of the demo file being played, for a command that reads its own
 // data lines during playback: the player holds the line it runs next already, so the read
@@ -309,11 +215,6 @@ void refusezerobyteline(const std::string& demofile, const std::string& line);
 // Refuses a replayed Undo line that finds nothing of its command to take back on the
 // current structure (65792, quoting the line).
 void refusenothingtoundo(const char* line);
-// A replayed line whose fields are numbers and lists of numbers only (as those of the load
-// commands and the pages of the property sheets), but for the groups textgroups: true when
-// each word of its groups is one (numbers separated by commas; "_" for an empty text);
-// otherwise the line is refused naming the first word that is none, and the result is false.
-bool numericline(const char* line, const std::vector<int32_t>& textgroups = {});
 // The fields of an action hold only finite numbers: every value, and every word of the
 // texts (lists as typed or replayed). Otherwise the action is refused naming the first
 // value that is not finite (65220) or the first word that is no number (and the replayed

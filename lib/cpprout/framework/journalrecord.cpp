@@ -272,6 +272,15 @@ JournalRecord::Group& JournalRecord::Group::field(const char* name) {
 
 namespace {
 
+// Whether a list of the line is a list of numbers (integers only with integers); otherwise
+// the line is refused naming the word that is none.
+bool numberlistword(const char* line, std::string_view text, bool integers) {
+  const NumberList list = integers ? checkintlist(text) : checkreallist(text);
+  if (list.status == NumberScan::ok) return true;
+  refuselinenumber(line, list.word, list.status, integers);
+  return false;
+}
+
 // A word as the value of a target, staged; false (and the line refused) when it is none.
 bool stage(const char* line, std::string_view w, Target& t) {
   NumberScan s = NumberScan::ok;
