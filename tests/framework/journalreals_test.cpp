@@ -12,10 +12,13 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <unistd.h>
 
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/numberscan.h"
+#include "cpprout/framework/numlist.h"
 #include "support/cmakescript.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +34,11 @@ static_assert(Writable<int32_t> && Writable<int64_t> && Writable<float> && Writa
 static_assert(!Writable<bool> && !Writable<char> && !Writable<uint32_t> && !Writable<size_t> &&
               !Writable<long double> && !Writable<std::string>);
 static_assert(!std::is_constructible_v<JournalFields, std::string>);
+// A list reaches a line only as the numbers it holds: a text does not compile.
+template <typename T>
+concept Listable = requires(JournalFields f, T v) { f.list(v); };
+static_assert(Listable<std::vector<int32_t>> && Listable<std::vector<float>> && Listable<std::vector<double>>);
+static_assert(!Listable<std::string> && !Listable<const char*> && !Listable<std::string_view>);
 
 TEST(JournalFields, RealsReadBackAsTheValuesUsed) {
   // The values of the sessions and the ends of the float range.
@@ -56,10 +64,15 @@ TEST(JournalFields, RealsReadBackAsTheValuesUsed) {
 TEST(JournalFields, ListsNamesAndWordsAreOneWordEach) {
   JournalFields f("$s _1 ");
   f << 3 << "_3 ";
-  f.list(" 7,0,\t2.5\r\n, 1 ") << "_4 ";
-  f.list("") << "_5 ";
-  f.list("1 2 3 4 5", 3).word("a b_%$", "$");
+  f.list(floatlist(" 7,0,\t2.5\r\n, 1 ")) << "_4 ";
+  f.list(std::vector<float>()) << "_5 ";
+  f.list(intlist("1 2 3")).word("a b_%$", "$");
   EXPECT_EQ(f.text(), "$s _1 3 _3 7,0,2.5,1 _4 _5 1,2,3 a&b_%25%24 ");
+  // Every number as the shortest text that reads back as the value the command reads.
+  EXPECT_EQ((JournalFields() << "_1 ").list(std::vector<float>{1e-7f, 0.1f, -0.0f, 2.5e-7f}).text(), "_1 1e-07,0.1,-0,2.5e-07 ");
+  EXPECT_EQ(JournalFields().list(std::vector<double>{0.123456789012, 210000}).text(), "0.123456789012,210000 ");
+  EXPECT_EQ(JournalFields().list(doublelist("0.30000000000000004")).text(), "0.30000000000000004 ");
+  EXPECT_EQ(JournalFields().list(floatlist("0.30000000000000004")).text(), "0.3 ");
 }
 
 // Runs the check on a tree holding one planted source; status and output.

@@ -195,9 +195,10 @@ std::string lineof(const Case& c) {
     if (spoiled && c.spoil == Spoil::missingrequired) continue;
     f.group(static_cast<int32_t>(g) + 1);
     if (s.kinds.empty()) {
-      std::string list;
-      for (const double v : s.values) list += (list.empty() ? "" : ",") + shortestreal(static_cast<float>(v));
-      if (spoiled && c.spoil == Spoil::toolong) list += std::string(60, '1');
+      std::vector<float> list;
+      for (const double v : s.values) list.push_back(static_cast<float>(v));
+      // Too long for its field: sixty numbers more.
+      if (spoiled && c.spoil == Spoil::toolong) list.insert(list.end(), 60, 1.0f);
       f.list(list);
     } else {
       size_t n = s.kinds.size();

@@ -143,7 +143,7 @@ TEST_F(ViewCmdTest, ApplyWritesTheCameraLine) {
   press(0, 1);
   const std::string j = journal();
   EXPECT_NE(j.find("#kamera $p _1 "), std::string::npos) << j;
-  EXPECT_NE(j.find(" 0.0,1.0,1.0 _5 "), std::string::npos) << j;
+  EXPECT_NE(j.find(" 0,1,1 _5 "), std::string::npos) << j;  // the numbers, not a text of one decimal
   EXPECT_FLOAT_EQ(currentview->up[1], 1.0f);
 }
 

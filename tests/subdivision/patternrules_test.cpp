@@ -184,14 +184,14 @@ TEST_F(WritePatternTest, PlainPatternWithRatioKeepsThirdDirection) {
   EXPECT_NE(structcontent(3), before);  // what a file of them holds changed
 }
 
-TEST_F(WritePatternTest, RefusalsSkipOrStop) {
+TEST_F(WritePatternTest, RefusalsSkipOrRefuseTheWhole) {
   quadgrid(3, 1);
   counts[0] = 2;
   // 121 with n1 = 40 asks for 122 nodes on edge 3: the operation stops, nothing written.
   counts[1] = 0;
   counts[0] = 40;
   const uint64_t before = structcontent(3);
-  EXPECT_EQ(writepatternrecords(macrostruct, counts, ratios, 121), 0);  // (40+1)*3-1 = 122
+  EXPECT_EQ(writepatternrecords(macrostruct, counts, ratios, 121), -1);  // (40+1)*3-1 = 122
   EXPECT_TRUE(shown("Too many intermediate nodes"));
   EXPECT_EQ(rec(1)[kRecPattern], 4000);
   EXPECT_EQ(structcontent(3), before);
@@ -199,14 +199,14 @@ TEST_F(WritePatternTest, RefusalsSkipOrStop) {
   counts[1] = 0;
   EXPECT_EQ(writepatternrecords(macrostruct, counts, ratios, 124), 3);
   counts[1] = 121;
-  EXPECT_EQ(writepatternrecords(macrostruct, counts, ratios, 40), 0);
+  EXPECT_EQ(writepatternrecords(macrostruct, counts, ratios, 40), -1);
   EXPECT_EQ(rec(1)[kRecN1], 120);
-  // 123 with a count that fits no doubling stops at the first element.
+  // 123 with a count that fits no doubling refuses the whole operation.
   resetmessages();
   counts[0] = 1;
   counts[1] = 1;
   counts[2] = 5;
-  EXPECT_EQ(writepatternrecords(macrostruct, counts, ratios, 123), 0);
+  EXPECT_EQ(writepatternrecords(macrostruct, counts, ratios, 123), -1);
   EXPECT_TRUE(shown("incompatible with the choosen pattern"));
   // A refused code skips the element without a stop.
   resetmessages();

@@ -243,7 +243,7 @@ void CmdDefbeam::apply() {
   JournalFields line("$s _1 ");
   line.values(nodes.mode, 3) << "_2 ";
   line.values(nodes.node, 3);
-  for (int32_t k = 0; k < 3; ++k) line.group(3 + k).list(nodes.mode[k] == 1 ? std::string_view(nodes.text[k]) : "");
+  for (int32_t k = 0; k < 3; ++k) line.group(3 + k).list(nodes.mode[k] == 1 ? floatlist(nodes.text[k]) : std::vector<float>());
   const BeamResult r = defbeamnodes(type, nodes, highestid);
   if (r.refusal != 0) refuse(r.refusal, r.refusalarg);
   else if (journalstate == JournalState::recording) writejournalline(kDefbeamCode, line);

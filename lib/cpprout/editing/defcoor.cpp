@@ -255,11 +255,11 @@ void CmdDefcoor::apply() {
   if (define && runmode == 0 && journalstate == JournalState::recording) {
     JournalFields fields("_1 ");
     fields << number << kind << increment << angle << "_2 ";
-    fields.list(points[0]) << "\n _3 ";
-    fields.list(points[1]) << "_4 ";
-    fields.list(points[2]) << "_5 ";
-    fields.list(zdirection) << "_6 ";
-    writejournalline(kDefcoorCode, fields.list(idtext));
+    fields.list(floatlist(points[0])) << "\n _3 ";
+    fields.list(floatlist(points[1])) << "_4 ";
+    fields.list(floatlist(points[2])) << "_5 ";
+    fields.list(floatlist(zdirection)) << "_6 ";
+    writejournalline(kDefcoorCode, fields.list(intlist(idtext)));
   }
   reportcoorsys();
   plotapplied();
@@ -289,7 +289,7 @@ void CmdDefcoor::deletesystems() {
   const int32_t n = parseints(idtext.c_str(), v, 2);
   if (n == 0) return;
   const int32_t first = v[0], last = n == 1 ? v[0] : v[1];
-  if (runmode == 0 && journalstate == JournalState::recording) writejournalline(kDefcoorCode, JournalFields("$d _6 ").list(idtext));
+  if (runmode == 0 && journalstate == JournalState::recording) writejournalline(kDefcoorCode, JournalFields("$d _6 ").list(intlist(idtext)));
   std::set<int32_t> gone;
   for (CoordSystem& cs : coorsystab.sys)
     if (cs.number >= first && cs.number <= last && cs.number > 0 && gone.insert(cs.number).second) cs.number = 0;
@@ -302,7 +302,7 @@ void CmdDefcoor::plot() {
   readcontrols();
   if (!listcount(idtext, kIdField)) return;
   if (runmode == 0 && journalstate == JournalState::recording)
-    writejournalline(kDefcoorCode, JournalFields(kPlotLine).list(idtext));
+    writejournalline(kDefcoorCode, JournalFields(kPlotLine).list(intlist(idtext)));
   const CoorRange r = coorrange(idtext);
   std::vector<int32_t> flags(kCoorSysSlots, 0);
   for (int32_t k = 0; k < kCoorSysSlots; ++k) {

@@ -174,7 +174,7 @@ void CmdDefelem::apply(bool pickmode) {
   if (journalstate == JournalState::recording) {
     JournalFields fields("_1 ");
     fields << elementid << type << mechtype << group << "_2 ";
-    writejournalline(kDefelemCode, fields.list(nodetext));
+    writejournalline(kDefelemCode, fields.list(intlist(nodetext)));
   }
   enablectl(undobutton, s.elemcount > startcount ? 1 : 0);
   drawnewelements();

@@ -180,7 +180,7 @@ void CmdMirroing::apply() {
   if (runmode == 0 && journalstate == JournalState::recording) {
     JournalFields fields("_1 ");
     fields << o.plane << groupmode << groupincrement << groupvalue << "_2 " << value[0] << value[1] << value[2] << "_3 ";
-    writejournalline(kMirroingCode, fields.list(nodetext));
+    writejournalline(kMirroingCode, fields.list(intlist(nodetext)));
   }
 }
 

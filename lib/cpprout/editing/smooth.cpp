@@ -234,7 +234,10 @@ void CmdSmooth::journal(bool adds) {
   StructureContainer& s = structbytype(currenttype());
   JournalFields fields("_1 ");
   fields << kind << coordsys << maxdistance << "_2 ";
-  fields.list(params) << "_3 " << nodeset;
+  // The cone's two node numbers as integers, a surface's value as the float it is read as.
+  if (kind == 7) fields.list(intlist(params));
+  else fields.list(floatlist(params));
+  fields << "_3 " << nodeset;
   if (adds) fields << "_5 0 ";
   const std::vector<int32_t> chosen =
       nodeset == 1 ? flaggedindices(elementflags(s), s.elemcount) : flaggedindices(nodeflags(s), s.nodecount);

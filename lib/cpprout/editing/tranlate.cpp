@@ -130,9 +130,11 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   std::string texts[3];
   r.group(1).values(v[0], v[1], v[2], v[3], v[4], f, v[5], v[6], v[7]).required();
   r.group(2).list(texts[0], kTranlateText);
-  r.group(3).list(texts[1], kTranlateText, kVectorField);
+  // The vector's and the factors' counts matter only for the directions that read them:
+  // execute checks them, for the typed and the replayed line alike.
+  r.group(3).list(texts[1], kTranlateText);
   r.group(4).values(cs[0], cs[1]);
-  r.group(5).list(texts[2], kTranlateText, kFactorField);
+  r.group(5).list(texts[2], kTranlateText);
   const bool csread = r.has(4);
   if (!r.read() || r.action() != 0) {
     if (r.action() != 0) refuseunreadable(line);

@@ -236,27 +236,6 @@ JournalFields& JournalFields::list(const std::vector<double>& numbers) {
   return *this;
 }
 
-JournalFields& JournalFields::list(std::string_view numbers) { return list(numbers, INT32_MAX); }
-
-JournalFields& JournalFields::list(std::string_view numbers, int32_t most) {
-  int32_t count = 0;
-  bool separator = true;
-  for (const char c : numbers) {
-    if (c == ',' || numberspace(c)) {
-      separator = true;
-      continue;
-    }
-    if (separator) {
-      if (count == most) break;
-      if (count++ > 0) more_.push_back(',');
-    }
-    separator = false;
-    more_.push_back(c);
-  }
-  if (count > 0) more_.push_back(' ');
-  return *this;
-}
-
 JournalFields& JournalFields::name(const std::string& file) {
   append(journalname(file));
   more_.push_back(' ');

@@ -112,13 +112,10 @@ class JournalFields {
   JournalFields& list(const std::vector<int32_t>& numbers);
   JournalFields& list(const std::vector<float>& numbers);
   JournalFields& list(const std::vector<double>& numbers);
-  // A list of numbers (a field's text or a replayed list) as one word: every run of white
-  // space and commas between two numbers becomes one comma, none stays at either end; an
-  // empty list writes nothing. Then a blank.
-  JournalFields& list(std::string_view numbers);
-  // The same, but written only up to its most-th number (the numbers a command took of a
-  // longer list).
-  JournalFields& list(std::string_view numbers, int32_t most);
+  // A list as text does not compile: a list reaches a line only as the numbers it holds.
+  JournalFields& list(std::string_view) = delete;
+  JournalFields& list(const char*) = delete;
+  JournalFields& list(const std::string&) = delete;
   // journalname(file) and encodejournalword(text), each followed by a blank; the characters
   // of alsoescaped are escaped in the word as well ("%24" for "$").
   JournalFields& name(const std::string& file);

@@ -99,7 +99,11 @@ void CmdLightsource::apply() {
     JournalFields fields("_1 ");
     fields << colours << normals << "_2 ";
     if (checkreallist(positiontext).count == 0) fields << "_ ";
-    else fields.list(positiontext, 4);
+    else {
+      std::vector<float> position = floatlist(positiontext);
+      if (position.size() > 4) position.resize(4);
+      fields.list(position);
+    }
     writejournalline(kLightsourceCode, fields);
   }
   close();

@@ -152,9 +152,9 @@ void CmdPostcolor::apply() {
   if (journalstate == JournalState::recording) {
     JournalFields fields("_1 ");
     fields << choice << reserved << "_2 ";
-    fields.list(indices) << "_3 ";
-    fields.list(parameters) << "_4 ";
-    writejournalline(kPostcolorCode, fields.list(position));
+    fields.list(intlist(indices)) << "_3 ";
+    fields.list(intlist(parameters)) << "_4 ";
+    writejournalline(kPostcolorCode, fields.list(intlist(position)));
   }
 }
 

@@ -229,7 +229,7 @@ void ViewPageCamera::applycamera() {
     fields << pos[0] << pos[1] << pos[2] << "_2 " << pos[3] << pos[4] << pos[5] << "_3 " << reservedint
            << reservedfloat << cv().distance;
     if (checkreallist(uptext).count == 0) fields << "_ ";
-    else fields.list(uptext);
+    else fields.list(floatlist(uptext));
     // The positions are whole slider steps; the view the page shows follows them exactly.
     const ViewRecord& v = cv();
     writejournalline(kKameraCode, fields << exactgroup({v.target[0], v.target[1], v.target[2], v.phi, v.psi, v.zoom,

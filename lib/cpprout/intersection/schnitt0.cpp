@@ -340,7 +340,7 @@ void CmdIntersection::journal() const {
   fields << kind << directionmode << group << storing << "_2 " << r1 << r2;
   const auto list = [&fields](const std::string& text) {
     if (checkreallist(text).count == 0) fields << "_ ";
-    else fields.list(text);
+    else fields.list(floatlist(text));
   };
   fields << "_3 ";
   list(points[0]);

@@ -106,7 +106,7 @@ void CmdDefmaterial::apply() {
     case MaterialStatus::stored: break;
   }
   if (journalstate == JournalState::recording) {
-    writejournalline(kCode, (JournalFields("$s _1 ") << type << number << "_2 ").list(valuetext));
+    writejournalline(kCode, (JournalFields("$s _1 ") << type << number << "_2 ").list(doublelist(valuetext)));
   }
   refresh();
   msgid(63631);

@@ -197,8 +197,8 @@ void CmdElemloads::apply() {
     JournalFields fields("_1 ");
     fields << loadset << edgeid << selectmode * 10 + surfaceid + elemloadtype * 100 << index << eflag << gflag << icomp
            << nodeflags << index2 << loadtype << spare[0] << spare[1] << "\n _2 ";
-    fields.list(centraltext) << "_3 ";
-    writejournalline(kCode, fields.list(nodetext));
+    fields.list(floatlist(centraltext)) << "_3 ";
+    writejournalline(kCode, fields.list(floatlist(nodetext)));
   }
   newindex();
 }

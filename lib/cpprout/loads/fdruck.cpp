@@ -152,7 +152,7 @@ JournalFields CmdFdruck::journalfields(char action, int32_t rangeend) const {
   JournalFields fields;
   fields.action(action) << "_1 " << index << loadset << pressure << nodeselectiongiven << "_2 " << colour
                         << vectorlength << annotate << digits << "_3 ";
-  fields.list(orientation);
+  fields.list(floatlist(orientation));
   if (action != 's') fields << "_4 " << rangeend;
   return fields;
 }

@@ -326,7 +326,7 @@ JournalFields CmdNodeloads::journalfields(char action) const {
   JournalFields fields;
   fields.action(action) << "_1 " << colour << index << coordinates.system << superimpose << coordinates.increment
                         << index2 << type << "_2 " << loadset << vectorlength << "_3 ";
-  fields.list(forcetext);
+  fields.list(floatlist(forcetext));
   if (action == 's') fields << "_4 " << scale;
   if (action == 'p') fields << "_5 " << annotate << digits;
   return fields;

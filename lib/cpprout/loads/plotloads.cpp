@@ -307,7 +307,7 @@ void CmdPlotloads::plot() {
   if (journalstate == JournalState::recording) {
     JournalFields fields("_1 ");
     fields << plotkind << loadset << colour << superimpose << vectorlength << annotate << digits << "_2 ";
-    writejournalline(kCode, fields.list(indextext));
+    writejournalline(kCode, fields.list(intlist(indextext)));
   }
 }
 

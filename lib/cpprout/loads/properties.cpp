@@ -6,6 +6,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/framework/journalrecord.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
@@ -142,7 +143,7 @@ void CmdProperties::apply() {
   if (journalstate == JournalState::recording) {
     JournalFields fields("_1 ");
     fields << valuecount << type << materialid << propertyid << "_2 ";
-    writejournalline(kCode, fields.list(valuetext));
+    writejournalline(kCode, fields.list(floatlist(valuetext)));
   }
 }
 

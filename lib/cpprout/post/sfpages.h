@@ -76,9 +76,9 @@ class Window;
 std::unique_ptr<ScalarPage> makescalarpage(int32_t pageid);
 
 // --- Shared by the pages --------------------------------------------------------------------
-// A text as one journal word of the fields: a number list as JournalFields::list writes it,
-// any other text as its word with "$" escaped as well; an empty text writes nothing.
-JournalFields& pagetext(JournalFields& fields, const std::string& text, bool list);
+// A text (no list of numbers) as one journal word of the fields, with "$" escaped as well;
+// an empty text writes nothing.
+JournalFields& pagetext(JournalFields& fields, const std::string& text);
 // The length of the word pagetext writes for a text that is no list (with its blank).
 size_t pagetextsize(const std::string& text);
 // A word of a line's group as pagetext wrote it, back to its text, at most size - 1

@@ -419,10 +419,10 @@ void ScalarPageArray::fromsequences() {
 void ScalarPageArray::journalplot() const {
   JournalFields fields("$p _1 ");
   fields << source << kind << m << columns << rows << correct << "_2 ";
-  fields.list(colourtext) << "_3 ";
-  fields.list(indicestext) << "_4 ";
-  fields.list(zrangetext) << "_5 ";
-  writepageline(kPage, fields.list(blhtext));
+  fields.list(intlist(colourtext)) << "_3 ";
+  fields.list(intlist(indicestext)) << "_4 ";
+  fields.list(floatlist(zrangetext)) << "_5 ";
+  writepageline(kPage, fields.list(floatlist(blhtext)));
 }
 
 void ScalarPageArray::readfile() {
@@ -476,8 +476,8 @@ void ScalarPageArray::fromloadcases() {
   // The sets and entries chosen stand in the line, so that a replay takes the same data; a
   // refused range leaves no line.
   JournalFields fields("$l _1 ");
-  (fields << source << kind << m << "0 0 " << correct << "_2 ").list(loadidstext) << "_3 ";
-  writepageline(kPage, fields.list(nodestext));
+  (fields << source << kind << m << "0 0 " << correct << "_2 ").list(intlist(loadidstext)) << "_3 ";
+  writepageline(kPage, fields.list(intlist(nodestext)));
   int32_t deciding = -1;
   std::vector<int32_t> sets;
   for (int32_t k = 0; k < poststore.setcount(); ++k) {

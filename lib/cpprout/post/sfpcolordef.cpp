@@ -79,7 +79,7 @@ void ScalarPageColorDef::definecolours() {
     indicestext = std::to_string(v[0]) + " " + std::to_string(v[1]);
     setctltext(indicesedit, indicestext.c_str());
   }
-  writepageline(kPage, (JournalFields("$a _1 ") << mode << "_2 ").list(definitiontext));
+  writepageline(kPage, (JournalFields("$a _1 ") << mode << "_2 ").list(intlist(definitiontext)));
 }
 
 void ScalarPageColorDef::plotpalette() {
@@ -93,7 +93,7 @@ void ScalarPageColorDef::plotpalette() {
     c.colourbarheight = 30;
   }
   showpaletterange(v[0], v[1]);
-  writepageline(kPage, JournalFields("$f _1 ").list(indicestext));
+  writepageline(kPage, JournalFields("$f _1 ").list(intlist(indicestext)));
 }
 
 void ScalarPageColorDef::plot() {

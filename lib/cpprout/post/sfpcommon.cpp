@@ -46,15 +46,14 @@ std::unique_ptr<ScalarPage> makescalarpage(int32_t pageid) {
   }
 }
 
-JournalFields& pagetext(JournalFields& fields, const std::string& text, bool list) {
-  if (list) return fields.list(text);
+JournalFields& pagetext(JournalFields& fields, const std::string& text) {
   const std::string t = trimmed(text);
   return t.empty() ? fields : fields.word(t, "$");
 }
 
 size_t pagetextsize(const std::string& text) {
   JournalFields word;
-  return pagetext(word, text, false).size();
+  return pagetext(word, text).size();
 }
 
 std::string pagetextof(const std::string& word, size_t size) {

@@ -152,7 +152,7 @@ void ScalarPageLoadCase::selectcases(int32_t how) {
   readcontrols();
   if (how == 2 && !listcount(rangetext, kRangeField)) return;
   JournalFields fields("$s ");
-  (fields << how << "_1 " << loadid << factor << "_2 ").list(rangetext);
+  (fields << how << "_1 " << loadid << factor << "_2 ").list(intlist(rangetext));
   writepageline(kPage, fields, keyword());
   std::vector<float>& f = factors();
   const int32_t n = poststore.setcount();

@@ -118,9 +118,9 @@ void ScalarPagePalette::journal(char action) {
   JournalFields fields;
   fields.action(action) << "_1 " << c.colourbarhorizontal << c.colourbardigits << c.colourbarvalues << l.legendon
                         << l.legendfont << c.colourbaron << "_2 ";
-  fields.list(positiontext) << "_3 ";
-  fields.list(legendpostext) << "\n _4 ";
-  writepageline(kPage, pagetext(fields, l.legendtext, false));
+  fields.list(intlist(positiontext)) << "_3 ";
+  fields.list(intlist(legendpostext)) << "\n _4 ";
+  writepageline(kPage, pagetext(fields, l.legendtext));
 }
 
 void ScalarPagePalette::plotcolourbar() {

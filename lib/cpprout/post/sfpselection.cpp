@@ -182,7 +182,7 @@ void ScalarPageSelection::groupstructure() {
   keepstructureselection();
   showranges();
   markselectionchanged();
-  writepageline(kPage, JournalFields("$g _1 0 _2 ").list(structgrouptext));
+  writepageline(kPage, JournalFields("$g _1 0 _2 ").list(intlist(structgrouptext)));
 }
 
 void ScalarPageSelection::showstructure() {
@@ -253,7 +253,7 @@ void ScalarPageSelection::groupscalar() {
   beginscalarstep();
   setctlint(scalarcount, selectgroups(2, scalargrouptext.c_str()));
   JournalFields fields("$G _1 0 _2 ");
-  endscalarstep(&fields.list(scalargrouptext));
+  endscalarstep(&fields.list(intlist(scalargrouptext)));
 }
 
 void ScalarPageSelection::showscalar() {

@@ -144,9 +144,9 @@ void ScalarPageValues::apply() {
   const bool equal = mode == 1;
   JournalFields fields("$s _1 ");
   fields << firstcolour << belowcolour << novaluecolour << abovecolour << "_2 ";
-  fields.list(equal ? equaltext : "") << "_3 ";
-  fields.list(equal ? "" : discretetext) << "_4 ";
-  fields.list(equal ? "" : colourtext) << "_5 " << mode << zerocolour;
+  fields.list(floatlist(equal ? equaltext : "")) << "_3 ";
+  fields.list(floatlist(equal ? "" : discretetext)) << "_4 ";
+  fields.list(intlist(equal ? "" : colourtext)) << "_5 " << mode << zerocolour;
   writepageline(kPage, fields);
 }
 

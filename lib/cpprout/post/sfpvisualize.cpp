@@ -169,10 +169,10 @@ JournalFields ScalarPageVisualize::linefields() const {
   JournalFields fields("_1 ");
   fields << kind << noisolines << digits << font << deformed << colourindex << colouron << "_2 " << plotparams.edgeangle
          << factor << "_3 ";
-  fields.list(sectiontext) << "_4 ";
-  fields.list(columntext) << "_5 ";
-  fields.list(planetext) << "_6 ";
-  fields.list(beamtext) << "_7 " << intpoints << nomeanvalue << scalarstate.isolinewidth;
+  fields.list(floatlist(sectiontext)) << "_4 ";
+  fields.list(floatlist(columntext)) << "_5 ";
+  fields.list(floatlist(planetext)) << "_6 ";
+  fields.list(floatlist(beamtext)) << "_7 " << intpoints << nomeanvalue << scalarstate.isolinewidth;
   return fields;
 }
 

@@ -222,8 +222,8 @@ void VectorPagePlot::plot() {
   JournalFields fields("_1 ");
   fields << mode << markon << markcolour << annotate << digits << superimpose << sharpedges << font << elemlayers
          << "_2 " << marklength << multiplier << lowerlimit << "_3 ";
-  fields.list(colourtext) << "_4 ";
-  writevectorline(371, fields.list(rangetext));
+  fields.list(intlist(colourtext)) << "_4 ";
+  writevectorline(371, fields.list(floatlist(rangetext)));
 }
 
 void VectorPagePlot::erase() { deletepostlists(); }
@@ -341,8 +341,8 @@ void VectorPageDeformation::plot() {
   JournalFields fields("_1 ");
   fields << plotparams.style << plotparams.colormode << plotparams.colorindex << superimpose << plotparams.edgeangle
          << multiplier << "_2 ";
-  fields.list(colourtext) << "_3 ";
-  writevectorline(372, fields.list(linetext));
+  fields.list(intlist(colourtext)) << "_3 ";
+  writevectorline(372, fields.list(intlist(linetext)));
 }
 
 void VectorPageDeformation::erase() { deletepostlists(); }
@@ -438,7 +438,7 @@ void VectorPageVibration::journal(char action) {
   JournalFields fields;
   fields.action(action) << "_1 " << mode << plotparams.style << images << cycles << delay << amplitude
                         << plotparams.edgeangle << "_2 ";
-  writevectorline(373, fields.list(casestext));
+  writevectorline(373, fields.list(intlist(casestext)));
 }
 
 void VectorPageVibration::createimages() {

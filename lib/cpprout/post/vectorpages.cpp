@@ -203,7 +203,7 @@ void VectorPageSelection::structgroups() {
   setctlint(structcounttext, selectgroups(currentstructtype, structgrouptext.c_str()));
   savevisibility();
   // The list as one word, so that a replay selects the same groups.
-  journal(JournalFields("$g _1 1 _2 ").list(structgrouptext));
+  journal(JournalFields("$g _1 1 _2 ").list(intlist(structgrouptext)));
   endstructaction();
 }
 
@@ -261,7 +261,7 @@ void VectorPageSelection::vectorset(int32_t n) {
 void VectorPageSelection::vectorgroups() {
   if (runmode == 0 && !playing()) vectorgrouptext = getctlnumbers(vectorgroupedit, 40);
   vectoraction([this] { return selectgroups(currentstructtype, vectorgrouptext.c_str()); });
-  journal(JournalFields("$G _1 1 _2 ").list(vectorgrouptext));
+  journal(JournalFields("$G _1 1 _2 ").list(intlist(vectorgrouptext)));
 }
 
 void VectorPageSelection::vectorpick() {
@@ -437,7 +437,7 @@ void VectorPageLoadCase::newcombination() {
 void VectorPageLoadCase::select(int32_t type) {
   readcontrols();
   if (type == 2 && !listcount(rangetextvalue, kRangeField)) return;
-  writevectorline(375, (JournalFields("$s ") << type << "_1 " << loadid << factor << "_2 ").list(rangetextvalue));
+  writevectorline(375, (JournalFields("$s ") << type << "_1 " << loadid << factor << "_2 ").list(intlist(rangetextvalue)));
   VectorFieldState& v = vectorstate;
   const int32_t sets = poststore.setcount();
   if (static_cast<int32_t>(v.vectorfactors.size()) < sets) {
@@ -607,7 +607,7 @@ void VectorPageText::journal() {
   const LoadCaseLegend& l = loadcaselegend;
   // The legend continues on a second line that begins with a blank; its text is one word.
   JournalFields fields("$t _1 ");
-  (fields << l.legendon << l.legendfont << "_2 ").list(positiontext) << "\n _4 ";
+  (fields << l.legendon << l.legendfont << "_2 ").list(intlist(positiontext)) << "\n _4 ";
   writevectorline(376, fields.word(l.legendtext));
 }
 

@@ -243,7 +243,7 @@ void CmdCheckfe::execute() {
     JournalFields fields("_1 ");
     fields << kind << target << plot << correct;
     if (check.answers != 0) fields << check.answers;
-    writejournalline(kCheckfeCode, (fields << "_2 ").list(values));
+    writejournalline(kCheckfeCode, (fields << "_2 ").list(floatlist(values)));
   }
   refreshcount();
 }

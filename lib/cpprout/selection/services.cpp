@@ -81,7 +81,7 @@ int32_t selectbylist(int32_t type, const char* text, int32_t word, char letter) 
     fields.action(letter);
     std::string list;
     for (int32_t k = 0; k < n; ++k) list += std::to_string(values[k]) + " ";
-    writejournalline(kElementCode, fields.list(list));
+    writejournalline(kElementCode, fields.list(intlist(list)));
   }
   return countselected(s);
 }

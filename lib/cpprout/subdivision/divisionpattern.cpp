@@ -144,13 +144,13 @@ void DivisionPagePattern::apply() {
       }
       r[kRecPattern] = newid * 100;
     }
-  } else {
-    applypattern(n, g, pattern);
+  } else if (applypattern(n, g, pattern) < 0) {
+    return;  // refused as a whole: nothing changed, no line
   }
   if (journalstate == JournalState::recording) {
     JournalFields fields("322 $m _1 ");
-    (fields << pattern << reserved << "_2 ").list(counts) << "_3 " << m << q << "_4 ";
-    writejournalline(kDivisionCode, fields.list(ratios) << "_5 " << mode << "_6 " << oldid << newid);
+    (fields << pattern << reserved << "_2 ").list(intlist(counts)) << "_3 " << m << q << "_4 ";
+    writejournalline(kDivisionCode, fields.list(floatlist(ratios)) << "_5 " << mode << "_6 " << oldid << newid);
   }
   if (replaystate == 0) clearmacroselection(elemcount);
 }

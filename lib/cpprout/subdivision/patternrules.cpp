@@ -241,18 +241,26 @@ int32_t writepatternrecords(StructureContainer& s, const int32_t* counts, const 
                             int32_t p) {
   if (s.subdivrecords.empty()) return 0;
   if (p > 150 && p % 100 / 10 == 6) p -= 10;
-  int32_t written = 0;
+  // Every record is settled first: counts that do not fit the pattern, or more intermediate
+  // nodes than an edge takes, refuse the whole operation before any record changes.
+  struct Settled {
+    int32_t element;
+    int32_t n[kPackedEdgeCounts];
+    float g[5];
+  };
+  std::vector<Settled> settled;
   for (int32_t i = 1; i <= s.elemcount; ++i) {
     if (s.elemselect.empty() || s.elemselect[static_cast<size_t>(i)] <= 0) continue;
     const int32_t* row = s.row(i);
     const int32_t id = row[0], type = row[1];
     if (type == 400 && p != 150) continue;
     if (checkpatterncode(id, type, p) != 0) continue;
-    int32_t n[kPackedEdgeCounts];
+    Settled e{i, {}, {}};
+    int32_t* n = e.n;
+    float* g = e.g;
     std::copy(counts, counts + kPackedEdgeCounts, n);
-    float g[5];
     std::copy(ratios, ratios + 5, g);
-    if (type < 100 && patterncounts(p, n, g) != 0) break;
+    if (type < 100 && patterncounts(p, n, g) != 0) return -1;
     if (p % 100 == 52) {
       int32_t out[10];
       if (polygonpatterncounts(row, s.rowwidth, p, counts, out) != 0) {
@@ -265,8 +273,17 @@ int32_t writepatternrecords(StructureContainer& s, const int32_t* counts, const 
     const int32_t limit = type == 400 ? kPackedCountLimit : kMaxEdgeCount;
     if (*std::max_element(n, n + used) > limit) {
       refusetoomanynodes(limit);
-      break;
+      return -1;
     }
+    settled.push_back(e);
+  }
+  int32_t written = 0;
+  for (const Settled& e : settled) {
+    const int32_t i = e.element;
+    const int32_t* row = s.row(i);
+    const int32_t id = row[0], type = row[1];
+    const int32_t* n = e.n;
+    const float* g = e.g;
     int32_t* rec = s.subdivrecord(i);
     std::fill(rec, rec + 11, 0);
     rec[kRecId] = id;
@@ -292,6 +309,7 @@ int32_t applypattern(const int32_t* counts, const float* ratios, int32_t target)
   allocsubdivrecords();
   StructureContainer& s = macrostruct;
   const int32_t written = writepatternrecords(s, counts, ratios, target);
+  if (written < 0) return written;
   int32_t selected = 0;
   for (int32_t i = 1; i <= s.elemcount; ++i)
     if (!s.elemselect.empty() && s.elemselect[static_cast<size_t>(i)] > 0) ++selected;

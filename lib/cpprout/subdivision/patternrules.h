@@ -23,10 +23,12 @@ int32_t polygonpatterncounts(const int32_t* row, int32_t rowwidth, int32_t targe
                              const int32_t* in, int32_t* out);
 // Writes the target and counts (40) with ratios (5) into the records of the selected
 // elements of s. Refused codes skip the element; counts that do not fit the pattern or
-// more intermediate nodes than an edge takes stop the operation. Every record written
-// clears the subdivision-saved word. Result: the number of records written.
+// more intermediate nodes than an edge takes refuse the operation before any record is
+// written (result -1). Every record written clears the subdivision-saved word. Result: the
+// number of records written.
 int32_t writepatternrecords(StructureContainer& s, const int32_t* counts, const float* ratios,
                             int32_t target);
 // writepatternrecords on the macro structure after allocsubdivrecords; then, with fewer
-// than 30 selected elements, the subdivision preview. Result as writepatternrecords.
+// than 30 selected elements, the subdivision preview (none after a refusal). Result as
+// writepatternrecords.
 int32_t applypattern(const int32_t* counts, const float* ratios, int32_t target);
