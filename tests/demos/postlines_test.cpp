@@ -220,17 +220,21 @@ TEST_F(PostLines, ScalarSheetLinesTakeTheirCounts) {
         {limits, 4, "Color indices", kIndividualLimits},
         {palette, 2, "Position x,y,h", 3},
         {palette, 3, "Position (x,y in %)", 2},
-        {"#scalarfield 368 $f _1 100,50 ", 1, "Indices ixc1, m", 2},
         {array, 4, "ZMin ZMax", 2},
         {array, 5, "B L H", 3},
         {"#scalarfield 369 $l _1 3 0 0 0 0 0 _2 1,2 _3 1,2 ", 2, "Load case IDs", 2}},
        {visualize, values, limits, palette, "#scalarfield 362 $s 1 _1 0 2 _2  ", "#scalarfield 361 $p _1 0 ",
         "#scalarfield 366 $s _1 1 2 _2 1 5 ", "#scalarfield 368 $a _1 4 _2 100,50 ", "#scalarfield 368 $f _1 100,50 ",
         "#scalarfield 367 $e _1 0 0 "});
-  // The counts an action's other values give: the colours of a definition by its mode, the
-  // range of "Range" (fewer numbers do nothing, as they always did).
-  refused("#scalarfield 368 $a _1 4 _2 100,50,7 ", "Postprocessing colors: ixc1, m takes at most 2 numbers");
-  refused("#scalarfield 368 $a _1 1 _2 100,1,2,3,4 ", "Index: ixc, r, g, b takes at most 4 numbers");
+  // The counts an action's other values give: the colours of a definition by its mode (more
+  // or fewer refused, as the palette dialog's formulas are), the range of "Range" (fewer
+  // numbers do nothing, as they always did).
+  refused("#scalarfield 368 $a _1 4 _2 100,50,7 ", "Postprocessing colors: ixc1, m takes 2 numbers");
+  refused("#scalarfield 368 $a _1 1 _2 100,1,2,3,4 ", "Index: ixc, r, g, b takes 4 numbers");
+  refused("#scalarfield 368 $a _1 1 _2 100,1,2 ", "Index: ixc, r, g, b takes 4 numbers, but \"100,1,2\" holds 3");
+  refused("#scalarfield 368 $a _1 2 _2 100 ", "Grey scale: ixc1, m, bmin, bmax takes 2 to 4 numbers");
+  refused("#scalarfield 368 $f _1 100,50,7 ", "Indices ixc1, m takes 2 numbers, but \"100,50,7\" holds 3");
+  refused("#scalarfield 368 $f _1 100 ", "Indices ixc1, m takes 2 numbers, but \"100\" holds 1");
   refused("#scalarfield 362 $s 2 _1 0 2 _2 1,2,3 ", "Load case range takes at most 2 numbers");
   // The positions of picked sequences: never left out; m times columns no line can hold.
   refused("#scalarfield 369 $n _1 1 0 2 3 2 0 ", "group _8 (node positions) is missing");
@@ -294,8 +298,8 @@ TEST_F(PostLines, TypedListsTakeTheirCounts) {
       {scalar, 0, {{1544, ""}, {1485, "2 0.5 1 1 1"}}, {1140}, "Columns takes at most 4 numbers"},
       {scalar, 0, {{1485, ""}, {1351, "1 0 0 1 4 4"}}, {1140}, "Beams takes at most 5 numbers"},
       {scalar, 1, {{1512, "0 10 5 5"}}, {1503, 1140}, "Equal values takes at most 3 numbers"},
-      {scalar, 3, {{1249, "100 50 7"}}, {1466, 1518}, "Postprocessing colors: ixc1, m takes at most 2 numbers"},
-      {scalar, 3, {{1517, "100 50 7"}}, {1017}, "Indices ixc1, m takes at most 2 numbers"},
+      {scalar, 3, {{1249, "100 50 7"}}, {1466, 1518}, "Postprocessing colors: ixc1, m takes 2 numbers"},
+      {scalar, 3, {{1517, "100 50 7"}}, {1017}, "Indices ixc1, m takes 2 numbers"},
       {scalar, 5, {{1522, "2 10 50 7"}}, {1794}, "Position x,y,h takes at most 3 numbers"},
       {scalar, 5, {{1522, "2 10 50"}, {1552, "20 5 7"}}, {1794}, "Position (x,y in %) takes at most 2 numbers"},
       {scalar, 6, {{1546, "1 2 3"}}, {1288}, "Load case range takes at most 2 numbers"},

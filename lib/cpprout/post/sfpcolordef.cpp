@@ -23,17 +23,17 @@ constexpr int32_t kPage = 368;
 constexpr int32_t kModes = 5;
 constexpr size_t kIndicesSize = 15;
 constexpr size_t kDefinitionSize = 50;
-// The numbers each mode needs: index + r g b; first, count (+ from, to); first, count,
-// hue, saturation, lightness end, start; first, count; first, count (+ two colours).
-constexpr int32_t kNeeded[kModes] = {4, 2, 6, 2, 2};
-// The most numbers each mode takes (fewer than it needs do nothing), and the palette
-// entries to plot: typed or replayed, one more is refused.
-constexpr ListCount kDefinitionFields[kModes] = {{"Index: ixc, r, g, b", 0, 4},
-                                                 {"Grey scale: ixc1, m, bmin, bmax", 0, 4},
-                                                 {"Linear distribution : ixc1, m, phi, r, bmin, bmax", 0, 6},
-                                                 {"Postprocessing colors: ixc1, m", 0, 2},
-                                                 {"Index range ixc1, m, r1, g1, b1, r2, g2, b2", 0, 8}};
-constexpr ListCount kIndicesField{"Indices ixc1, m", 0, 2};
+// The numbers each mode takes, as the palette dialog's formulas take them: an index and
+// r g b; first, count (and from, to: missing ones 0); first, count, hue, saturation,
+// lightness end and start; first, count; first, count (and two colours: missing ones 0).
+// And the palette entries to plot, first and count. Typed or replayed, fewer or more are
+// refused, naming the choice and both counts.
+constexpr ListCount kDefinitionFields[kModes] = {{"Index: ixc, r, g, b", 4, 4},
+                                                 {"Grey scale: ixc1, m, bmin, bmax", 2, 4},
+                                                 {"Linear distribution : ixc1, m, phi, r, bmin, bmax", 6, 6},
+                                                 {"Postprocessing colors: ixc1, m", 2, 2},
+                                                 {"Index range ixc1, m, r1, g1, b1, r2, g2, b2", 2, 8}};
+constexpr ListCount kIndicesField{"Indices ixc1, m", 2, 2};
 
 }  // namespace
 
@@ -66,8 +66,7 @@ void ScalarPageColorDef::definecolours() {
   readcontrols();
   if (mode < 1 || mode > kModes || !listcount(definitiontext, kDefinitionFields[mode - 1])) return;
   int32_t v[8] = {};
-  const int32_t n = parseints(definitiontext.c_str(), v, 8);
-  if (n < 2 || n < kNeeded[mode - 1]) return;
+  parseints(definitiontext.c_str(), v, 8);
   switch (mode) {
     case 1: paletteentry(v); break;
     case 2: palettegrey(v); break;
@@ -85,7 +84,8 @@ void ScalarPageColorDef::definecolours() {
 void ScalarPageColorDef::plotpalette() {
   readcontrols();
   int32_t v[2] = {};
-  if (!listcount(indicestext, kIndicesField) || parseints(indicestext.c_str(), v, 2) < 2) return;
+  if (!listcount(indicestext, kIndicesField)) return;
+  parseints(indicestext.c_str(), v, 2);
   ColorBarSettings& c = colorbarsettings;
   if (c.colourbarheight == 0) {
     c.colourbarx = 3;
