@@ -277,6 +277,34 @@ def gate_findings(layers, present, undefined, weak, inlined):
     return bad
 
 
+# Texts into journal lines: an object that puts a text into a journal line (JournalFields'
+# word and wordpieces: names, typed words) formats no real into text, so that a real reaches
+# a line only as a number (JournalFields << value, a list of numbers) and never as a text
+# formatted on the way: std::to_chars of a real (whatever its format or precision) and a
+# stream's insertion of a real (the general writers, which take a precision); the program's
+# own writers of reals shown in fields and listings stay for the display.
+JOURNAL_TEXT = re.compile(r"\bJournalFields::(?:word|wordpieces)\(")
+REAL_TO_TEXT = re.compile(
+    r"^std::to_chars\(char\*, char\*, (?:float|double|long double)\b"
+    r"|^std::.*::_M_insert<(?:double|long double)>\(|^std::.*ostream.*::operator<<\((?:float|double|long double)\)")
+
+
+def journaltext_findings(layers, present, undefined, weak):
+    """Objects that put texts into journal lines and format reals into text."""
+    bad = []
+    for e in present:
+        source = layers.rel(e.source)
+        if source.startswith("lib/cpprout/framework/"):
+            continue  # the journal itself: its words and its numbers
+        refs = undefined[e.obj] | weak[e.obj]
+        if not any(JOURNAL_TEXT.search(n) for n in refs):
+            continue
+        for name in sorted(n for n in refs if REAL_TO_TEXT.search(n)):
+            bad.append("%s: puts texts into journal lines and references %s (a real formatted into text): a real "
+                       "goes into a journal line as a number (JournalFields << value, list of numbers)" % (source, name))
+    return bad
+
+
 def wrapped_functions(source):
     """The GL and GLU functions that have their wrapper in lib/platform/glwrap.cpp (a line
     GLWRAP...(<result>, <name>, ...) each, as lib/platform/CMakeLists.txt reads them)."""
@@ -1683,6 +1711,7 @@ def check(source, build, ranks):
 
     # The symbol gates, and GL calls past the wrappers.
     bad += gate_findings(layers, present, undefined, weak, inlined)
+    bad += journaltext_findings(layers, present, undefined, weak)
     bad += unwrapped_findings(layers.source, [(rel(e.source), e.obj) for e in present], undefined)
 
     # Functions that ask in files with command code: command code, or no caller but command code.

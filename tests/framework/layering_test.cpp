@@ -616,6 +616,8 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
 TEST(SymbolGates, ReferencesPastTheGatesFailTheCheck) {
   const std::string reader = "lib/cpprout/model/reader.cpp", plot = "lib/cpprout/graphics/plotstruct.cpp";
   const std::string plothead = "#include \"cpprout/graphics/services.h\"\n\n#include <GL/gl.h>\n";
+  // The journal's text writer as a command sees it.
+  const std::string fields = "struct JournalFields { JournalFields& word(const std::string& text); };\n";
   const std::string conversion = "(number conversion), which only lib/cpprout/framework/numberscan.cpp may";
   const std::string point = "(point handed to GL), which only";
   // The complaints made of parts, kept while the cases are.
@@ -696,6 +698,20 @@ TEST(SymbolGates, ReferencesPastTheGatesFailTheCheck) {
       {"a GL function looked up by its name",
        {{plot, plothead + "#include <dlfcn.h>\nvoid plotstruct() { (void)dl" "sym(RTLD_DEFAULT, \"glVertex3fv\"); }\n"}},
        "(GL function looked up by name)", plot.c_str()},
+      // A real formatted into text where texts go into journal lines.
+      {"a real formatted by to_chars with a precision, put into a journal line as a word",
+       {{plot, "#include <charconv>\n#include <string>\n" + fields +
+               "void plotstruct(float x, JournalFields& f) {\n  char b[40];\n  const auto end = std::to_" "chars(b, b + 40, x, "
+               "std::chars_format::fixed, 2).ptr;\n  const std::string text(b, end);\n  f.word(text);\n}\n"}},
+       "puts texts into journal lines and references std::to_chars(char*, char*, float", plot.c_str()},
+      {"a real put through a stream with a precision, into a journal line as a word",
+       {{plot, "#include <iomanip>\n#include <sstream>\n#include <string>\n" + fields +
+               "void plotstruct(double x, JournalFields& f) {\n  std::ostringstream s;\n  s << std::set" "precision(3) << x;\n"
+               "  f.word(s.str());\n}\n"}},
+       "puts texts into journal lines and references", plot.c_str()},
+      {"a word of a name beside a real written elsewhere",
+       {{plot, "#include <string>\n" + fields + "void plotstruct(JournalFields& f) { f.word(std::string(\"m_elem\")); }\n"}},
+       nullptr, nullptr},
       {"a GL call without a wrapper",
        {{plot, plothead + "void plotstruct() { gl" "Scissor(0, 0, 1, 1); }\n"}},
        "calls glScissor, which has no wrapper in lib/platform/glwrap.cpp", plot.c_str()},
