@@ -11,9 +11,7 @@
 #include "cpprout/framework/commandids.h"
 #include "cpprout/framework/journal.h"
 #include "support/appfixture.h"
-#include "support/messagecapture.h"
-#include "support/modelsnapshot.h"
-#include "support/spoiledlines.h"
+#include "support/linejudge.h"
 
 namespace {
 
@@ -35,41 +33,27 @@ TEST_F(CommandsLines, AGroupOfAnotherCountIsRefusedAndChangesNothing) {
     int group;
     const char* takes;
     bool played;  // run as a line of a playing demo (else as the command line's demo)
+    const char* spoils = "mls";
   } cases[] = {
       {"#changestruct _1 1", 1, "1", true},
       {"#changestruct _1 2 _2 1", 2, "1", true},
-      {"#demo ./inner.dem", 0, "1", false},
+      // The file name stands before the first group: a second word is a value more of it.
+      {"#demo ./inner.dem", 0, "1", false, "ms"},
   };
   for (const Case& c : cases) {
-    std::vector<SpoiledLine> lines = spoiledlines(c.line, c.group, c.takes);
-    if (c.group == 0) {
-      // The file name stands before the first group: a second word is a value more of it.
-      lines.push_back({"a value more before the groups", std::string(c.line) + " ./other.dem \n",
-                       "the words before the first group", "holds 2 values, but takes 1"});
-    }
-    lines.insert(lines.begin(), {"the sound line", std::string(c.line) + " \n", "", ""});
-    for (const SpoiledLine& l : lines) {
-      SCOPED_TRACE(l.what + ": " + l.line);
-      start();
-      const ModelSnapshot before;
-      MessageCapture capture;
-      if (c.played) {
-        play(writedemo("case.dem", "#demovers 60\n" + l.line));
-      } else {
-        std::string line = l.line;
-        line.pop_back();
-        runcommand(kDemoCode, 1, line.c_str());
-      }
-      if (l.said.empty()) {
-        EXPECT_EQ(runfailures(), 0) << capture.text();
-        EXPECT_NE(before.differences(false), "");
-      } else {
-        EXPECT_EQ(runfailures(), 1) << capture.text();
-        EXPECT_TRUE(saysboth(capture.lines(), l.group, l.said)) << capture.text();
-        EXPECT_EQ(before.differences(false), "");
-      }
-      clearrunfailures();
-    }
+    const LineJudge judge{.replay =
+                              [this, &c](const std::string& lines) {
+                                if (c.played) play(writedemo("case.dem", "#demovers 60\n" + lines));
+                                else runcommand(kDemoCode, 1, lines.substr(0, lines.size() - 1).c_str());
+                              },
+                          .unchanged = watchingmodel(false),
+                          .prepare =
+                              [this] {
+                                clearrunfailures();
+                                start();
+                              }};
+    judge.sound(c.line);
+    for (const SpoiledLine& l : spoiledlines({c.line, c.group, c.takes, std::nullopt, c.spoils})) judge(l);
   }
 }
 

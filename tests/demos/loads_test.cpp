@@ -32,6 +32,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/files.h"
+#include "support/linejudge.h"
 #include "support/messagecapture.h"
 #include "support/modelsnapshot.h"
 #include "support/spoiledlines.h"
@@ -231,7 +232,6 @@ TEST_F(LoadsDemo, BadReplayedLinesChangeNothing) {
             "#kwahldlg $a \n#nodeloads $s _1 2 1 0 0 0 0 0 _2 3 1.0 _3 1 _4 1.0 \n"
             "#defmaterial $s _1 1 7 _2 1,2,3 \n#ewahldlg $a \n#properties _1 1 10 7 1 _2 2 \n");
   ASSERT_EQ(nodeloadtab.count, 1);
-  const LoadSnapshot before;
   struct Case {
     const char* name;
     const char* lines;
@@ -268,14 +268,9 @@ TEST_F(LoadsDemo, BadReplayedLinesChangeNothing) {
       {"node type longer than its field", "#kwahldlg $a \n#restrictions $s _1 6 2 1 0 0 0 0 0 0 1.0 _2 GG%26GGG _3 1 \n",
        "a text is longer than its field allows"},
   };
-  for (const Case& c : cases) {
-    clearrunfailures();
-    MessageCapture capture;
-    playlines("bad.dem", c.lines);
-    EXPECT_EQ(runfailures(), 1) << c.name << "\n" << capture.text();
-    EXPECT_GE(capture.count(c.message), 1) << c.name << "\n" << capture.text();
-    EXPECT_TRUE(before.equalsnow()) << c.name;
-  }
+  const LineJudge judge{.replay = [this](const std::string& lines) { playlines("bad.dem", lines); },
+                        .unchanged = watchingloads()};
+  for (const Case& c : cases) judge.refused(c.lines, {c.message}, c.name);
   // A digits text that is no width.precision never reaches a format: 6.2 is listed.
   clearrunfailures();
   MessageCapture capture;
@@ -571,34 +566,20 @@ TEST_F(LoadsDemo, AGroupOfAnotherCountIsRefusedAndChangesNothing) {
       {"#restrictions $d _1 6 2 1 0 0 0 0 0", 1, "8", "l"},
       {"#plotloads _1 0 0 2 0 1 0 0 _2 1", 1, "5 or 7", "mls", false},
   };
+  const LineJudge judge{
+      .replay = [this](const std::string& lines) { play(writedemo("case.dem", "#demovers 60\n" + lines)); },
+      .unchanged = watchingmodel(),
+      .changed = watchingloads(),
+      .prepare =
+          [this, &stored] {
+            resetloadstate();
+            clearrunfailures();
+            playlines("stored.dem", stored);
+            ASSERT_EQ(runfailures(), 0);
+          }};
   for (const Case& c : cases) {
-    std::vector<SpoiledLine> lines = spoiledlines(c.line, c.group, c.takes);
-    const std::string spoils = c.spoils;
-    std::erase_if(lines, [&spoils](const SpoiledLine& l) {
-      return spoils.find(l.what.starts_with("a value more") ? 'm' : l.what.starts_with("a value less") ? 'l' : 's') ==
-             std::string::npos;
-    });
-    lines.insert(lines.begin(), {"the sound line", std::string(c.line) + " \n", "", ""});
-    for (const SpoiledLine& l : lines) {
-      SCOPED_TRACE(l.what + ": " + l.line);
-      resetloadstate();
-      playlines("stored.dem", stored);
-      ASSERT_EQ(runfailures(), 0);
-      const ModelSnapshot before;
-      MessageCapture capture;
-      play(writedemo("case.dem", "#demovers 60\n" + l.line));
-      if (l.said.empty()) {
-        EXPECT_EQ(runfailures(), 0) << capture.text();
-        if (c.changes) {
-          EXPECT_FALSE(before.loads.equalsnow());
-        }
-      } else {
-        EXPECT_EQ(runfailures(), 1) << capture.text();
-        EXPECT_TRUE(saysboth(capture.lines(), l.group, l.said)) << capture.text();
-        EXPECT_EQ(before.differences(), "");
-      }
-      clearrunfailures();
-    }
+    judge.sound(c.line, c.changes);
+    for (const SpoiledLine& l : spoiledlines({c.line, c.group, c.takes, std::nullopt, c.spoils})) judge(l);
   }
 }
 
@@ -624,18 +605,15 @@ TEST_F(LoadsDemo, AListOfAnotherCountIsRefusedTypedOrReplayed) {
       {"#flast $p _1 1 _2 2 1 0 0 0 _7 2 3", "group _7 holds 2 values", "but takes 1"},
       {"#plotloads _1 0 0 2 0 1 0 0 _2 1,2,3", "Index takes at most 2 numbers", "holds 3"},
   };
-  for (const Case& c : replayed) {
-    SCOPED_TRACE(c.line);
-    resetloadstate();
-    playlines("pre.dem", "");
-    const ModelSnapshot before;
-    MessageCapture capture;
-    clearrunfailures();
-    play(writedemo("case.dem", "#demovers 60\n" + c.line + " \n"));
-    EXPECT_EQ(runfailures(), 1) << capture.text();
-    EXPECT_TRUE(saysboth(capture.lines(), c.said, c.holds)) << capture.text();
-    EXPECT_EQ(before.differences(false), "");
-  }
+  const LineJudge judge{
+      .replay = [this](const std::string& lines) { play(writedemo("case.dem", "#demovers 60\n" + lines)); },
+      .unchanged = watchingmodel(false),
+      .prepare =
+          [this] {
+            resetloadstate();
+            playlines("pre.dem", "");
+          }};
+  for (const Case& c : replayed) judge.refused(c.line, {c.said, c.holds});
   // Typed: the dialog's action refuses the field with the same message and writes no line.
   const struct Typed {
     const char* name;

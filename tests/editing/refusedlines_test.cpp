@@ -25,6 +25,7 @@
 #include "cpprout/editing/loadsave.h"
 #include "editing/editfixture.h"
 #include "support/demohelpers.h"
+#include "support/linejudge.h"
 #include "support/messagecapture.h"
 #include "support/modelsnapshot.h"
 #include "support/spoiledlines.h"
@@ -179,19 +180,20 @@ TEST_F(RefusedLines, AGroupOfAnotherCountIsRefusedAndChangesNothing) {
     const char* line;
     int group;
     const char* takes;
-    bool changes = true;  // the sound line changes the model
-    bool less = true;     // a value less is refused (a file name may be left out)
+    // A value more (m), one less (l; a file name may be left out), a stray group (s).
+    const char* spoils = "mls";
+    bool changes = true;   // the sound line changes the model
     bool selects = false;  // the command's start selects every node, whatever the line holds
   } cases[] = {
-      {"#comprim $k _1 0.01", 1, "1", false},
+      {"#comprim $k _1 0.01", 1, "1", "mls", false},
       {"#defbeam $s _1 1 3 3 _2 0 0 0 _3 0,0,1 _4 _5", 1, "3"},
       {"#defbeam $s _1 1 3 3 _2 0 0 0 _3 0,0,1 _4 _5", 2, "3"},
-      {"#defbeam $p _1 1 0", 1, "2", false},
+      {"#defbeam $p _1 1 0", 1, "2", "mls", false},
       {"#defcoor _1 6 1 0 0 _2 0,0,0 _3 1,0,0 _4 0,1,0 _5 _6 6", 1, "4"},
-      {"#defcoor $d _6 5", 0, ""},
-      {"#defcoor \xa7p _6 5", 0, "", false},
-      {"#defelem _1 10 40 1 1 _2 1,2,5,4", 1, "4", true, true, true},
-      {"#defelem $u _1 4", 1, "1", true, true, true},
+      {"#defcoor $d _6 5", 0, "", "s"},
+      {"#defcoor \xa7p _6 5", 0, "", "s", false},
+      {"#defelem _1 10 40 1 1 _2 1,2,5,4", 1, "4", "mls", true, true},
+      {"#defelem $u _1 4", 1, "1", "mls", true, true},
       {"#deleteelem _1 0 0", 1, "2"},
       {"#macro2fe _1 0", 1, "1"},
       {"#mirroing _1 1 0 0 0 _2 0 0 0 _3", 1, "4"},
@@ -202,42 +204,32 @@ TEST_F(RefusedLines, AGroupOfAnotherCountIsRefusedAndChangesNothing) {
       {"#smooth _1 3 0 0 _2 5 _3 1 _4 1 1", 4, "2"},
       {"#sort _1 2 1 0 100 _2 yx _3 0", 1, "4"},
       // The key: a group left empty is the empty key, as "_" is.
-      {"#sort _1 2 1 0 100 _2 yx _3 0", 2, "1", true, false},
+      {"#sort _1 2 1 0 100 _2 yx _3 0", 2, "1", "ms"},
       {"#typ2typ _1 42 40", 1, "2"},
-      {"#savestruct _1 2 _2 1 _3 ./out", 2, "1", false},
-      {"#savestruct _1 2 _2 1 _3 ./out", 3, "1", false, false},
+      {"#savestruct _1 2 _2 1 _3 ./out", 2, "1", "mls", false},
+      {"#savestruct _1 2 _2 1 _3 ./out", 3, "1", "ms", false},
       {"#loadstruct _1 2 _2 0 1 _3 ./start", 2, "2"},
       {"#loadstruct _1 2 _2 0 1 _3 ./start _4 1 7", 4, "2"},
-      {"#saveall _1 ./out _2 2", 1, "1", false, false},
+      {"#saveall _1 ./out _2 2", 1, "1", "ms", false},
   };
   for (const Case& c : cases) {
-    std::vector<SpoiledLine> lines = spoiledlines(c.line, c.group, c.takes);
-    if (!c.less) std::erase_if(lines, [](const SpoiledLine& l) { return l.what.starts_with("a value less"); });
-    lines.insert(lines.begin(), {"the sound line", std::string(c.line) + " \n", "", ""});
-    for (const SpoiledLine& l : lines) {
-      SCOPED_TRACE(l.what + ": " + l.line);
-      // The plate with its start file, a defined system 5 and a defined element 4 as the
-      // last one: what each line works on.
-      plate(2, 2);
-      save(2, "start");
-      std::filesystem::remove(path("out.fes"));
-      play(writedemo("prelude.dem", "#demovers 60\n#defcoor _1 5 1 0 0 _2 0,0,0 _3 1,0,0 _4 0,1,0 _5 _6 5 \n"));
-      const ModelSnapshot before;
-      const int32_t failures = runfailures();
-      MessageCapture capture;
-      play(writedemo("case.dem", "#demovers 60\n" + l.line));
-      if (l.said.empty()) {
-        EXPECT_EQ(runfailures(), failures) << capture.text();
-        if (c.changes) {
-          EXPECT_NE(before.differences(), "");
-        }
-        continue;
-      }
-      EXPECT_EQ(runfailures(), failures + 1) << capture.text();
-      EXPECT_TRUE(saysboth(capture.lines(), l.group, l.said)) << capture.text();
-      EXPECT_EQ(before.differences(!c.selects), "");
-      EXPECT_FALSE(std::filesystem::exists(path("out.fes")));
-    }
+    const LineJudge judge{
+        .replay = [this](const std::string& lines) { play(writedemo("case.dem", "#demovers 60\n" + lines)); },
+        .unchanged = watchingboth(watchingmodel(!c.selects),
+                                  watching([this] { return std::filesystem::exists(path("out.fes")); })),
+        .changed = watchingmodel(),
+        // The plate with its start file, a defined system 5 and a defined element 4 as the
+        // last one: what each line works on.
+        .prepare =
+            [this] {
+              plate(2, 2);
+              save(2, "start");
+              std::filesystem::remove(path("out.fes"));
+              play(writedemo("prelude.dem",
+                             "#demovers 60\n#defcoor _1 5 1 0 0 _2 0,0,0 _3 1,0,0 _4 0,1,0 _5 _6 5 \n"));
+            }};
+    judge.sound(c.line, c.changes);
+    for (const SpoiledLine& l : spoiledlines({c.line, c.group, c.takes, std::nullopt, c.spoils})) judge(l);
   }
 }
 
@@ -265,18 +257,15 @@ TEST_F(RefusedLines, AListOfAnotherCountIsRefusedAndChangesNothing) {
       {"#smooth _1 3 0 0 _2 5 _3 1 _4 -1", "-1 is none of the values its field takes"},
       {"#smooth _1 3 0 0 _2 5 _3 1 _4 50 1", "50 is none of the values its field takes"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    plate(2, 2);
-    play(writedemo("prelude.dem", "#demovers 60\n#defcoor _1 5 1 0 0 _2 0,0,0 _3 1,0,0 _4 0,1,0 _5 _6 5 \n"));
-    const ModelSnapshot before;
-    const int32_t failures = runfailures();
-    MessageCapture capture;
-    play(writedemo("case.dem", "#demovers 60\n#ewahldlg $a \n" + std::string(c.line) + " \n"));
-    EXPECT_EQ(runfailures(), failures + 1) << capture.text();
-    EXPECT_GE(capture.count(c.said), 1) << capture.text();
-    EXPECT_EQ(before.differences(false), "");
-  }
+  const LineJudge judge{
+      .replay = [this](const std::string& lines) { play(writedemo("case.dem", "#demovers 60\n" + lines)); },
+      .unchanged = watchingmodel(false),
+      .prepare =
+          [this] {
+            plate(2, 2);
+            play(writedemo("prelude.dem", "#demovers 60\n#defcoor _1 5 1 0 0 _2 0,0,0 _3 1,0,0 _4 0,1,0 _5 _6 5 \n"));
+          }};
+  for (const Case& c : cases) judge.refused("#ewahldlg $a \n" + std::string(c.line), {c.said});
 }
 
 // The same counts typed into the dialogs: refused with the same message, no line written,

@@ -15,8 +15,8 @@
 #include "cpprout/model/structure.h"
 #include "platform/helpviewer.h"
 #include "editing/editfixture.h"
+#include "support/linejudge.h"
 #include "support/pickhelpers.h"
-#include "support/spoiledlines.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -258,38 +258,21 @@ TEST_F(IntersectionCmd, RefusedLinesChangeNothing) {
        "longer than its field"},
       {"Undo without an application", "#intersection $u \n", "there is nothing to undo"},
   };
-  const Contents start = contents(festruct);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    messages.clear();
-    const int32_t failures = runfailures();
-    playlines("#kwahldlg $a \n" + c.line);
-    EXPECT_EQ(runfailures(), failures + 1);
-    EXPECT_GE(countmessages(c.message), 1);
-    EXPECT_EQ(countmessages("Number of calculated"), 0);
-    EXPECT_EQ(contents(festruct), start);
-  }
+  const LineJudge judge{.replay = [this](const std::string& lines) { playlines("#kwahldlg $a \n" + lines); },
+                        .unchanged = watching([] { return contents(festruct); })};
+  for (const Case& c : cases)
+    EXPECT_EQ(countlines(judge.refused(c.line, {c.message}, c.what), "Number of calculated"), 0) << c.what;
   // A sphere of radius 1 about node 105 moves the nodes onto it; the line with a value more
   // or less in "_1" or "_2", a group it does not carry, or a direction of four numbers is
   // refused naming the group (or the field) and both counts, and moves nothing.
   const std::string sphere = "#intersection _1 4 0 3 0 _2 1 0 _3 105 _4 _ _5 _ _6 _";
-  std::vector<SpoiledLine> spoiled = spoiledlines(sphere, 1, "4");
-  for (SpoiledLine& l : spoiledlines(sphere, 2, "2")) spoiled.push_back(std::move(l));
-  spoiled.push_back({"a direction of four numbers", "#intersection _1 1 1 3 0 _2 0 0 _3 0,0,1 _4 1,0,1 _5 0,1,1 _6 0,0,1,0 \n",
-                     "Direction vector takes at most 3 numbers", "holds 4"});
-  for (const SpoiledLine& l : spoiled) {
-    SCOPED_TRACE(l.what + ": " + l.line);
-    messages.clear();
-    const int32_t failures = runfailures();
-    playlines("#kwahldlg $a \n" + l.line);
-    EXPECT_EQ(runfailures(), failures + 1);
-    EXPECT_TRUE(saysboth(messages, l.group, l.said));
-    EXPECT_EQ(contents(festruct), start);
-  }
-  const int32_t failures = runfailures();
-  playlines("#kwahldlg $a \n" + sphere + " \n");
-  EXPECT_EQ(runfailures(), failures);
-  EXPECT_NE(contents(festruct), start);
+  std::vector<SpoiledLine> spoiled = spoiledlines({sphere, 1, "4"});
+  for (SpoiledLine& l : spoiledlines({sphere, 2, "2"})) spoiled.push_back(std::move(l));
+  spoiled.push_back({"a direction of four numbers",
+                     "#intersection _1 1 1 3 0 _2 0 0 _3 0,0,1 _4 1,0,1 _5 0,1,1 _6 0,0,1,0 \n",
+                     {"Direction vector takes at most 3 numbers", "holds 4"}});
+  for (const SpoiledLine& l : spoiled) judge(l);
+  judge.sound(sphere);
 }
 
 // A direction of four numbers typed for "2 Nodes" is refused naming the field and both
