@@ -35,6 +35,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
+#include "support/linejudge.h"
 #include "support/messagecapture.h"
 #include "support/pickhelpers.h"
 #include "support/testpaths.h"
@@ -546,16 +547,9 @@ TEST_F(DivisionDemo, RefusalsOfThePagesFailThePlayedRun) {
       {"#kwahldlg $w _1  \n#division 324 $a _1 3 0 1 \n", "too few nodes selected"},
   };
   replay("lmax.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 0.500000 \n");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.lines);
-    const std::vector<int32_t> before = records();
-    const int32_t failures = runfailures();
-    const int32_t shown = countmessages(c.message);
-    replay("refused.dem", c.lines);
-    EXPECT_EQ(countmessages(c.message), shown + 1);
-    EXPECT_EQ(runfailures(), failures + 1);
-    EXPECT_EQ(records(), before);
-  }
+  const LineJudge judge{.replay = [this](const std::string& lines) { replay("refused.dem", lines); },
+                        .unchanged = watching(records)};
+  for (const Case& c : cases) judge.refused(c.lines, {c.message});
 }
 
 // Every page's line with a value more or less in a group, or a group its action does not
@@ -630,23 +624,11 @@ TEST_F(DivisionDemo, LinesWithAValueMoreOrLessOrAStrayGroupAreRefused) {
       {"#division 327 _1 2 1 _2 ./x.mut ", nullptr},
       {"#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.0 ", nullptr},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    // Every case on all elements, so that a line taken would change their records.
-    replay("all.dem", "#ewahldlg $a \n");
-    const std::vector<int32_t> before = state();
-    const int32_t failures = runfailures();
-    MessageCapture capture;
-    replay("case.dem", std::string(c.line) + "\n");
-    if (c.said == nullptr) {
-      EXPECT_EQ(runfailures(), failures) << capture.text();
-      EXPECT_NE(state(), before);
-      continue;
-    }
-    EXPECT_EQ(runfailures(), failures + 1) << capture.text();
-    EXPECT_GE(capture.count(c.said), 1) << capture.text();
-    EXPECT_EQ(state(), before);
-  }
+  const LineJudge judge{.replay = [this](const std::string& lines) { replay("case.dem", lines); },
+                        .unchanged = watching(state),
+                        // Every case on all elements, so that a line taken would change their records.
+                        .prepare = [this] { replay("all.dem", "#ewahldlg $a \n"); }};
+  for (const auto& c : cases) judge(c.line, c.said);
 }
 
 // A mesh made on the desktop numbers its nodes by their coordinates; the recorded line says

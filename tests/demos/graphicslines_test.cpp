@@ -28,6 +28,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
+#include "support/linejudge.h"
 #include "support/messagecapture.h"
 #include "support/testpaths.h"
 
@@ -58,6 +59,8 @@ class GraphicsLines : public AppFixture {
     platform::clearqueueddialoganswers();
   }
   void replay(const std::string& name, const std::string& lines) { play(writedemo(name, "#demovers 60\n" + lines)); }
+  const LineJudge judge{.replay = [this](const std::string& lines) { replay("case.dem", lines); },
+                        .unchanged = watching([this] { return state(); })};
 
   // What the graphics commands keep, as one text to compare.
   std::string state() const {
@@ -157,21 +160,7 @@ TEST_F(GraphicsLines, ALineWithAValueMoreOrLessOrAStrayGroupIsRefusedAndChangesN
       {"#drehung $x 4 ", nullptr},
       {"#postscript _1 1 _2 1 0 1 _3 ./x.ps _4 0 0 0 0 2 0 0 0 ", nullptr},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    const std::string before = state();
-    const int32_t failures = runfailures();
-    MessageCapture capture;
-    replay("case.dem", std::string(c.line) + "\n");
-    if (c.said == nullptr) {
-      EXPECT_EQ(runfailures(), failures) << capture.text();
-      EXPECT_NE(state(), before);
-      continue;
-    }
-    EXPECT_EQ(runfailures(), failures + 1) << capture.text();
-    EXPECT_GE(capture.count(c.said), 1) << capture.text();
-    EXPECT_EQ(state(), before);
-  }
+  for (const auto& c : cases) judge(c.line, c.said);
 }
 
 // Typed, the fields of a fixed count refuse what their lines refuse: the light position, a

@@ -24,6 +24,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
+#include "support/linejudge.h"
 #include "support/messagecapture.h"
 #include "support/testpaths.h"
 
@@ -51,6 +52,8 @@ class SelectionLines : public AppFixture {
     platform::clearqueueddialoganswers();
   }
   void replay(const std::string& name, const std::string& lines) { play(writedemo(name, "#demovers 60\n" + lines)); }
+  const LineJudge judge{.replay = [this](const std::string& lines) { replay("case.dem", lines); },
+                        .unchanged = watching([this] { return state(); })};
 
   // What the selection commands keep, as one text to compare.
   std::string state() const {
@@ -124,21 +127,7 @@ TEST_F(SelectionLines, ALineWithAValueMoreOrLessOrAStrayGroupIsRefusedAndChanges
       {"#kwahldlg $w _1 1 - 3 ", nullptr},
       {"#information $g _1 1 ", nullptr},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    const std::string before = state();
-    const int32_t failures = runfailures();
-    MessageCapture capture;
-    replay("case.dem", std::string(c.line) + "\n");
-    if (c.said == nullptr) {
-      EXPECT_EQ(runfailures(), failures) << capture.text();
-      EXPECT_NE(state(), before);
-      continue;
-    }
-    EXPECT_EQ(runfailures(), failures + 1) << capture.text();
-    EXPECT_GE(capture.count(c.said), 1) << capture.text();
-    EXPECT_EQ(state(), before);
-  }
+  for (const auto& c : cases) judge(c.line, c.said);
 }
 
 // Typed, the group IDs take at most ten, and the check values what their check takes; too
