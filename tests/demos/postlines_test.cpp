@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
 #include "support/files.h"
+#include "support/linejudge.h"
 #include "support/messagecapture.h"
 #include "support/modelsnapshot.h"
 #include "support/testpaths.h"
@@ -35,68 +35,6 @@ namespace {
 
 const std::string kExamples = std::string(VORNIKA_SOURCE_DIR) + "/examples";
 
-std::vector<std::string> wordsof(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-bool tagword(const std::string& w) { return w.size() == 2 && w[0] == '_' && w[1] >= '0' && w[1] <= '9'; }
-
-// The line with its group n (0: the words behind the keyword before the first group) told
-// by change: "more" a value "7" behind the group's last word, "less" the last word dropped,
-// "list" the group's words one list of count numbers.
-std::string spoiled(const std::string& line, int n, const std::string& change, int count = 0) {
-  std::vector<std::string> words = wordsof(line);
-  size_t from = 1, to = words.size();  // the group's words
-  if (n > 0) {
-    from = to = 0;
-    for (size_t k = 1; k < words.size() && to == 0; ++k)
-      if (words[k] == "_" + std::to_string(n)) from = k + 1;
-      else if (from > 0 && tagword(words[k])) to = k;
-    if (to == 0) to = words.size();
-  } else {
-    for (size_t k = 1; k < words.size(); ++k)
-      if (tagword(words[k])) {
-        to = k;
-        break;
-      }
-  }
-  EXPECT_GT(from, 0u) << line << " has no group " << n;
-  const auto at = [&words](size_t k) { return words.begin() + static_cast<std::ptrdiff_t>(k); };
-  if (change == "more") {
-    words.insert(at(to), "7");
-  } else if (change == "less") {
-    EXPECT_GT(to, from) << line;
-    words.erase(at(to - 1));
-  } else {
-    std::string list = "1";
-    for (int k = 1; k < count; ++k) list += ",1";
-    words.erase(at(from), at(to));
-    words.insert(at(from), list);
-  }
-  std::string out;
-  for (const std::string& w : words) out += w + " ";
-  return out;
-}
-
-// What a refusal for a count says: "group _1 (field) holds 4 values, but takes 3".
-std::string countsaid(int n, const std::string& field, int held, const std::string& takes) {
-  const std::string group = n == 0 ? "the words before the first group" : "group _" + std::to_string(n);
-  return group + (field.empty() ? "" : " (" + field + ")") + " holds " + std::to_string(held) +
-         " values, but takes " + takes;
-}
-
-// A group of values: its count, and the counts the refusal says it takes ("3", "0 or 1").
-struct ValueGroup {
-  std::string line;
-  int n;
-  std::string field;
-  int count;
-  std::string takes;
-  bool fewer = true;  // one value less is refused too (not where the line may hold fewer)
-};
 // A list of a field of at most most numbers.
 struct ListGroup {
   std::string line;
@@ -137,53 +75,31 @@ class PostLines : public AppFixture {
     AppFixture::TearDown();
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
-  // Replays one line; the failures it noted.
-  int32_t replay(const std::string& line) {
-    clearrunfailures();
-    play(writedemo("line.dem", "#demovers 60\n" + line + "\n"));
-    return runfailures();
-  }
-  // The line is refused once, saying said, and changes nothing.
-  void refused(const std::string& line, const std::string& said) {
-    SCOPED_TRACE(line);
-    const ModelSnapshot model;
-    const Sheets sheets;
-    MessageCapture capture;
-    EXPECT_EQ(replay(line), 1) << capture.text();
-    EXPECT_EQ(capture.count(said), 1) << said << "\n" << capture.text();
-    EXPECT_EQ(model.differences(), "");
-    EXPECT_TRUE(sheets == Sheets());
-  }
+  // A replayed line refused changes nothing: not the model, not what the sheets set.
+  const LineJudge judge{
+      .replay = [this](const std::string& lines) { play(writedemo("line.dem", "#demovers 60\n" + lines)); },
+      .unchanged = watchingboth(watchingmodel(), watching([] { return Sheets(); }))};
   // Each group of values with a value more and a value less, each list with a number more,
   // each line with a group no action holds: refused; the lines as written are read.
-  void walk(const std::vector<ValueGroup>& groups, const std::vector<ListGroup>& lists,
+  void walk(const std::vector<LineGroup>& groups, const std::vector<ListGroup>& lists,
             const std::vector<std::string>& sound) {
-    for (const ValueGroup& g : groups) {
-      refused(spoiled(g.line, g.n, "more"), countsaid(g.n, g.field, g.count + 1, g.takes));
-      if (g.fewer) refused(spoiled(g.line, g.n, "less"), countsaid(g.n, g.field, g.count - 1, g.takes));
-      refused(g.line + " _9 1", "group _9 is no group of this line");
-    }
-    for (const ListGroup& l : lists)
-      refused(spoiled(l.line, l.n, "list", l.most + 1),
-              l.field + " takes at most " + std::to_string(l.most) + " numbers");
-    for (const std::string& line : sound) {
-      SCOPED_TRACE(line);
-      MessageCapture capture;
-      EXPECT_EQ(replay(line), 0) << capture.text();
-    }
+    for (const LineGroup& g : groups)
+      for (const SpoiledLine& l : spoiledlines(g)) judge(l);
+    for (const ListGroup& l : lists) judge(longlist(l.line, l.n, l.field, l.most));
+    for (const std::string& line : sound) judge.sound(line, false);
   }
 };
 
 TEST_F(PostLines, PostdataLinesTakeTheirCounts) {
-  walk({{"#postdata $l _1 0 _2 ./plate_temperature.txt ", 1, "load case ID", 1, "1"},
-        {"#postdata $l _1 0 _2 ./plate_temperature.txt ", 2, "a file name", 1, "1", false},
-        {"#postdata $b _2 ./plate.pos ", 2, "a file name", 1, "1", false},
-        {"#postdata $s _2 ./plate.pos ", 2, "a file name", 1, "1", false},
-        {"#postdata $v _1 3 0 0 ", 1, "source ID, new ID, component", 3, "3"}},
+  walk({{"#postdata $l _1 0 _2 ./plate_temperature.txt ", 1, "1", "load case ID"},
+        {"#postdata $l _1 0 _2 ./plate_temperature.txt ", 2, "1", "a file name", "ms"},
+        {"#postdata $b _2 ./plate.pos ", 2, "1", "a file name", "ms"},
+        {"#postdata $s _2 ./plate.pos ", 2, "1", "a file name", "ms"},
+        {"#postdata $v _1 3 0 0 ", 1, "3", "source ID, new ID, component"}},
        {}, {"#postdata $v _1 3 0 0 ", "#postdata $s _2 ./plate.pos ", "#postdata $l _1 0 _2 ./plate_temperature.txt "});
   // A group an action does not hold.
-  refused("#postdata $f _1 0 ", "group _1 is no group of this line");
-  refused("#postdata $b _1 0 _2 ./plate.pos ", "group _1 is no group of this line");
+  judge.refused("#postdata $f _1 0 ", {"group _1 is no group of this line"});
+  judge.refused("#postdata $b _1 0 _2 ./plate.pos ", {"group _1 is no group of this line"});
 }
 
 TEST_F(PostLines, ScalarSheetLinesTakeTheirCounts) {
@@ -193,24 +109,24 @@ TEST_F(PostLines, ScalarSheetLinesTakeTheirCounts) {
                              "1,1,1,1,1,1,1,1,1,1 _4 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1 _5 2 0 ";
   const std::string palette = "#scalarfield 363 $s _1 0 2 5 1 2 1 _2 2,10,50 _3 20,5 \n _4 Legend ";
   const std::string array = "#scalarfield 369 $p _1 0 1 0 0 0 0 _2  _3  _4 0,1 _5 1,1,0.7 ";
-  walk({{visualize, 1, "kind and options", 7, "7"},
-        {visualize, 2, "edge angle, factor", 2, "2"},
-        {visualize, 7, "int points, no mean value, width", 3, "3"},
-        {values, 1, "colours", 4, "4"},
-        {values, 5, "mode, zero colour", 2, "2"},
-        {"#scalarfield 362 $s 1 _1 0 2 _2  ", 0, "page, how", 2, "2"},
-        {"#scalarfield 362 $s 1 _1 0 2 _2  ", 1, "load ID, factor", 2, "2"},
-        {"#scalarfield 361 $p _1 0 ", 1, "flag", 1, "1"},
-        {"#scalarfield 366 $s _1 1 2 _2 1 5 ", 1, "mode, count", 2, "2"},
-        {"#scalarfield 366 $s _1 1 2 _2 1 5 ", 2, "indices", 2, "2"},
-        {palette, 1, "colour bar and legend", 6, "6"},
-        {palette, 4, "legend", 1, "0 or 1", false},
-        {"#scalarfield 368 $a _1 4 _2 100,50 ", 1, "mode", 1, "1"},
-        {"#scalarfield 367 $e _1 0 0 ", 1, "gather, spread", 2, "2"},
-        {array, 1, "source, kind, m, columns, rows, correct", 6, "6"},
-        {"#scalarfield 369 $e _7 0 1 3 ", 7, "source, corners", 3, "3"},
+  walk({{visualize, 1, "7", "kind and options"},
+        {visualize, 2, "2", "edge angle, factor"},
+        {visualize, 7, "3", "int points, no mean value, width"},
+        {values, 1, "4", "colours"},
+        {values, 5, "2", "mode, zero colour"},
+        {"#scalarfield 362 $s 1 _1 0 2 _2  ", 0, "2", "page, how"},
+        {"#scalarfield 362 $s 1 _1 0 2 _2  ", 1, "2", "load ID, factor"},
+        {"#scalarfield 361 $p _1 0 ", 1, "1", "flag"},
+        {"#scalarfield 366 $s _1 1 2 _2 1 5 ", 1, "2", "mode, count"},
+        {"#scalarfield 366 $s _1 1 2 _2 1 5 ", 2, "2", "indices"},
+        {palette, 1, "6", "colour bar and legend"},
+        {palette, 4, "0 or 1", "legend", "ms"},
+        {"#scalarfield 368 $a _1 4 _2 100,50 ", 1, "1", "mode"},
+        {"#scalarfield 367 $e _1 0 0 ", 1, "2", "gather, spread"},
+        {array, 1, "6", "source, kind, m, columns, rows, correct"},
+        {"#scalarfield 369 $e _7 0 1 3 ", 7, "3", "source, corners"},
         // The positions of two picked sequences of three nodes each.
-        {"#scalarfield 369 $n _1 1 0 2 3 2 0 _8 1 2 3 4 5 6 ", 8, "node positions", 6, "6"}},
+        {"#scalarfield 369 $n _1 1 0 2 3 2 0 _8 1 2 3 4 5 6 ", 8, "6", "node positions"}},
        {{visualize, 3, "Sections", 5},
         {visualize, 4, "Columns", 4},
         {visualize, 5, "Planes", kSectionPlanes},
@@ -229,20 +145,21 @@ TEST_F(PostLines, ScalarSheetLinesTakeTheirCounts) {
   // The counts an action's other values give: the colours of a definition by its mode (more
   // or fewer refused, as the palette dialog's formulas are), the range of "Range" (fewer
   // numbers do nothing, as they always did).
-  refused("#scalarfield 368 $a _1 4 _2 100,50,7 ", "Postprocessing colors: ixc1, m takes 2 numbers");
-  refused("#scalarfield 368 $a _1 1 _2 100,1,2,3,4 ", "Index: ixc, r, g, b takes 4 numbers");
-  refused("#scalarfield 368 $a _1 1 _2 100,1,2 ", "Index: ixc, r, g, b takes 4 numbers, but \"100,1,2\" holds 3");
-  refused("#scalarfield 368 $a _1 2 _2 100 ", "Grey scale: ixc1, m, bmin, bmax takes 2 to 4 numbers");
-  refused("#scalarfield 368 $f _1 100,50,7 ", "Indices ixc1, m takes 2 numbers, but \"100,50,7\" holds 3");
-  refused("#scalarfield 368 $f _1 100 ", "Indices ixc1, m takes 2 numbers, but \"100\" holds 1");
-  refused("#scalarfield 362 $s 2 _1 0 2 _2 1,2,3 ", "Load case range takes at most 2 numbers");
+  judge.refused("#scalarfield 368 $a _1 4 _2 100,50,7 ", {"Postprocessing colors: ixc1, m takes 2 numbers"});
+  judge.refused("#scalarfield 368 $a _1 1 _2 100,1,2,3,4 ", {"Index: ixc, r, g, b takes 4 numbers"});
+  judge.refused("#scalarfield 368 $a _1 1 _2 100,1,2 ",
+                {"Index: ixc, r, g, b takes 4 numbers, but \"100,1,2\" holds 3"});
+  judge.refused("#scalarfield 368 $a _1 2 _2 100 ", {"Grey scale: ixc1, m, bmin, bmax takes 2 to 4 numbers"});
+  judge.refused("#scalarfield 368 $f _1 100,50,7 ", {"Indices ixc1, m takes 2 numbers, but \"100,50,7\" holds 3"});
+  judge.refused("#scalarfield 368 $f _1 100 ", {"Indices ixc1, m takes 2 numbers, but \"100\" holds 1"});
+  judge.refused("#scalarfield 362 $s 2 _1 0 2 _2 1,2,3 ", {"Load case range takes at most 2 numbers"});
   // The positions of picked sequences: never left out; m times columns no line can hold.
-  refused("#scalarfield 369 $n _1 1 0 2 3 2 0 ", "group _8 (node positions) is missing");
-  refused("#scalarfield 369 $n _1 1 0 -2 3 2 0 _8 1 ", "Scalar-field journal line not understood");
+  judge.refused("#scalarfield 369 $n _1 1 0 2 3 2 0 ", {"group _8 (node positions) is missing"});
+  judge.refused("#scalarfield 369 $n _1 1 0 -2 3 2 0 _8 1 ", {"Scalar-field journal line not understood"});
   // Groups an action does not hold.
-  refused("#scalarfield 369 $f _1 0 ", "group _1 is no group of this line");
-  refused("#scalarfield 362 $n _1 0 2 ", "group _1 is no group of this line");
-  refused("#scalarfield 365 $p _1 20 20 10 40 ", "group _1 is no group of this line");
+  judge.refused("#scalarfield 369 $f _1 0 ", {"group _1 is no group of this line"});
+  judge.refused("#scalarfield 362 $n _1 0 2 ", {"group _1 is no group of this line"});
+  judge.refused("#scalarfield 365 $p _1 20 20 10 40 ", {"group _1 is no group of this line"});
 }
 
 TEST_F(PostLines, VectorSheetLinesTakeTheirCounts) {
@@ -250,16 +167,16 @@ TEST_F(PostLines, VectorSheetLinesTakeTheirCounts) {
   const std::string deform = "#vectorfield 372 _1 1 2 3 1 30 2.5 _2 1,2 _3 0,1 ";
   const std::string vibrate = "#vectorfield 373 $p _1 1 0 12 5 0 1 30 _2 0,0 ";
   const std::string text = "#vectorfield 376 $t _1 1 2 _2 20,5 \n _4 Legend ";
-  walk({{plot, 1, "settings", 9, "9"},
-        {plot, 2, "mark length, multiplier, lower limit", 3, "3"},
-        {deform, 1, "representation, multiplier", 6, "6"},
-        {vibrate, 1, "settings", 7, "7"},
-        {"#vectorfield 374 $a _1 1 ", 1, "flag", 1, "1"},
-        {"#vectorfield 375 $s 3 _1 3 1 _2  ", 0, "page, type", 2, "2"},
-        {"#vectorfield 375 $s 3 _1 3 1 _2  ", 1, "load ID, factor", 2, "2"},
-        {"#vectorfield 375 $p _1 1 2 ", 1, "superimpose, colour", 2, "2"},
-        {text, 1, "active, font", 2, "2"},
-        {text, 4, "legend", 1, "0 or 1", false}},
+  walk({{plot, 1, "9", "settings"},
+        {plot, 2, "3", "mark length, multiplier, lower limit"},
+        {deform, 1, "6", "representation, multiplier"},
+        {vibrate, 1, "7", "settings"},
+        {"#vectorfield 374 $a _1 1 ", 1, "1", "flag"},
+        {"#vectorfield 375 $s 3 _1 3 1 _2  ", 0, "2", "page, type"},
+        {"#vectorfield 375 $s 3 _1 3 1 _2  ", 1, "2", "load ID, factor"},
+        {"#vectorfield 375 $p _1 1 2 ", 1, "2", "superimpose, colour"},
+        {text, 1, "2", "active, font"},
+        {text, 4, "0 or 1", "legend", "ms"}},
        {{plot, 3, "Color (ixc1,ixc2)", 2},
         {"#vectorfield 371 _1 3 0 2 0 2 0 0 1 0 _2 0 1 0 _3 2,3 _4 0,1 ", 4, "Range", 2},
         {deform, 2, "Color ix1,ix2", 2},
@@ -267,9 +184,9 @@ TEST_F(PostLines, VectorSheetLinesTakeTheirCounts) {
         {vibrate, 2, "load cases nlf1- nlf2", 2},
         {text, 2, "Position (x,y in %)", 2}},
        {plot, deform, vibrate, "#vectorfield 374 $a _1 1 ", "#vectorfield 375 $s 3 _1 3 1 _2  ", text});
-  refused("#vectorfield 375 $s 2 _1 0 1 _2 3,4,5 ", "Load case range takes at most 2 numbers");
-  refused("#vectorfield 375 $n _1 3 1 ", "group _1 is no group of this line");
-  refused("#vectorfield 376 $a _1 1 2 ", "group _1 is no group of this line");
+  judge.refused("#vectorfield 375 $s 2 _1 0 1 _2 3,4,5 ", {"Load case range takes at most 2 numbers"});
+  judge.refused("#vectorfield 375 $n _1 3 1 ", {"group _1 is no group of this line"});
+  judge.refused("#vectorfield 376 $a _1 1 2 ", {"group _1 is no group of this line"});
 }
 
 // Lists typed into the pages with one number more than their fields take: refused, naming

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/linejudge.h"
 #include "support/messagecapture.h"
 #include "support/modelsnapshot.h"
 #include "support/testpaths.h"
@@ -33,58 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kExamples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
-
-std::vector<std::string> wordsof(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-bool tagword(const std::string& w) { return w.size() == 2 && w[0] == '_' && w[1] >= '0' && w[1] <= '9'; }
-
-// The line with a value "7" more behind the last word of its group n (0: the words behind
-// the keyword before the first group), or (less) that word dropped.
-std::string spoiled(const std::string& line, int n, bool more) {
-  std::vector<std::string> words = wordsof(line);
-  size_t from = 1, to = words.size();
-  if (n > 0) {
-    from = to = 0;
-    for (size_t k = 1; k < words.size() && to == 0; ++k)
-      if (words[k] == "_" + std::to_string(n)) from = k + 1;
-      else if (from > 0 && tagword(words[k])) to = k;
-    if (to == 0) to = words.size();
-  } else {
-    for (size_t k = 1; k < words.size(); ++k)
-      if (tagword(words[k])) {
-        to = k;
-        break;
-      }
-  }
-  EXPECT_GT(from, 0u) << line << " has no group " << n;
-  if (more) words.insert(words.begin() + static_cast<std::ptrdiff_t>(to), "7");
-  else words.erase(words.begin() + static_cast<std::ptrdiff_t>(to) - 1);
-  std::string out;
-  for (const std::string& w : words) out += w + " ";
-  return out;
-}
-
-std::string countsaid(int n, const std::string& field, int held, const std::string& takes) {
-  const std::string group = n == 0 ? "the words before the first group" : "group _" + std::to_string(n);
-  return group + (field.empty() ? "" : " (" + field + ")") + " holds " + std::to_string(held) +
-         " values, but takes " + takes;
-}
-
-// A group of a line, its count and what a refusal says the group takes; more, less: which
-// of the two spoils the group refuses (an action group with a word less names no action).
-struct Group {
-  std::string line;
-  int n;
-  std::string field;
-  int count;
-  std::string takes;
-  bool more = true, less = true;
-};
 
 // The store as a line could change it, and which entity is active.
 struct Store {
@@ -115,16 +63,10 @@ class VdafsLines : public AppFixture {
     play(writedemo("lines.dem", "#demovers 60\n" + lines + "\n"));
     return runfailures();
   }
-  void refused(const std::string& lines, const std::string& said) {
-    SCOPED_TRACE(lines);
-    const ModelSnapshot model;
-    const Store store;
-    MessageCapture capture;
-    EXPECT_EQ(replay(lines), 1) << capture.text();
-    EXPECT_EQ(capture.count(said), 1) << said << "\n" << capture.text();
-    EXPECT_EQ(model.differences(), "");
-    EXPECT_TRUE(store == Store());
-  }
+  // A replayed line refused changes nothing: not the model, not the store.
+  const LineJudge judge{
+      .replay = [this](const std::string& lines) { play(writedemo("lines.dem", "#demovers 60\n" + lines)); },
+      .unchanged = watchingboth(watchingmodel(), watching([] { return Store(); }))};
   // The plotted word of every entity, as the Plot page writes it.
   static std::string flags(int32_t count) {
     std::string text;
@@ -141,54 +83,48 @@ TEST_F(VdafsLines, PageLinesTakeTheirCounts) {
   for (int k = 4; k < 20; ++k) element += " 0";
   std::string longelement = element;
   for (int k = 20; k < 40; ++k) longelement += " 0";
-  const std::vector<Group> groups = {
-      {"#VDAFS 760 _1 1 _2 ./vdafs.vda ", 1, "action", 1, "1", true, false},
-      {"#VDAFS 760 _1 1 _2 ./vdafs.vda ", 2, "a file name", 1, "1", true, false},
-      {"#VDAFS 760 _1 2 _3 ./vdafs.vd ", 3, "a file name", 1, "1", true, false},
-      {plot, 2, "choice, combine, use layer", 3, "3"},
-      {plot, 3, "plotted flags", 11, "0 to 11", true, false},
-      {"#VDAFS 762 _1 1 _2 2 _3 1 0 1 0 ", 2, "active SURF", 1, "1"},
-      {"#VDAFS 762 _1 1 _2 2 _3 1 0 1 0 ", 3, "mode, count, colour, neighbour", 4, "4"},
-      {"#VDAFS 762 _1 4 _4 0 0 0 0 0 ", 4, "neighbours", 5, "5"},
-      {"#VDAFS 762 _1 6 _5 1 ", 5, "neighbour", 1, "1"},
-      {"#VDAFS 762 _1 11 _2 2 _6 7 ", 6, "nodes left", 1, "1"},
-      {"#VDAFS 762 _1 8  _2 2 _3 2 1 1 0 _6 3 3 _7 ", 6, "count, origin", 2, "2"},
-      {pairs, 7, "node pairs", 30, "0 to 30", true, false},
-      {"#VDAFS 763 _1 5  _2 40 1 3 3 0 0 _5 2 ", 2, "type and colours", 6, "6"},
-      {"#VDAFS 763 _1 5  _2 40 1 3 3 0 0 _5 2 ", 5, "active SURF", 1, "1"},
-      {"#VDAFS 763 _1 3 _4 0 0 0 0 0 ", 4, "neighbours", 5, "5"},
-      {element, 3, "nodes", 20, "20 to 40", false, true},
-      {longelement, 3, "nodes", 40, "20 to 40", true, false},
-      {"#VDAFS 764 _1 4 _2 0 1 1 0 0 ", 2, "options", 5, "5"},
-      {"#VDAFS 765 _1 3 _2 1 ", 2, "", 1, "1"},
-      {"#VDAFS 765 _1 4 _2 0 5 ", 2, "target, value", 2, "2"},
+  const std::vector<LineGroup> groups = {
+      {"#VDAFS 760 _1 1 _2 ./vdafs.vda ", 1, "1", "action", "ms"},
+      {"#VDAFS 760 _1 1 _2 ./vdafs.vda ", 2, "1", "a file name", "ms"},
+      {"#VDAFS 760 _1 2 _3 ./vdafs.vd ", 3, "1", "a file name", "ms"},
+      {plot, 2, "3", "choice, combine, use layer"},
+      {plot, 3, "0 to 11", "plotted flags", "ms"},
+      {"#VDAFS 762 _1 1 _2 2 _3 1 0 1 0 ", 2, "1", "active SURF"},
+      {"#VDAFS 762 _1 1 _2 2 _3 1 0 1 0 ", 3, "4", "mode, count, colour, neighbour"},
+      {"#VDAFS 762 _1 4 _4 0 0 0 0 0 ", 4, "5", "neighbours"},
+      {"#VDAFS 762 _1 6 _5 1 ", 5, "1", "neighbour"},
+      {"#VDAFS 762 _1 11 _2 2 _6 7 ", 6, "1", "nodes left"},
+      {"#VDAFS 762 _1 8  _2 2 _3 2 1 1 0 _6 3 3 _7 ", 6, "2", "count, origin"},
+      {pairs, 7, "0 to 30", "node pairs", "ms"},
+      {"#VDAFS 763 _1 5  _2 40 1 3 3 0 0 _5 2 ", 2, "6", "type and colours"},
+      {"#VDAFS 763 _1 5  _2 40 1 3 3 0 0 _5 2 ", 5, "1", "active SURF"},
+      {"#VDAFS 763 _1 3 _4 0 0 0 0 0 ", 4, "5", "neighbours"},
+      {element, 3, "20 to 40", "nodes", "ls"},
+      {longelement, 3, "20 to 40", "nodes", "ms"},
+      {"#VDAFS 764 _1 4 _2 0 1 1 0 0 ", 2, "5", "options"},
+      {"#VDAFS 765 _1 3 _2 1 ", 2, "1", ""},
+      {"#VDAFS 765 _1 4 _2 0 5 ", 2, "2", "target, value"},
       // A part of one member: a member more or less than its count says (the count and the
       // members the group holds).
-      {"#VDAFS 765 _1 1 _2 0 _3 1 2 ", 3, "count, part members", 2, "2"},
-      {"#VDAFS -1 ", 0, "", 1, "1", true, false},
+      {"#VDAFS 765 _1 1 _2 0 _3 1 2 ", 3, "2", "count, part members"},
+      {"#VDAFS -1 ", 0, "1", "", "ms"},
   };
-  for (const Group& g : groups) {
-    if (g.more) refused(spoiled(g.line, g.n, true), countsaid(g.n, g.field, g.count + 1, g.takes));
-    if (g.less) refused(spoiled(g.line, g.n, false), countsaid(g.n, g.field, g.count - 1, g.takes));
-    refused(g.line + " _9 1", "group _9 is no group of this line");
-  }
+  for (const LineGroup& g : groups)
+    for (const SpoiledLine& l : spoiledlines(g)) judge(l);
   // Placed parameters come in pairs; an element line of a definition holds its twenty
   // nodes at least; groups an action does not hold.
-  refused("#VDAFS 762 _1 2 _2 2 _3 5 0 1 1 _8 0.5 0.5 0.25 ",
-          countsaid(8, "placed parameters", 3, "0 to 2097152, a multiple of 2"));
-  refused("#VDAFS 762 _1 5 _2 2 ", "group _2 is no group of this line");
-  refused("#VDAFS 763 _1 1 _5 2 ", "group _5 is no group of this line");
-  refused("#VDAFS 764 _1 1 _2 0 1 1 0 0 ", "group _2 is no group of this line");
-  refused("#VDAFS 765 _1 2 _2 1 ", "group _2 is no group of this line");
-  refused("#VDAFS 760 _1 2 _2 ./vdafs.vda ", "group _2 is no group of this line");
+  judge.refused("#VDAFS 762 _1 2 _2 2 _3 5 0 1 1 _8 0.5 0.5 0.25 ",
+                {countsaid(8, "placed parameters", 3, "0 to 2097152, a multiple of 2")});
+  judge.refused("#VDAFS 762 _1 5 _2 2 ", {"group _2 is no group of this line"});
+  judge.refused("#VDAFS 763 _1 1 _5 2 ", {"group _5 is no group of this line"});
+  judge.refused("#VDAFS 764 _1 1 _2 0 1 1 0 0 ", {"group _2 is no group of this line"});
+  judge.refused("#VDAFS 765 _1 2 _2 1 ", {"group _2 is no group of this line"});
+  judge.refused("#VDAFS 760 _1 2 _2 ./vdafs.vda ", {"group _2 is no group of this line"});
   // The lines as written are read.
   for (const std::string& line : {plot, std::string("#VDAFS 762 _1 1 _2 2 _3 1 0 1 0 "),
                                   std::string("#VDAFS 765 _1 3 _2 1 "), std::string("#VDAFS 765 _1 1 _2 0 _3 1 2 "),
-                                  std::string("#VDAFS 764 _1 4 _2 0 1 1 0 0 "), std::string("#VDAFS -1 ")}) {
-    SCOPED_TRACE(line);
-    MessageCapture capture;
-    EXPECT_EQ(replay(line), 0) << capture.text();
-  }
+                                  std::string("#VDAFS 764 _1 4 _2 0 1 1 0 0 "), std::string("#VDAFS -1 ")})
+    judge.sound(line, false);
 }
 
 // The element lines a replayed definition reads for itself hold twenty nodes at least: a
