@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,9 @@
 #include "cpprout/post/state.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/linejudge.h"
 #include "support/modelsnapshot.h"
+#include "support/spoiledlines.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -31,16 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kExamples = std::string(VORNIKA_SOURCE_DIR) + "/examples";
-
-// The words of a line.
-std::vector<std::string> wordsof(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-bool tagword(const std::string& w) { return w.size() == 2 && w[0] == '_' && w[1] >= '0' && w[1] <= '9'; }
 
 // Groups of lines that hold texts, not numbers, though a text may look like one: the
 // listing format of loadinform ("8.3", width and decimals).
@@ -65,7 +56,7 @@ std::vector<std::string> withwordsamongnumbers(const std::string& line, bool bey
   std::vector<std::string> lines;
   bool ingroup = false, taken = false;
   for (size_t k = 1; k < words.size(); ++k) {
-    if (tagword(words[k])) {
+    if (istag(words[k])) {
       ingroup = true;
       const bool page = words.size() > 1 && std::isdigit(static_cast<unsigned char>(words[1][0]));
       const std::string group = words[0] + (page ? " " + words[1] : "") + " " + words[k];
@@ -206,19 +197,14 @@ TEST_F(RefusedNumbers, ValuesBeyondTheirFieldRefuseTheLine) {
       {"#nodeloads $s _1 4294967298 1 0 0 0 0 0 _2 1 20.0 _3 0,0,-10 _4 1.0", "4294967298 lies beyond"},
       {"#defmaterial $s _1 4294967297 1 _2 210000,0.3", "4294967297 lies beyond"},
   };
+  // The model but the selections, the current structure, the results.
+  const LineJudge judge{
+      .replay = [this](const std::string& lines) { play(writedemo("examples/line.dem", "#demovers 60\n" + lines)); },
+      .unchanged = watchingboth(watchingmodel(false),
+                                watching([] { return std::pair(currentstructtype, poststore.setcount()); }))};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const ModelSnapshot snapshot;
-    const int32_t type = currentstructtype, sets = poststore.setcount();
-    clearrunfailures();
-    setmessagetext("");
-    play(writedemo("examples/line.dem", std::string("#demovers 60\n") + c.line + " \n"));
-    EXPECT_EQ(runfailures(), 1);
-    EXPECT_NE(messagewindowtext().find(c.said), std::string::npos) << messagewindowtext();
-    EXPECT_EQ(snapshot.differences(false), "");
-    EXPECT_EQ(currentstructtype, type);
-    EXPECT_EQ(poststore.setcount(), sets);
-    EXPECT_FALSE(fs::exists(scratch + "/examples/other.mes"));
+    judge.refused(c.line, {c.said});
+    EXPECT_FALSE(fs::exists(scratch + "/examples/other.mes")) << c.line;
   }
   fs::current_path(before);
   clearrunfailures();
