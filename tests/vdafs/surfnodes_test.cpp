@@ -3,6 +3,7 @@
 // (again: the same nodes), the patch corners beside it, the crossings of the boundary with
 // the break lines, node pairs, and the nearest boundary point of a neighbour's node.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "cpprout/vdafs/surfnodes.h"
 #include "cpprout/vdafs/vdareader.h"
 #include "support/graphicsfixture.h"
+#include "support/property.h"
 #include "vdafixture.h"
 
 namespace {
@@ -146,3 +148,100 @@ TEST_F(SurfNodes, NearestBoundaryPointOfANeighboursNode) {
 }
 
 }  // namespace
+
+// --- The coincidence marks over generated pairs ------------------------------------------------
+
+namespace {
+
+// New pairs and mesh nodes on a surface of the given parameter ranges.
+struct MarkCase {
+  double u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+  std::vector<std::pair<float, float>> fresh, mesh;
+};
+
+// The marks as the rule states them, pair by pair: every earlier unmarked new pair that
+// coincides with a later one is marked 1; a surviving new pair coinciding with mesh nodes
+// takes the last of them + 10.
+std::vector<int32_t> marksbyhand(const MarkCase& c) {
+  const float du = static_cast<float>(std::fabs(c.u1 - c.u0) / 300.0), dv = static_cast<float>(std::fabs(c.v1 - c.v0) / 300.0);
+  auto near = [&](std::pair<float, float> a, std::pair<float, float> b) {
+    return std::fabs(a.first - b.first) <= du && std::fabs(a.second - b.second) <= dv;
+  };
+  std::vector<int32_t> marks(c.fresh.size(), 0);
+  for (size_t i = 0; i < c.fresh.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (marks[j] <= 0 && near(c.fresh[j], c.fresh[i])) marks[j] = 1;
+  for (size_t i = 0; i < c.fresh.size(); ++i) {
+    if (marks[i] > 0) continue;
+    for (size_t k = 0; k < c.mesh.size(); ++k)
+      if (near(c.fresh[i], c.mesh[k])) marks[i] = static_cast<int32_t>(k) + 11;
+  }
+  return marks;
+}
+
+property::Generator<MarkCase> markcases() {
+  // Pairs on a lattice of a fifth of the tolerance (many coincide, many lie exactly on a
+  // tolerance or on a cell's side), or anywhere in the ranges.
+  const auto pairs = [](size_t n) {
+    return rc::gen::container<std::vector<std::pair<float, float>>>(
+        n, rc::gen::apply([](int a, int b) { return std::pair<float, float>(a / 1500.0f, b / 1500.0f); },
+                          property::between(-30, 1530), property::between(-30, 1530)));
+  };
+  const rc::Gen<MarkCase> gen = rc::gen::apply(
+      [](int scale, int offset, std::vector<std::pair<float, float>> fresh, std::vector<std::pair<float, float>> mesh,
+         bool packed) {
+        MarkCase c;
+        const double s = std::pow(10.0, scale), o = offset * s;
+        c.u0 = o, c.u1 = o + s, c.v0 = -o, c.v1 = -o + s;
+        for (auto* list : {&fresh, &mesh})
+          for (auto& p : *list) p = {static_cast<float>(o + p.first * s), static_cast<float>(-o + p.second * s)};
+        if (packed)  // a curve divided far finer than the tolerance
+          for (size_t k = 0; k < fresh.size(); ++k)
+            fresh[k] = {static_cast<float>(o + k * 1e-4 * s), static_cast<float>(-o)};
+        c.fresh = std::move(fresh);
+        c.mesh = std::move(mesh);
+        return c;
+      },
+      property::between(-3, 3), property::between(-2, 2),
+      // No new node a tenth of the time.
+      rc::gen::mapcat(rc::gen::weightedOneOf<size_t>({{1, rc::gen::just<size_t>(0)}, {9, property::between<size_t>(1, 300)}}),
+                      pairs),
+      rc::gen::mapcat(property::between<size_t>(0, 60), pairs),
+      rc::gen::weightedElement<bool>({{4, false}, {1, true}}));
+  using C = const MarkCase&;
+  return property::edged(
+      gen, {{"new nodes that coincide", [](C c) {
+               const auto m = marksbyhand(c);
+               return std::count(m.begin(), m.end(), 1) > 0;
+             }},
+            {"a new node on a mesh node", [](C c) {
+               const auto m = marksbyhand(c);
+               return std::any_of(m.begin(), m.end(), [](int32_t v) { return v >= 10; });
+             }},
+            {"a curve divided finer than the tolerance", [](C c) { return c.fresh.size() > 100 && c.fresh[1].second == c.fresh[0].second; }},
+            {"ranges of a thousandth", [](C c) { return std::fabs(c.u1 - c.u0) < 0.01; }},
+            {"ranges of a thousand", [](C c) { return std::fabs(c.u1 - c.u0) > 100; }},
+            {"ranges off the origin", [](C c) { return c.u0 != 0; }},
+            {"no new node", [](C c) { return c.fresh.empty(); }}});
+}
+
+}  // namespace
+
+// The marks found in cells of the tolerances' size are the marks of the rule taken pair by
+// pair.
+VORNIKA_PROPERTY(SurfNodesProperty, MarksAreThoseOfEveryPairCompared, 200, markcases(), (const MarkCase& c)) {
+  VdaSurf s;
+  s.ubreaks = {c.u0, c.u1};
+  s.vbreaks = {c.v0, c.v1};
+  s.nodes.resize(c.mesh.size() + 1);
+  s.nodecount = static_cast<int32_t>(c.mesh.size());
+  for (size_t k = 0; k < c.mesh.size(); ++k) {
+    s.nodes[k + 1].u = c.mesh[k].first;
+    s.nodes[k + 1].v = c.mesh[k].second;
+  }
+  std::vector<float> uv;
+  for (const auto& p : c.fresh) uv.insert(uv.end(), {p.first, p.second});
+  std::vector<int32_t> marks;
+  marknodeduplicates(s, uv.data(), static_cast<int32_t>(c.fresh.size()), marks);
+  RC_ASSERT(marks == marksbyhand(c));
+}

@@ -28,6 +28,11 @@
 #include "cpprout/vdafs/vdaplot.h"
 
 namespace {
+// "# intermediate nodes" of "Divide bounding curve" below 0, and beyond what the curves take.
+constexpr int32_t kCountNotPositive = 66174;
+constexpr int32_t kCountTooDense = 66175;
+// "# intermediate nodes" of "Between 2 SURF nodes" beyond what any two nodes take.
+constexpr int32_t kCountTooDenseBetween = 66176;
 
 constexpr int32_t kModes = 6;
 constexpr int32_t kModeBetween = 2;
@@ -128,11 +133,30 @@ void VdafsPageNodes::generatenodes() {
     return;
   }
   const bool demoplays = playing();
+  // A count the generation cannot take is refused before anything changes, the undo of the
+  // last generation too: 0 (the ends of the curves' segments alone) or more on the boundary
+  // curves, and no more than the curves, or any two nodes, take before their nodes would
+  // only collapse onto each other.
+  if (mode == 0 && count < 0) {
+    refuse(kCountNotPositive, count);
+    return;
+  }
+  if (mode == 0 || mode == kModeBetween) {
+    const int32_t asked = mode == kModeBetween && demoplays && replayed.counted ? replayed.count : count;
+    const int32_t most = mode == 0 ? mostboundarynodes() : mostnodesbetween();
+    if (most >= 0 && asked > most) {
+      refuse(mode == 0 ? kCountTooDense : kCountTooDenseBetween, asked, most);
+      return;
+    }
+  }
   undocount = surf->nodecount;
   undoentity = vdastore.active;
   JournalFields data;  // the picks of the generation, for its journal line
   switch (mode) {
-    case 0: nodesonfaceboundary(count, 1); break;
+    case 0: {
+      nodesonfaceboundary(count, 1);
+      break;
+    }
     case 1: nodesatsegmentcorners(2); break;
     case 3: nodesatconscrossings(4); break;
     case kModeNeighbour: {

@@ -46,7 +46,21 @@ void plotsurfnodes(const char* list, int32_t colour, int32_t filter, int32_t ent
 
 // "Divide bounding curve": every CONS of every loop of the FACE, sampled with m + 2 samples
 // per segment (neighbouring segments sharing their end sample), nodes with their curve data.
+// m is 0 (the curves' segment ends alone) to mostboundarynodes() (the command refuses other
+// counts); another m does nothing.
 void nodesonfaceboundary(int32_t m, int32_t origin);
+// The most intermediate nodes "Divide bounding curve" can put on every segment of the
+// active FACE's boundary curves before two neighbouring samples of a segment coincide (the
+// coincidence test above): more would only collapse onto each other. A segment whose ends
+// coincide already takes no node of its own and is left out. kMostBoundaryNodes at most;
+// -1 without an active SURF with a FACE or without a segment to divide.
+inline constexpr int32_t kMostBoundaryNodes = 1 << 16;
+int32_t mostboundarynodes();
+// The most nodes "Between 2 SURF nodes" can put between two nodes of the active SURF before
+// two of them, or one and an end, coincide whichever two nodes are picked: more would only
+// collapse onto each other. At least 1 (the count the generation takes at least);
+// kMostBoundaryNodes at most; -1 without an active SURF.
+int32_t mostnodesbetween();
 // "SURF segment corners": every pair of breaks (u_j, v_k).
 void nodesatsegmentcorners(int32_t origin);
 // "Between 2 SURF nodes": node pairs picked one after the other (during playback taken from
