@@ -60,8 +60,9 @@ void Write(benchmark::State& state) {
   plate(state.range(0));
   const std::string name = base(state.range(0)) + "_w";
   std::string written, failed;
+  ElementKinds leftout;
   for (auto _ : state) {
-    const FileResult r = ascii_write(name, 2, written, failed);
+    const FileResult r = ascii_write(name, 2, written, failed, leftout);
     benchmark::DoNotOptimize(r);
   }
   state.counters["elements"] = festruct.elemcount;
@@ -79,7 +80,8 @@ void Read(benchmark::State& state) {
     name = base(state.range(0)) + "_r";
     plate(state.range(0));
     std::string written, failed;
-    ascii_write(name, 2, written, failed);
+    ElementKinds leftout;
+    ascii_write(name, 2, written, failed, leftout);
   }
   resetmodelstate();
   currentstruct = &festruct;

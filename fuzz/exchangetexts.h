@@ -53,10 +53,11 @@ inline bool asciipair(const uint8_t* data, size_t size) {
     const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
     for (int32_t e = 1; e <= elems; ++e) festruct.elemselect[e] = 1;
     std::string written, failed;
+    ElementKinds leftout;
     const std::string again = base + "_again";
     // A pair without nodes (its elements' slots all empty) is read, but cannot be written
     // to be read again: the node file would be empty.
-    if (ok && elems > 0 && nodes > 0 && ascii_write(again, 2, written, failed) == FileResult::ok) {
+    if (ok && elems > 0 && nodes > 0 && ascii_write(again, 2, written, failed, leftout) == FileResult::ok) {
       resetmodelstate();
       // A polygon whose nodes merged so that an early entry repeats its first is written
       // up to that entry: it reads back with fewer nodes, never more.

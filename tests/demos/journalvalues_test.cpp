@@ -288,7 +288,7 @@ TEST_F(JournalValues, APolygonTypedAsPairsIsItsSixNumbers) {
 // group and both counts, and write and read nothing; the lines as written are read.
 TEST_F(JournalValues, ExchangeLinesTakeTheirCounts) {
   const std::string examples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
-  for (const char* f : {"nastranplate.fes", "bracket.efe", "bracket.efp", "bracket.dxf"})
+  for (const char* f : {"nastranplate.fes", "nastranplate.lqd", "bracket.efe", "bracket.efp", "bracket.dxf"})
     fs::copy_file(examples + f, scratch + "/" + f, fs::copy_options::overwrite_existing);
   const std::string start = "#demovers 60\n#changestruct _1 2 \n";
   const std::string plate = start + "#loadstruct _1 2 _2 0 0 _3 ./nastranplate \n";

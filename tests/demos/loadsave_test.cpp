@@ -690,9 +690,10 @@ TEST_F(LoadSaveDemo, ImportsLeaveNoTitleOfAnotherModel) {
   } cases[] = {
       {"NASTRAN", "#nastran $r _2 ./deck.dat \n", "deck"},
       {"PATRAN", "#patran $r _2 ./quad.pat \n", "quad"},
+      // The drawing's elements have no mechanical type: 21 gives them cards in the deck.
       {"DXF", "#changestruct _1 1 \n#getautocad $f _4 ./bracket.dxf \n"
               "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0.000000 _4 ./bracket.dxf _5 2 1 _6 0 _7 0 \n"
-              "#changestruct _1 2 \n", "bracket"},
+              "#changestruct _1 2 \n#ewahldlg $a \n#assignids _1 0 0 1 21 0 0 0 0 1 0 \n", "bracket"},
       {"ASCII pair", "#loadascii _1 0 0 0 0 0 0 0 0 _2 ./bracket.efp \n", "bracket"},
       {"Vertices/Faces", "#leserst _1 0 0 0 0 0 0 0 0 _2 ./pyramid.txt \n", "pyramid"},
       {"VDAFS", vdamesh, "vdafs"},
@@ -1091,7 +1092,9 @@ TEST_F(DeskSessions, TitleChangeSavesOnlyWhatNoFileHolds) {
 // replaces it, and either save it and write the mirrored plate or write nothing.
 TEST_F(DeskSessions, InterfaceFilesAfterASaveUnderAnotherName) {
   copyexample("plate.fes", "plate.fes");
-  const std::string project = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n";
+  // The plate's elements get mechanical type 21 (CQUAD4), saved: a deck has a card for each.
+  const std::string project = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n#ewahldlg $a \n"
+                              "#assignids _1 0 0 1 21 0 0 0 0 1 0 \n#savestruct _1 2 _2 1 _3 ./plate \n";
   const auto session = [this](int32_t code) {
     return [this, code] {
       mirroratx0();
@@ -1105,14 +1108,17 @@ TEST_F(DeskSessions, InterfaceFilesAfterASaveUnderAnotherName) {
   };
   const std::string replaced = "plate.fes will be replaced by the 8 elements of the FE structure saved in plate_mirrored.fes";
   // Written, the files hold the mirrored plate: the project file, and the interface file its
-  // 15 nodes (the plate's elements have no mechanical type: the deck carries no card for
-  // them) or its 8 elements.
+  // 15 nodes and 8 elements.
   const auto mirrored = [this](const char* file) {
     return [this, file] {
       EXPECT_EQ(elementsinfile(path("plate.fes")).size(), 8u);
       const std::string text = readfile(path(file));
-      if (fs::path(file).extension() == ".dat") EXPECT_EQ(countof(text, "\nGRID, "), 15) << text;
-      else EXPECT_EQ(patranpackets(text, 2), 8) << text;
+      if (fs::path(file).extension() == ".dat") {
+        EXPECT_EQ(countof(text, "\nGRID, "), 15) << text;
+        EXPECT_EQ(countof(text, "\nCQUAD4, "), 8) << text;
+      } else {
+        EXPECT_EQ(patranpackets(text, 2), 8) << text;
+      }
     };
   };
   const DeskSession sessions[] = {

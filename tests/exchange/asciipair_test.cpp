@@ -74,7 +74,8 @@ TEST_F(AsciiPair, WrittenPairReadsBackTheSameStructure) {
   const std::vector<std::vector<int32_t>> before = {{10, 40, 21, 3, 5, 7, 8, 6}, {11, 105, 0, 3, 5, 6, 7, 5},
                                                     {12, 30, 11, 4, -9, 10, 11}, {13, 20, 111, 4, 10, 11}};
   std::string written, failed;
-  ASSERT_EQ(ascii_write(path("pair.efe"), 2, written, failed), FileResult::ok);
+  ElementKinds leftout;
+  ASSERT_EQ(ascii_write(path("pair.efe"), 2, written, failed, leftout), FileResult::ok);
   EXPECT_EQ(written, path("pair.efp"));
   const std::string efe = readfile(path("pair.efe"));
   EXPECT_EQ(efe.substr(0, 72), "      10       40       21        3        5        7        8        6\n");
@@ -150,7 +151,8 @@ TEST_F(AsciiPair, NodeFileDecimalsFollowTheLargestCoordinate) {
     addrow(festruct, 1, 1, {1});
     festruct.elemselect[1] = 1;
     std::string written, failed;
-    ASSERT_EQ(ascii_write(path("d"), 2, written, failed), FileResult::ok);
+    ElementKinds leftout;
+    ASSERT_EQ(ascii_write(path("d"), 2, written, failed, leftout), FileResult::ok);
     EXPECT_EQ(readfile(path("d.efp")), c.line);
   }
 }
@@ -314,11 +316,12 @@ TEST_F(AsciiPair, WritesTheSelection) {
   ASSERT_EQ(load(pair("s", "1 40 0 0 1 2 3 4\n2 30 0 0 2 5 3\n", kNodes + "5 2 0 0\n")), FileResult::ok);
   StructureContainer& s = festruct;
   std::string written, failed;
-  EXPECT_EQ(ascii_write(path("none"), 2, written, failed), FileResult::empty);
+  ElementKinds leftout;
+  EXPECT_EQ(ascii_write(path("none"), 2, written, failed, leftout), FileResult::empty);
   EXPECT_FALSE(std::filesystem::exists(path("none.efe")));
   EXPECT_FALSE(std::filesystem::exists(path("none.efp")));
   s.elemselect[2] = 1;
-  ASSERT_EQ(ascii_write(path("two"), 2, written, failed), FileResult::ok);
+  ASSERT_EQ(ascii_write(path("two"), 2, written, failed, leftout), FileResult::ok);
   EXPECT_EQ(readfile(path("two.efe")), "       2       30        0        0        2        5        3 \n");
   EXPECT_EQ(readfile(path("two.efp")),
             "        2   1.00000000   0.00000000   0.00000000\n"
@@ -326,13 +329,21 @@ TEST_F(AsciiPair, WritesTheSelection) {
             "        5   2.00000000   0.00000000   0.00000000\n");
   EXPECT_EQ(s.nodeselect[1], 0);  // a part written marks no node of the structure
   s.elemselect[1] = 1;
-  ASSERT_EQ(ascii_write(path("all"), 2, written, failed), FileResult::ok);
+  ASSERT_EQ(ascii_write(path("all"), 2, written, failed, leftout), FileResult::ok);
   for (int32_t n = 1; n <= s.nodecount; ++n) EXPECT_EQ(s.nodeselect[n], 1);
   const std::string all = readfile(path("all.efp"));
   EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 5);
   // A file that cannot be made is named.
-  EXPECT_EQ(ascii_write(path("nofolder/x"), 2, written, failed), FileResult::cannotopen);
+  EXPECT_EQ(ascii_write(path("nofolder/x"), 2, written, failed, leftout), FileResult::cannotopen);
   EXPECT_EQ(failed, path("nofolder/x.efe"));
+  // A selected element of a type without a record is not passed by: nothing is written, and
+  // the refusal names it.
+  s.editrow(2)[1] = 99;
+  EXPECT_EQ(ascii_write(path("all"), 2, written, failed, leftout), FileResult::refused);
+  EXPECT_EQ(readfile(path("all.efp")), all);
+  EXPECT_EQ(leftout.ids, std::vector<int32_t>{2});
+  ASSERT_EQ(leftout.kinds.size(), 1u);
+  EXPECT_EQ(leftout.kinds[0].typecode, 99);
 }
 
 }  // namespace

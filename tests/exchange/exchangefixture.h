@@ -42,8 +42,8 @@ class ExchangeTest : public ModelTest, protected ScratchFolder {
   //  elements 16-17  hexahedra below the plate (mech 60)
   //  element  18     beam from node 1 to node 3, orientation node 7 (mech 111)
   //  element  19     point on node 9 (mech 202)
-  //  element  20     a type the record does not carry (41)
-  void buildstructure(bool plainids = false) {
+  //  element  20     a type the record does not carry (41), unless !uncarried
+  void buildstructure(bool plainids = false, bool uncarried = true) {
     createstruct(30, 12, 40, 2);
     StructureContainer& s = festruct;
     const int32_t idbase = plainids ? 0 : 100;
@@ -72,7 +72,7 @@ class ExchangeTest : public ModelTest, protected ScratchFolder {
     row(eid + 7, 80, 60, {11, 12, 15, 14, 2, 3, 6, 5});
     row(eid + 8, 20, 111, {1, 3, 7});
     row(eid + 9, 1, 202, {9});
-    row(eid + 10, 41, 21, {1, 2, 5, 4});
+    if (uncarried) row(eid + 10, 41, 21, {1, 2, 5, 4});
   }
   std::string savestructure() {
     const std::string name = path("model.fes");

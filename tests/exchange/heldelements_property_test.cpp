@@ -450,7 +450,8 @@ VORNIKA_PROPERTY(WrittenModels, AsciiPairReadsBack, 40,
   m.steps.clear();
   roundtrip(m, {.absolute = 1e-6 * m.largestscale() * 12}, [](RoundTrip& t) {
     std::string written, failed;
-    if (ascii_write(t.file("pair.efe"), 2, written, failed) != FileResult::ok) return false;
+    ElementKinds leftout;
+    if (ascii_write(t.file("pair.efe"), 2, written, failed, leftout) != FileResult::ok) return false;
     resetmodelstate();
     AsciiReadReport r;
     ReadMesh mesh;

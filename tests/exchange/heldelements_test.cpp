@@ -92,7 +92,8 @@ TEST_F(HeldElements, EveryWriterAndItsReaderKeepThem) {
   {
     buildheld();
     std::string written, failed;
-    ASSERT_EQ(ascii_write(path("pair.efe"), 2, written, failed), FileResult::ok);
+    ElementKinds leftout;
+    ASSERT_EQ(ascii_write(path("pair.efe"), 2, written, failed, leftout), FileResult::ok);
     resetmodelstate();
     resetmessages();
     AsciiReadReport r;

@@ -361,25 +361,34 @@ TEST_F(NastranCommand, BadInputsWriteNothing) {
   EXPECT_FALSE(fs::exists(path("model.dat")));
   EXPECT_FALSE(fs::exists(path("model.fes")));
   fs::rename(path("moved.fes"), path("model.fes"));
-  // The assignment check fails (mechanical type 0 on element 2) and "create anyway?" is
-  // answered no.
+  // The assignment check fails (mechanical type 0 on element 2): nothing is asked and
+  // nothing written, an older deck stays as it was, and the failure says what was found.
   festruct.editrow(2)[2] = 0;
   ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, true), FileResult::ok);
+  writedemo("model.dat", "older deck\n");
+  clearrunfailures();
   runcommand(71, 0, nullptr);
   dialog()->control(1312)->setcheck(1);
   platform::queueheadlessanswer(platform::answeryes);  // "all data saved?"
-  platform::queueheadlessanswer(platform::answerno);   // "Wrong assignments ... anyway ?"
+  platform::queueheadlessanswer(platform::answeryes);  // replace model.dat
   click(dialog(), 1);
-  EXPECT_FALSE(fs::exists(path("model.dat")));
+  EXPECT_EQ(readfile(path("model.dat")), "older deck\n");
   EXPECT_EQ(countmessages("1 elements have wrong mechanical type id"), 1);
+  EXPECT_EQ(countmessages("\"Check assignments\" found wrong assignments"), 1);
+  EXPECT_EQ(countmessages("1 elements of type 40 with mechanical type ID 0"), 1);
+  EXPECT_EQ(runfailures(), 1);
   ASSERT_FALSE(festruct.elemsets[0].empty());
   EXPECT_EQ(festruct.elemsets[0][0], 2);
-  // Answered yes, the deck is written all the same.
+  // Without the check the quadrilateral of mechanical type 0 gets no card: refused alike.
   runcommand(71, 0, nullptr);
+  dialog()->control(1312)->setcheck(0);
   platform::queueheadlessanswer(platform::answeryes);
   platform::queueheadlessanswer(platform::answeryes);
   click(dialog(), 1);
-  EXPECT_TRUE(fs::exists(path("model.dat")));
+  EXPECT_EQ(readfile(path("model.dat")), "older deck\n");
+  EXPECT_EQ(countmessages("1 of its 2 elements would be left out"), 1);
+  EXPECT_EQ(countmessages("NASTRAN file has been created"), 0);
+  EXPECT_EQ(runfailures(), 2);
 }
 
 // Loads, a material and a cross section defined in memory after the structure was saved:

@@ -621,7 +621,7 @@ TEST(NastranCards, MaterialAndPropertyCards) {
 using NastranDeckTest = ExchangeTest;
 
 TEST_F(NastranDeckTest, MixedStructureReadsBack) {
-  buildstructure();
+  buildstructure(false, false);
   savestructure();
   addrestriction({110, 111, 112}, 123);
   addnodeload({109}, 1, 0, {0, 0, -10, 1, 0, 0});
@@ -642,7 +642,7 @@ TEST_F(NastranDeckTest, MixedStructureReadsBack) {
   const std::string text = readfile(deck);
   EXPECT_NE(text.find("$ Date:  Thu Jan 01 00:00:00 1970\n"), std::string::npos);
   const std::vector<Card> cards = parsecards(text.substr(text.find("BEGIN BULK")));
-  // Every node once, with its ID; every carried element once with mapped node IDs.
+  // Every node once, with its ID; every element once with mapped node IDs.
   const std::vector<Card> grids = named(cards, "GRID");
   ASSERT_EQ(grids.size(), 15u);
   std::set<std::string> gridids;
@@ -688,7 +688,7 @@ TEST_F(NastranDeckTest, MixedStructureReadsBack) {
 // same nodes at the written precision and the same elements; where gmsh (and meshio) are
 // installed, they read the same nodes and the hexahedra with eight nodes each.
 TEST_F(NastranDeckTest, DecksReadBackWithTheirNodesAndElements) {
-  buildstructure(true);
+  buildstructure(true, false);
   StructureContainer& s = festruct;
   for (int32_t v = 1; v <= s.nodecount; ++v) {
     float* c = s.editcoord(v);

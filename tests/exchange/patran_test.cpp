@@ -44,7 +44,7 @@ class PatranTest : public ExchangeTest {
   // The fixture's structure with a frame, a restriction, loads, a material and a section,
   // saved and taken into a record as the patran command does.
   TransferRecord savedrecord() {
-    buildstructure();
+    buildstructure(false, false);
     CoordSystem& cs = coorsystab.sys[0];
     cs = CoordSystem();
     cs.number = 7;
@@ -81,8 +81,7 @@ TEST_F(PatranTest, RoundTripGivesTheSameStructure) {
   resetmessages();
   ASSERT_EQ(readpatran(out), FileResult::ok);
   const StructureContainer& s = festruct;
-  // Every element but the one of a type the record does not carry (41).
-  ASSERT_EQ(s.elemcount, before.elemcount - 1);
+  ASSERT_EQ(s.elemcount, before.elemcount);
   ASSERT_EQ(s.nodecount, before.nodecount);
   for (int32_t e = 1; e <= s.elemcount; ++e) {
     std::vector<int32_t> want = elementbyids(before, e);
@@ -112,7 +111,7 @@ TEST_F(PatranTest, RoundTripGivesTheSameStructure) {
     EXPECT_NE(m.find(said), std::string::npos) << m;
   }
   EXPECT_EQ(m.find("can not be read"), std::string::npos) << m;
-  EXPECT_TRUE(sawmessage(64928));  // the summary counts the element of type 41 too
+  EXPECT_FALSE(sawmessage(64928));  // the summary counts what the file holds
 
   // The record the reader collects holds the packets as written.
   TransferRecord back;
@@ -136,7 +135,7 @@ TEST_F(PatranTest, PacketsAsWritten) {
   ASSERT_GE(l.size(), 8u);
   EXPECT_EQ(l[0], "25       0       0       1");
   EXPECT_EQ(l[1], "dir/model");
-  EXPECT_EQ(l[2], "26       0       0       1      15      10       1       1       1");
+  EXPECT_EQ(l[2], "26       0       0       1      15       9       1       1       1");
   EXPECT_EQ(l[3], "Sun Dec 14 12:05:03 2025");
   EXPECT_EQ(l[4], " 1     101       0       2");
   EXPECT_EQ(l[5], "       0.0000000       0.0000000       0.0000000");
@@ -146,7 +145,7 @@ TEST_F(PatranTest, PacketsAsWritten) {
   // Node load of type 2 writes no packet 7; the hexahedra have KC 2, no data lines.
   std::vector<int> types = packettypes(text);
   EXPECT_EQ(std::count(types.begin(), types.end(), 7), 1);
-  EXPECT_EQ(std::count(types.begin(), types.end(), 2), 9);  // not the element of type 41
+  EXPECT_EQ(std::count(types.begin(), types.end(), 2), 9);
   EXPECT_NE(text.find(" 2      16       8       2       0       0\n"), std::string::npos);
   EXPECT_NE(text.find(" 2      18       2       2       0       7\n"), std::string::npos);  // beam: N2 = orientation node
 

@@ -104,10 +104,20 @@ TEST_F(TransferTest, CompactRecordsAreThoseOfTheOrdinaryRead) {
       EXPECT_EQ(std::memcmp(&n, &full.nodes[k], sizeof n), 0) << k;
     }
     EXPECT_EQ(compact.nodeidsdiffer, full.nodeidsdiffer);
+    // The row of a type the record does not carry (element 20, type 41, mechanical type 21)
+    // is noted by both reads, and both decks name it as left out.
+    for (const TransferRecord* r : {&full, &compact}) {
+      ASSERT_EQ(r->uncarried.size(), 1u);
+      EXPECT_EQ(r->uncarried[0].id, 20);
+      EXPECT_EQ(r->uncarried[0].typecode, 41);
+      EXPECT_EQ(r->uncarried[0].mech, 21);
+    }
     const NastranDeck a = nastrandeck(full, "model.fes", 0, 0, 1, 0);
     const NastranDeck b = nastrandeck(compact, "model.fes", 0, 0, 1, 0);
     EXPECT_NE(a.main.find("CHEXA"), std::string::npos);
     EXPECT_EQ(a.main, b.main);
+    EXPECT_EQ(a.leftout.ids, std::vector<int32_t>{20});
+    EXPECT_EQ(b.leftout.ids, std::vector<int32_t>{20});
     expandtransferrecord(compact);
     ASSERT_EQ(compact.elements.size(), full.elements.size());
     ASSERT_EQ(compact.nodes.size(), full.nodes.size());

@@ -458,12 +458,20 @@ int32_t appendasciimesh(ReadMesh&& mesh, const AsciiAppend& a, SettleReport& set
 }
 
 FileResult ascii_write(const std::string& name, int32_t type, std::string& written,
-                       std::string& failedfile) {
+                       std::string& failedfile, ElementKinds& leftout) {
+  leftout = ElementKinds{};
   StructureContainer& s = structbytype(type == 1 ? 1 : 2);
   int32_t selected = 0;
   if (s.hasrows())
-    for (int32_t e = 1; e <= s.elemcount; ++e) selected += s.elemselect[static_cast<size_t>(e)] > 0 ? 1 : 0;
+    for (int32_t e = 1; e <= s.elemcount; ++e) {
+      if (s.elemselect[static_cast<size_t>(e)] <= 0) continue;
+      ++selected;
+      // A record is as long as its type's node entries: a type without them has none.
+      const int32_t* row = s.row(e);
+      if (elemtypenodes(row[1]) == 0) leftout.add(row[0], row[1], row[2], LeftOutWhy::notcarried);
+    }
   if (selected == 0) return FileResult::empty;
+  if (!leftout.empty()) return FileResult::refused;
   const bool all = selected == s.elemcount;
   // The nodes written: every node when every element goes, else those the selected
   // elements refer to, in node order.
@@ -495,7 +503,7 @@ FileResult ascii_write(const std::string& name, int32_t type, std::string& writt
   char field[24];
   for (int32_t e = 1; e <= s.elemcount; ++e) {
     const int32_t* row = s.row(e);
-    if (s.elemselect[static_cast<size_t>(e)] <= 0 || elemtypenodes(row[1]) == 0) continue;
+    if (s.elemselect[static_cast<size_t>(e)] <= 0) continue;
     recordvalues(s, row, values);
     for (size_t j = 1; j <= values.size(); ++j) {
       std::snprintf(field, sizeof field, "%8d%c", values[j - 1], j % 8 == 0 ? '\n' : ' ');

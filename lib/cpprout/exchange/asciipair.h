@@ -25,6 +25,7 @@
 
 #include "cpprout/framework/numberscan.h"
 
+#include "cpprout/exchange/elementkinds.h"
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/fileresult.h"
 #include "cpprout/model/settle.h"
@@ -108,7 +109,9 @@ int32_t appendasciimesh(ReadMesh&& mesh, const AsciiAppend& append, SettleReport
 // Writes the selected elements of the structure of type (1 macro, 2 FE) and the nodes
 // they use as the pair named by name; with every element selected, every node is written
 // and marked selected. written becomes the node file's name. Both files are put in place
-// together or neither is. empty (nothing written) when no element is selected; cannotopen
-// or cannotwrite with failedfile naming the file that failed (lastfileerror says why).
+// together or neither is. empty (nothing written) when no element is selected; refused
+// (nothing written) when a selected element is of a type the format has no record for, and
+// leftout says which; cannotopen or cannotwrite with failedfile naming the file that failed
+// (lastfileerror says why).
 FileResult ascii_write(const std::string& name, int32_t type, std::string& written,
-                       std::string& failedfile);
+                       std::string& failedfile, ElementKinds& leftout);

@@ -94,12 +94,17 @@ bool sectionfits(int32_t t, int32_t X) {
 
 int32_t checkassignments(std::vector<CheckElement>& elements,
                          const std::vector<CheckProperty>& properties,
-                         const std::vector<int32_t>& materials) {
+                         const std::vector<int32_t>& materials, AssignmentFaults* faults) {
+  AssignmentFaults found;
   int32_t result = 0;
   std::vector<int32_t> wrong;
   for (CheckElement& e : elements) {
+    const int32_t given = e.mech;
     if (!mechfits(e.type, e.mech)) e.mech = -e.mech;
-    if (e.mech < 1) wrong.push_back(e.id);
+    if (e.mech < 1) {
+      wrong.push_back(e.id);
+      found.wrongmech.add(e.id, e.type, given, LeftOutWhy::misfit);
+    }
   }
   if (!wrong.empty()) {
     storeelementset(*currentstruct, 1, wrong);
@@ -113,6 +118,7 @@ int32_t checkassignments(std::vector<CheckElement>& elements,
     storeelementset(*currentstruct, 2, wrong);
     msgidf(63626, static_cast<int32_t>(wrong.size()));
     result += static_cast<int32_t>(wrong.size());
+    found.property = static_cast<int32_t>(wrong.size());
   }
   wrong.clear();
   for (const CheckElement& e : elements)
@@ -121,6 +127,7 @@ int32_t checkassignments(std::vector<CheckElement>& elements,
     storeelementset(*currentstruct, 3, wrong);
     msgidf(63627, static_cast<int32_t>(wrong.size()));
     result += static_cast<int32_t>(wrong.size());
+    found.section = static_cast<int32_t>(wrong.size());
   }
   std::vector<int32_t> missing;
   for (const CheckProperty& p : properties)
@@ -135,12 +142,14 @@ int32_t checkassignments(std::vector<CheckElement>& elements,
     }
     msgtext(text.c_str());
     result += 1;
+    found.materials = missing;
   }
   if (result == 0) msgid(63625);
+  if (faults) *faults = std::move(found);
   return result;
 }
 
-int32_t checkrecordassignments(const TransferRecord& rec) {
+int32_t checkrecordassignments(const TransferRecord& rec, AssignmentFaults* faults) {
   std::vector<CheckProperty> props;
   for (const TransferProperty& p : rec.properties)
     props.push_back({p.id, p.material, normalisedpropertytype(p.type), p.valuecount});
@@ -162,7 +171,7 @@ int32_t checkrecordassignments(const TransferRecord& rec) {
   }
   std::vector<int32_t> materials;
   for (const TransferMaterial& m : rec.materials) materials.push_back(m.number);
-  return checkassignments(elems, props, materials);
+  return checkassignments(elems, props, materials, faults);
 }
 
 int32_t checkstructassignments() {

@@ -24,15 +24,25 @@ struct CheckProperty {
   int32_t valuecount = 0;
 };
 
+// What the check found, for a command that fails on it: the elements whose mechanical type
+// does not fit their element type (by type and the mechanical type they have), the counts
+// of the elements without a correct property and cross section, the missing materials.
+struct AssignmentFaults {
+  ElementKinds wrongmech;
+  int32_t property = 0, section = 0;
+  std::vector<int32_t> materials;
+};
+
 // Elements with a wrong mechanical type + with a wrong property + with a wrong cross
 // section + 1 when materials are missing; 0 means no error. Replaces the element selection
-// sets of the current structure where it finds errors.
+// sets of the current structure where it finds errors; faults, when given, gets what it
+// found.
 int32_t checkassignments(std::vector<CheckElement>& elements,
                          const std::vector<CheckProperty>& properties,
-                         const std::vector<int32_t>& materials);
+                         const std::vector<int32_t>& materials, AssignmentFaults* faults = nullptr);
 // The check of a transfer record about to be written (records of types the record does not
-// carry are left out).
-int32_t checkrecordassignments(const TransferRecord& rec);
+// carry are left out: the writers refuse them).
+int32_t checkrecordassignments(const TransferRecord& rec, AssignmentFaults* faults = nullptr);
 // The check of the current structure with the cross sections and materials in memory;
 // an element listed in two cross sections of one kind keeps the first listing, the others
 // are removed from their cross sections (message 63629).

@@ -7,6 +7,7 @@
 #include "cpprout/editing/loadsave.h"
 #include "cpprout/editing/projectdata.h"
 #include "cpprout/exchange/assigncheck.h"
+#include "cpprout/exchange/leftoutreport.h"
 #include "cpprout/exchange/nastranread.h"
 #include "cpprout/exchange/nastranwrite.h"
 #include "cpprout/exchange/patranread.h"
@@ -47,6 +48,35 @@ int32_t runnastran(int32_t code, const char* line, int32_t show) {
   nastranmode = code == kNastranCode ? 1 : 0;
   nastrancmd->code = code;
   return nastrancmd->run(line, show);
+}
+
+// Wrong assignments found by "Check assignments": what the check found (its own messages
+// said it too) and where each is mended.
+void reportassignmentfaults(const AssignmentFaults& f) {
+  std::string text = loadtext(66215);
+  char line[200];
+  if (!f.wrongmech.empty()) {
+    std::snprintf(line, sizeof line, loadtext(66216).c_str(), static_cast<int32_t>(f.wrongmech.count()));
+    text += "\r\n" + std::string(line);
+    appendelementkinds(text, f.wrongmech);
+  }
+  if (f.property > 0) {
+    std::snprintf(line, sizeof line, loadtext(66218).c_str(), f.property);
+    text += "\r\n" + std::string(line);
+  }
+  if (f.section > 0) {
+    std::snprintf(line, sizeof line, loadtext(66219).c_str(), f.section);
+    text += "\r\n" + std::string(line);
+  }
+  if (!f.materials.empty()) {
+    std::string ids;
+    for (int32_t m : f.materials) ids += "  " + std::to_string(m);
+    text += "\r\n" + loadtext(66220) + ids;
+  }
+  appendkindmends(text, f.wrongmech);
+  text += "\r\n" + loadtext(66221);
+  msgtext(text.c_str());
+  noterunfailure(text);
 }
 
 }  // namespace
@@ -259,19 +289,31 @@ void CmdNastran::write() {
   // The NASTRAN deck is written element by element from the file's rows.
   if (!projecttransferrecord(rec, global, nastranactive())) return;
   FileResult result = FileResult::ok;
+  // Elements the file would leave out: none is written then (an older file stays as it
+  // was), since a file that lacks them is no model of the structure.
+  ElementKinds leftout;
+  const int32_t total = rec.elemcount;
   if (nastranactive()) {
     if (check && !geometry) expandtransferrecord(rec);
-    if (check && !geometry && checkrecordassignments(rec) != 0 && !confirmed(63628)) {
+    // Wrong assignments found by the check fail the write alike, on the desktop and in a
+    // replay: no answer of a question lets a deck through that a replay would stop.
+    AssignmentFaults faults;
+    if (check && !geometry && checkrecordassignments(rec, &faults) != 0) {
       freetransferrecord(rec);
-      noterunfailure("Wrong assignments: no NASTRAN file written");
+      reportassignmentfaults(faults);
       return;
     }
-    result = writenastran(outname.c_str(), rec, currentfile.c_str(), geometry, separate, spc1);
+    result = writenastran(outname.c_str(), rec, currentfile.c_str(), geometry, separate, spc1, &leftout);
   } else {
     const std::time_t now = nastranclock ? nastranclock() : std::time(nullptr);
-    result = writepatran(outname, rec, currentfile, geometry, separate, &now);
+    result = writepatran(outname, rec, currentfile, geometry, separate, &now, &leftout);
   }
   freetransferrecord(rec);
+  if (result == FileResult::refused) {
+    // The file was made from the saved FE structure, whose IDs the elements have.
+    refuseleftout(nastranactive() ? "NASTRAN" : "PATRAN", leftout, total, festruct, 66230);
+    return;
+  }
   if (result == FileResult::toolarge) {
     const std::string text = "*** An ID does not fit the 8 columns of a PATRAN file: " + outname + " not written";
     msgtext(text.c_str());

@@ -80,10 +80,13 @@ namespace {
 class ElementCards {
  public:
   ElementCards(NastranFields& f, const TransferRecord& rec,
-               const std::vector<TransferProperty>& properties, const NastranMatches& m)
-      : f_(f), out_(f.out()), rec_(rec), props_(properties), m_(m) {}
+               const std::vector<TransferProperty>& properties, const NastranMatches& m,
+               ElementKinds& leftout)
+      : f_(f), out_(f.out()), rec_(rec), props_(properties), m_(m), leftout_(leftout) {}
 
-  // Whether the card's text came trimmed (the solids: see solid).
+  // Whether the card's text came trimmed (the solids: see solid). An element that gets no
+  // card at all is noted as left out, whichever branch passed it by: nothing of the deck
+  // says otherwise (the rows of a type the record does not carry are noted from its list).
   bool write(size_t e) {
     const TransferElement& t = transferelement(rec_, e, scratch_);
     const int32_t n = std::clamp(t.nodecount, 0, kTransferNodeSlots);
@@ -94,13 +97,19 @@ class ElementCards {
     const TransferProperty* pm = match(m_.property, e);
     pid_ = pm ? pm->id : 0;
     R_ = match(m_.section, e);
+    const size_t before = out_.size();
+    bool trimmed = false;
     switch (t.shape) {
       case 3: case 4: shell(t, n); break;
-      case 5: case 7: case 8: solid(t, n); return true;
+      case 5: case 7: case 8: solid(t, n); trimmed = true; break;
       case 0: case 1: case 2: line(t); break;
       default: break;
     }
-    return false;
+    // An MPC takes its set and terms from its cross section: without one it is no card.
+    if (out_.size() == before && t.shape != 0)
+      leftout_.add(t.id, transfertypecode(t.shape, t.nodecount), t.mech,
+                   t.mech == 210 || t.mech == 211 ? LeftOutWhy::nosection : LeftOutWhy::nocard);
+    return trimmed;
   }
 
  private:
@@ -448,6 +457,7 @@ class ElementCards {
   const TransferRecord& rec_;
   const std::vector<TransferProperty>& props_;
   const NastranMatches& m_;
+  ElementKinds& leftout_;
   const size_t nodecount_ = transfernodecount(rec_);
   std::array<int64_t, kTransferNodeSlots> ids_{};
   int32_t filled_ = 0;  // ids_ holds 0 from here on
@@ -457,16 +467,19 @@ class ElementCards {
 
 }  // namespace
 
-void nastranelements(NastranFields& f, const TransferRecord& rec,
-                     const std::vector<TransferProperty>& properties, bool geometry,
-                     const std::function<void(bool)>& aftercard) {
+ElementKinds nastranelements(NastranFields& f, const TransferRecord& rec,
+                             const std::vector<TransferProperty>& properties, bool geometry,
+                             const std::function<void(bool)>& aftercard) {
   NastranMatches m;
   if (!geometry) m = nastranmatches(rec, properties);
-  ElementCards cards(f, rec, properties, m);
+  ElementKinds leftout;
+  leaveoutuncarried(rec, leftout);
+  ElementCards cards(f, rec, properties, m, leftout);
   for (size_t e = 0; e < transferelementcount(rec); ++e) {
     const bool trimmed = cards.write(e);
     if (aftercard) aftercard(trimmed);
   }
+  return leftout;
 }
 
 void nastranmaterials(NastranFields& f, const TransferRecord& rec) {

@@ -607,7 +607,8 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
   NastranFields main(deck.main);
   main.text("$\n$ element data\n$\n");
   deck.spillmain();
-  nastranelements(main, rec, properties, geometry != 0, [&deck](bool trimmed) { deck.spillmain(false, trimmed); });
+  deck.leftout = nastranelements(main, rec, properties, geometry != 0,
+                                 [&deck](bool trimmed) { deck.spillmain(false, trimmed); });
   w.frames();
   if (!geometry) {
     NastranFields props(separate ? deck.properties : deck.main);
@@ -632,20 +633,28 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
 }
 
 FileResult writenastran(const char* name, const TransferRecord& rec, const char* structfile,
-                        int32_t geometry, int32_t separate, int32_t spc1) {
+                        int32_t geometry, int32_t separate, int32_t spc1, ElementKinds* leftout) {
+  if (leftout) *leftout = ElementKinds{};
   if (!name) return FileResult::cannotopen;
   const std::time_t now = nastranclock ? nastranclock() : std::time(nullptr);
   // The main file is written while its cards are made, piece by piece: the deck is never
   // whole in memory.
   SafeFileWriter w;
   if (!w.open(name)) return FileResult::cannotwrite;
-  const NastranDeck deck = nastrandeck(rec, structfile, geometry, separate, spc1, now,
-                                       [&w](std::string& text) { w.bytes(text.data(), text.size()); });
+  NastranDeck deck = nastrandeck(rec, structfile, geometry, separate, spc1, now,
+                                 [&w](std::string& text) { w.bytes(text.data(), text.size()); });
   // Rows taken from the structure file as the cards were made: a file cut short meanwhile
   // leaves the deck incomplete, and the target as it was.
   if (rec.rowsfailed || (rec.rowsource && rec.rowsource->failed())) {
     w.abandon();
     return FileResult::damaged;
+  }
+  // A deck without some of its elements is no model of the structure: it is not put in
+  // place (an older file of the name stays as it was) and the caller learns which.
+  if (deck.leftout.count() > 0) {
+    w.abandon();
+    if (leftout) *leftout = std::move(deck.leftout);
+    return FileResult::refused;
   }
   if (!w.commit()) return FileResult::cannotwrite;
   if (separate && !geometry) {

@@ -145,12 +145,16 @@ void nastranappendint(std::string& out, int64_t v);
 // cannotwrite when the main file cannot be written (nothing written), siblingfailed when a
 // separate file cannot be written (the main file is complete up to the coordinate frames),
 // damaged when the record's rows could not be read from the structure file to the end
-// (nothing written).
+// (nothing written); refused when some element would get no card (nastranelements): no
+// file is written or replaced, and leftout, when given, says which.
 FileResult writenastran(const char* name, const TransferRecord& rec, const char* structfile,
-                        int32_t geometry, int32_t separate, int32_t spc1);
+                        int32_t geometry, int32_t separate, int32_t spc1,
+                        ElementKinds* leftout = nullptr);
 // The same deck as texts: main, properties and loads (the last two empty unless separate).
+// leftout: the elements that got no card (the texts then lack them).
 struct NastranDeck {
   std::string main, properties, loads;
+  ElementKinds leftout;
   // When set, the main text is handed to it, trimmed, whenever the node and element cards
   // have made it large (and at the end); it is then emptied. main then never holds the
   // whole deck: writenastran streams the cards into the file this way.

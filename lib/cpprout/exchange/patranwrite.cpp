@@ -162,7 +162,7 @@ void nodepackets(PacketOut& out, const TransferRecord& rec) {
 void elementpackets(PacketOut& out, const TransferRecord& rec) {
   const int32_t nodecount = static_cast<int32_t>(rec.nodes.size());
   for (const TransferElement& e : rec.elements) {
-    if (e.shape == 0) continue;  // a type the record does not carry: nothing to describe
+    if (e.shape == 0) continue;  // a type the record does not carry: refused before
     const int32_t n = std::clamp(e.nodecount, 0, kTransferNodeSlots);
     const int32_t d = 0;  // no data values are carried
     const int32_t kc = (n + 9) / 10 + (d + 4) / 5 + 1;
@@ -277,8 +277,15 @@ std::string headerdate(std::time_t when) {
 
 FileResult writepatran(const std::string& filename, const TransferRecord& rec,
                        const std::string& structname, int32_t geometryonly, int32_t separate,
-                       const std::time_t* now) {
+                       const std::time_t* now, ElementKinds* leftout) {
+  if (leftout) *leftout = ElementKinds{};
   if (!idsfit(rec, geometryonly)) return FileResult::toolarge;
+  // Packet 2 has a shape for every element the record carries; a file without the others
+  // would be no model of the structure: none is written.
+  if (!rec.uncarried.empty()) {
+    if (leftout) leaveoutuncarried(rec, *leftout);
+    return FileResult::refused;
+  }
   PacketOut main(filename);
   if (!main.opened()) return FileResult::cannotopen;
   main.printf("25%8d%8d%8d\n", 0, 0, 1);

@@ -2,6 +2,7 @@
 
 #include "cpprout/exchange/asciipair.h"
 #include "cpprout/exchange/failmessage.h"
+#include "cpprout/exchange/leftoutreport.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/replaceask.h"
@@ -73,9 +74,17 @@ void CmdSaveascii::execute() {
   for (const char* extension : {".efe", ".efp"})
     if (!saveask.mayreplace(withextension(filename, extension))) return;
   std::string written, failed;
-  const FileResult result = ascii_write(filename, currenttype(), written, failed);
+  ElementKinds leftout;
+  const FileResult result = ascii_write(filename, currenttype(), written, failed, leftout);
   if (result == FileResult::empty) {
     failmessage(65105);
+    return;
+  }
+  if (result == FileResult::refused) {
+    StructureContainer& s = structbytype(currenttype() == 1 ? 1 : 2);
+    int32_t selected = 0;
+    for (int32_t e = 1; e <= s.elemcount; ++e) selected += s.elemselect[static_cast<size_t>(e)] > 0 ? 1 : 0;
+    refuseleftout("ASCII", leftout, selected, s);
     return;
   }
   if (result != FileResult::ok) {

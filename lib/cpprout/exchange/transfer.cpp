@@ -63,6 +63,10 @@ int32_t transfertypecode(int32_t shape, int32_t nodecount) {
 
 void freetransferrecord(TransferRecord& rec) { rec = TransferRecord{}; }
 
+void leaveoutuncarried(const TransferRecord& rec, ElementKinds& out) {
+  for (const TransferRecord::Uncarried& u : rec.uncarried) out.add(u.id, u.typecode, u.mech, LeftOutWhy::notcarried);
+}
+
 namespace {
 
 // The record of a structure file's row of width W in a file of N nodes. Every word of t is
@@ -191,6 +195,11 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   if (!streamed) rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
   int rowfd = -1;
   int64_t rowoffset = 0;
+  // A row of a type the record does not carry is noted (its record says nothing of it).
+  auto noteuncarried = [&rec](const int32_t* row) {
+    int32_t shape = 0, count = 0;
+    if (!transfertype(row[1], shape, count)) rec.uncarried.push_back({row[0], row[1], row[2]});
+  };
   auto lookover = [&](WordFileReader& r, size_t n) {
     std::FILE* stream = r.stream();
     rowoffset = r.position();
@@ -201,9 +210,11 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
       const size_t m = std::min(piece.size(), n - k);
       if (!r.ints(piece.data(), m)) return false;
       // Row e starts at word e W; rows start inside the piece where (k + j) % W == 0.
-      for (size_t j = (W - k % W) % W; j < m && !rec.elemidsdiffer; j += W) {
+      for (size_t j = (W - k % W) % W; j < m; j += W) {
         const size_t e = (k + j) / W;
-        if (e >= 1 && piece[j] != static_cast<int32_t>(e)) rec.elemidsdiffer = true;
+        if (e < 1) continue;
+        if (piece[j] != static_cast<int32_t>(e)) rec.elemidsdiffer = true;
+        if (j + 2 < m) noteuncarried(piece.data() + j);
       }
     }
     return true;
@@ -253,8 +264,11 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   }
   for (int32_t i = 1; i <= N && !rec.nodeidsdiffer; ++i)
     if (transfernodeid(rec, static_cast<size_t>(i - 1)) != i) rec.nodeidsdiffer = true;
-  for (int32_t e = 1; e <= E && rows && !rec.elemidsdiffer; ++e)
-    if (rows[static_cast<size_t>(e) * W] != e) rec.elemidsdiffer = true;
+  for (int32_t e = 1; e <= E && rows; ++e) {
+    const int32_t* row = rows.get() + static_cast<size_t>(e) * W;
+    if (row[0] != e) rec.elemidsdiffer = true;
+    if (W >= 3) noteuncarried(row);
+  }
   rec.elemrowwidth = W;
   if (streamed) rec.rowsource = std::make_shared<TransferRowSource>(rowfd, rowoffset, W, E);
   else rec.elemrows = std::shared_ptr<const int32_t[]>(std::move(rows));
