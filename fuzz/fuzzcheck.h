@@ -46,8 +46,8 @@ inline bool vdafuzzexercise() {
       const float uv[6] = {0, 0, 0.5f, 0.5f, 1e30f, -1e30f};
       float p[9];
       evalvdasurface(*g, uv, 3, p);
-      double dx[2], dy[2];
-      evalvdasurfacepartials(*g, uv + 2, p, dx, dy);
+      SurfaceJet jet;
+      evalvdasurfacejet(*g, uv + 2, jet);
     } else if (const VdaCons* g = e.as<VdaCons>()) {
       vdafuzzrequire(g->breaks.size() == static_cast<size_t>(g->n) + 1 && g->segments.size() == static_cast<size_t>(g->n));
       vdafuzzrequire(fits(g->breaks));

@@ -599,7 +599,7 @@ TEST_F(VdaMeshDemo, MacroStepsRecordedAndReplayed) {
   EXPECT_EQ(fenodes(), recorded);
 }
 
-// Smoothing names the FE nodes it could not place on their surface (a hint), and refuses
+// Smoothing that leaves FE nodes off their surface fails, naming them and why; it refuses
 // when it could place none: then nothing moves, and the step can be tried again.
 TEST_F(VdaMeshDemo, NodesTheSmoothingCannotPlace) {
   meshedinsheet();
@@ -611,8 +611,11 @@ TEST_F(VdaMeshDemo, NodesTheSmoothingCannotPlace) {
   MessageCapture capture;
   clearrunfailures();
   click(page(kStructure), 2030);
-  EXPECT_EQ(capture.count("No FE node could be placed on the surfaces"), 1) << capture.text();
-  EXPECT_EQ(capture.count(std::to_string(festruct.nodecount) + " nodes, IDs"), 1) << capture.text();
+  EXPECT_EQ(capture.count("No FE node could be placed on the surfaces: nothing has been moved (" +
+                          std::to_string(festruct.nodecount) + " nodes). " + std::to_string(festruct.nodecount) +
+                          " with the normal of their macro element missing the surface"),
+            1)
+      << capture.text();
   EXPECT_EQ(capture.count("Smoothing is completed"), 0);
   EXPECT_EQ(runfailures(), 1);
   EXPECT_EQ(fenodes(), aside);
@@ -624,9 +627,13 @@ TEST_F(VdaMeshDemo, NodesTheSmoothingCannotPlace) {
   clearrunfailures();
   click(page(kStructure), 2030);
   EXPECT_EQ(capture.count("Smoothing is completed"), 1) << capture.text();
-  EXPECT_EQ(capture.count("1 FE nodes could not be placed on their surface"), 1) << capture.text();
-  EXPECT_EQ(capture.count("keep their position: node IDs " + std::to_string(festruct.nodeids[1])), 1) << capture.text();
-  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ(capture.count("1 FE nodes could not be placed on their surface and keep their position off it; the other " +
+                          std::to_string(festruct.nodecount - 1) + " have been moved onto it. 1 with the normal of "
+                          "their macro element missing the surface (no point of it near), node IDs " +
+                          std::to_string(festruct.nodeids[1]) + "."),
+            1)
+      << capture.text();
+  EXPECT_EQ(runfailures(), 1);
   EXPECT_EQ((std::array<float, 3>{festruct.coord(1)[0], festruct.coord(1)[1], festruct.coord(1)[2]}), one);
   for (int32_t k = 2; k <= festruct.nodecount; ++k) {
     const float* p = festruct.coord(k);

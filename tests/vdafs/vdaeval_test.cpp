@@ -101,13 +101,13 @@ TEST_F(EvalTest, AnalyticSurfaces) {
       EXPECT_NEAR(p[1], -1 + 0.5 * s + 2 * t, 1e-5);
       EXPECT_NEAR(p[2], 4 - 3 * s + t, 1e-5);
       const float pp[2] = {s, t};
-      double dx[2], dy[2];
-      ASSERT_EQ(evalvdasurfacepartials(para, pp, p, dx, dy), 1);
-      EXPECT_NEAR(p[2], p[0] * p[0], 1e-6);
-      EXPECT_NEAR(dx[0], 1, 1e-12);
-      EXPECT_NEAR(dx[1], 0, 1e-12);
-      EXPECT_NEAR(dy[0], 0, 1e-12);
-      EXPECT_NEAR(dy[1], 1, 1e-12);
+      SurfaceJet jet;
+      ASSERT_TRUE(evalvdasurfacejet(para, pp, jet));
+      EXPECT_NEAR(jet.point[2], jet.point[0] * jet.point[0], 1e-6);
+      EXPECT_NEAR(jet.dx[0], 1, 1e-12);
+      EXPECT_NEAR(jet.dx[1], 0, 1e-12);
+      EXPECT_NEAR(jet.dy[0], 0, 1e-12);
+      EXPECT_NEAR(jet.dy[1], 1, 1e-12);
     }
 }
 
@@ -139,6 +139,74 @@ TEST_F(EvalTest, CylinderOfFourPatches) {
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(box[k], want[k], 1e-6) << k;
 }
 
+// The derivatives of a SURF at a global pair are by the global parameters: on break
+// intervals of widths 0.5, 2.5 (u) and 0.25, 1000 (v) they agree with central differences
+// of the term-by-term oracle taken in u and v (the local pair worked out here), and on the
+// unit intervals of the same patches they are the patch's own partials, bit for bit.
+TEST_F(EvalTest, SurfaceDerivativesAreByTheGlobalParameters) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> any(-2, 2);
+  auto randompatch = [&] {
+    std::vector<double> c[3];
+    for (auto& v : c) {
+      v.resize(12);
+      for (double& x : v) x = any(rng);
+    }
+    return makepatch(4, 3, c[0], c[1], c[2]);
+  };
+  VdaSurf wide;
+  wide.m = wide.k = 2;
+  wide.ubreaks = {0, 0.5, 3};
+  wide.vbreaks = {10, 10.25, 1010.25};
+  for (int k = 0; k < 4; ++k) wide.patches.push_back(randompatch());
+  VdaSurf unit = wide;
+  unit.ubreaks = {0, 1, 2};
+  unit.vbreaks = {0, 1, 2};
+  const auto oracle = [&](const VdaSurf& surf, int c, double u, double v) {
+    const int i = u <= surf.ubreaks[1] ? 0 : 1, j = v <= surf.vbreaks[1] ? 0 : 1;
+    const double s = (u - surf.ubreaks[i]) / (surf.ubreaks[i + 1] - surf.ubreaks[i]);
+    const double t = (v - surf.vbreaks[j]) / (surf.vbreaks[j + 1] - surf.vbreaks[j]);
+    return powersum(surf.patches[i + 2 * j], c, s, t);
+  };
+  for (const double fu : {0.1, 0.4, 0.6, 0.9})
+    for (const double fv : {0.15, 0.35, 0.7}) {
+      // The same fraction of the way through each interval pair on both surfaces.
+      const int i = fu < 0.5 ? 0 : 1, j = fv < 0.5 ? 0 : 1;
+      const double s = fu < 0.5 ? 2 * fu : 2 * fu - 1, t = fv < 0.5 ? 2 * fv : 2 * fv - 1;
+      const double u = wide.ubreaks[i] + s * (wide.ubreaks[i + 1] - wide.ubreaks[i]);
+      const double v = wide.vbreaks[j] + t * (wide.vbreaks[j + 1] - wide.vbreaks[j]);
+      SCOPED_TRACE(testing::Message() << "u " << u << " v " << v);
+      const float at[2] = {static_cast<float>(u), static_cast<float>(v)};
+      SurfaceJet jet;
+      ASSERT_TRUE(evalvdasurfacejet(wide, at, jet));
+      EXPECT_EQ(jet.span[0], wide.ubreaks[i + 1] - wide.ubreaks[i]);
+      EXPECT_EQ(jet.span[1], wide.vbreaks[j + 1] - wide.vbreaks[j]);
+      const double hu = 1e-6 * jet.span[0], hv = 1e-6 * jet.span[1];
+      const double U = at[0], V = at[1];
+      for (int c = 0; c < 2; ++c) {
+        const double du = (oracle(wide, c, U + hu, V) - oracle(wide, c, U - hu, V)) / (2 * hu);
+        const double dv = (oracle(wide, c, U, V + hv) - oracle(wide, c, U, V - hv)) / (2 * hv);
+        const double* got = c == 0 ? jet.dx : jet.dy;
+        EXPECT_NEAR(got[0], du, 1e-5 * (1 + std::fabs(du))) << c;
+        EXPECT_NEAR(got[1], dv, 1e-5 * (1 + std::fabs(dv))) << c;
+        EXPECT_NEAR(jet.point[c], oracle(wide, c, U, V), 1e-5) << c;
+      }
+      // On unit intervals: the patch's partials at the local pair, unchanged.
+      const float st[2] = {static_cast<float>(i + s), static_cast<float>(j + t)};
+      SurfaceJet unitjet;
+      ASSERT_TRUE(evalvdasurfacejet(unit, st, unitjet));
+      const VdaPatch& patch = unit.patches[i + 2 * j];
+      const float local[2] = {st[0] - static_cast<float>(i), st[1] - static_cast<float>(j)};
+      double px[2], py[2];
+      patchpartials(patch.coef.data(), local[0], local[1], patch.p, patch.q, px);
+      patchpartials(patch.coef.data() + 12, local[0], local[1], patch.p, patch.q, py);
+      EXPECT_EQ(unitjet.dx[0], px[0]);
+      EXPECT_EQ(unitjet.dx[1], px[1]);
+      EXPECT_EQ(unitjet.dy[0], py[0]);
+      EXPECT_EQ(unitjet.dy[1], py[1]);
+    }
+}
+
 TEST_F(EvalTest, SurfaceBreaksClampingAndUntakenPairs) {
   // u intervals (0, 1) with x = s and (1, 2) with x = 10 + s: a shared break goes low.
   VdaSurf two;
@@ -163,12 +231,13 @@ TEST_F(EvalTest, SurfaceBreaksClampingAndUntakenPairs) {
   const float end[2] = {0.1f, 1.0f};
   EXPECT_EQ(evalvdasurface(tenth, end, 1, p), 1);
   EXPECT_FLOAT_EQ(p[0], 1.0f);
-  double dx[2], dy[2];
-  EXPECT_EQ(evalvdasurfacepartials(tenth, end, p, dx, dy), 1);
+  SurfaceJet jet;
+  EXPECT_TRUE(evalvdasurfacejet(tenth, end, jet));
+  EXPECT_FLOAT_EQ(jet.point[0], 1.0f);
   const float outside[2] = {0.2f, 0.5f};
-  p[0] = 42;
-  EXPECT_EQ(evalvdasurfacepartials(tenth, outside, p, dx, dy), 0);
-  EXPECT_EQ(p[0], 42);  // untouched
+  jet.point[0] = 42;
+  EXPECT_FALSE(evalvdasurfacejet(tenth, outside, jet));
+  EXPECT_EQ(jet.point[0], 42);  // untouched
 
   // u breaks 2, 3, 0: the range is [0, 2], only (2, 3) is usable; pairs below 2 find no
   // patch and copy the point before them (the first one: the first evaluated point).

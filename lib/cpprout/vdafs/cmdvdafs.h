@@ -382,9 +382,9 @@ class VdafsPageStructure : public CommandObject {
 
  private:
   bool tableusable() const;
-  // Message id (64947 hint, 64948 refusal) with the number of nodes smoothing could not
-  // place and the IDs of the first of them.
-  void reportunplaced(int32_t id, const std::vector<int8_t>& placement, int32_t missed);
+  // The failure of a smoothing that left missed nodes where they were (placed of them
+  // moved; none: the step was refused): per reason the count and the IDs of the first.
+  void reportunplaced(const std::vector<int8_t>& placement, int32_t missed, int32_t placed);
 };
 
 // Refusals of the pages: the message (vdafsrefuse) or warning box (vdafswarn) of id; during

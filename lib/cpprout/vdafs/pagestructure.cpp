@@ -176,12 +176,13 @@ void VdafsPageStructure::smoothfe() {
   vdastore.active = active;
   waitcursor(0);
   const int32_t placed = static_cast<int32_t>(std::count(placement.begin(), placement.end(), kNodePlaced));
-  const int32_t missed = static_cast<int32_t>(std::count(placement.begin(), placement.end(), kNodeMissed));
+  const int32_t missed = static_cast<int32_t>(
+      std::count_if(placement.begin(), placement.end(), [](int8_t p) { return p != kNodeUntried && p != kNodePlaced; }));
   if (placed == 0 && missed > 0) {
     // Nothing moved: the step is refused, and can be tried again as it stands.
     vdafscmd->savemacro();
     vdafscmd->savefe();
-    reportunplaced(64948, placement, missed);
+    reportunplaced(placement, missed, placed);
     return;
   }
   table.clear();
@@ -191,25 +192,41 @@ void VdafsPageStructure::smoothfe() {
   vdafscmd->savefe();
   msgid(63723);
   msgidf(63741, static_cast<double>(maxdeviation));
-  if (missed > 0) reportunplaced(64947, placement, missed);
+  // The deck made of these nodes would not be the surface's: the run fails, and says
+  // which nodes stayed and why.
+  if (missed > 0) reportunplaced(placement, missed, placed);
   journalstep("3 ");
 }
 
-void VdafsPageStructure::reportunplaced(int32_t id, const std::vector<int8_t>& placement, int32_t missed) {
-  // The IDs of the first few, so that they can be found.
+void VdafsPageStructure::reportunplaced(const std::vector<int8_t>& placement, int32_t missed, int32_t placed) {
+  // Per reason the IDs of the first few, so that they can be found.
   constexpr int32_t kListed = 10;
-  std::string ids;
-  int32_t listed = 0;
-  for (size_t v = 1; v < placement.size() && listed < kListed; ++v)
-    if (placement[v] == kNodeMissed) {
-      ids += (listed++ > 0 ? " " : "") + std::to_string(festruct.nodeids[v]);
+  struct Reason {
+    int8_t placement;
+    int32_t id;
+  };
+  constexpr Reason kReasons[] = {{kNodeMissed, 66182}, {kNodeUnsettled, 66183}, {kNodeNoPlane, 66184}};
+  std::string reasons;
+  for (const Reason& reason : kReasons) {
+    std::string ids;
+    int32_t listed = 0, count = 0;
+    for (size_t v = 1; v < placement.size(); ++v) {
+      if (placement[v] != reason.placement) continue;
+      if (++count <= kListed) ids += (listed++ > 0 ? " " : "") + std::to_string(festruct.nodeids[v]);
     }
-  if (missed > listed) ids += " ...";
-  char text[600] = {};
-  std::snprintf(text, sizeof text, loadtext(id).c_str(), missed, ids.c_str());
+    if (count == 0) continue;
+    if (count > listed) ids += " ...";
+    char part[400] = {};
+    std::snprintf(part, sizeof part, loadtext(reason.id).c_str(), count, ids.c_str());
+    reasons += (reasons.empty() ? "" : " ") + std::string(part);
+  }
+  char text[1600] = {};
+  if (placed == 0)
+    std::snprintf(text, sizeof text, loadtext(66181).c_str(), missed, reasons.c_str());
+  else
+    std::snprintf(text, sizeof text, loadtext(66180).c_str(), missed, placed, reasons.c_str());
   msgtext(text);
-  if (id == 64948) noterunfailure(text);
-  else noterunhint(text);
+  noterunfailure(text);
 }
 
 void VdafsPageStructure::addentities() {

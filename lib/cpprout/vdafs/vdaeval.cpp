@@ -61,7 +61,9 @@ class Intervals {
       if (usable(i) && b_[i] <= x && x <= b_[i + 1]) return i;
     return -1;
   }
-  double local(int32_t i, double x) const { return (x - b_[i]) / (b_[i + 1] - b_[i]); }
+  double local(int32_t i, double x) const { return (x - b_[i]) / width(i); }
+  // The global length of interval i's local unit: d(global) / d(local).
+  double width(int32_t i) const { return b_[i + 1] - b_[i]; }
   double lo() const { return std::min(b_.front(), b_.back()); }
   double hi() const { return std::max(b_.front(), b_.back()); }
 
@@ -83,6 +85,29 @@ bool surfusable(const VdaSurf& s) {
          s.patches.size() == static_cast<size_t>(s.m) * s.k;
 }
 
+// Where a global pair (within the surface's range) lies: its patch, the pair in the patch's
+// own parameters, and the widths of the patch's break intervals. Every evaluation of a SURF
+// at a global pair goes through here, so that what a caller gets back is never mistaken
+// for a function of the global pair where it is one of the local pair.
+struct PatchSpot {
+  int32_t patch = -1;
+  float st[2] = {};
+  double width[2] = {};
+};
+
+bool locatepatch(const VdaSurf& surf, const Intervals& ui, const Intervals& vi, double u, double v, PatchSpot& spot) {
+  const int32_t i = ui.find(u);
+  const int32_t j = i < 0 ? -1 : vi.find(v);
+  if (j < 0) return false;
+  spot.patch = i + surf.m * j;
+  spot.st[0] = static_cast<float>(ui.local(i, u));
+  spot.st[1] = static_cast<float>(vi.local(j, v));
+  spot.width[0] = ui.width(i);
+  spot.width[1] = vi.width(j);
+  return true;
+}
+
+// {d/ds, d/dt} of x and of y at one local pair.
 }  // namespace
 
 double evalpoly(const double* a, double x, int32_t d) {
@@ -122,12 +147,6 @@ void evalpatchpoints(const VdaPatch& patch, const float* st, int32_t count, floa
     for (int32_t i = 0; i < count; ++i)
       points[3 * i + c] = static_cast<float>(evalpatch(rows, st[2 * i], st[2 * i + 1], patch.p, patch.q));
   }
-}
-
-void patchpartialsxy(const VdaPatch& patch, const float* st, double* dx, double* dy) {
-  const size_t block = static_cast<size_t>(patch.p) * patch.q;
-  patchpartials(patch.coef.data(), st[0], st[1], patch.p, patch.q, dx);
-  patchpartials(patch.coef.data() + block, st[0], st[1], patch.p, patch.q, dy);
 }
 
 int32_t samplepatchline(const VdaPatch& patch, float* points, float w, int32_t n, int32_t direction) {
@@ -212,6 +231,17 @@ int32_t samplevdacons(const VdaCons& cons, int32_t m, std::vector<float>& uv, st
   return total;
 }
 
+namespace {
+
+// {d/ds, d/dt} of x and of y at one local pair.
+void patchpartialsxy(const VdaPatch& patch, const float* st, double* dx, double* dy) {
+  const size_t block = static_cast<size_t>(patch.p) * patch.q;
+  patchpartials(patch.coef.data(), st[0], st[1], patch.p, patch.q, dx);
+  patchpartials(patch.coef.data() + block, st[0], st[1], patch.p, patch.q, dy);
+}
+
+}  // namespace
+
 int32_t evalvdasurface(const VdaSurf& surf, const float* uv, int32_t count, float* points) {
   if (count <= 0) return 0;
   std::vector<int32_t> patchof(count, -1);
@@ -224,12 +254,11 @@ int32_t evalvdasurface(const VdaSurf& surf, const float* uv, int32_t count, floa
       // float of an end break still lies on the surface.
       const double u = std::clamp(static_cast<double>(uv[2 * n]), ulo, uhi);
       const double v = std::clamp(static_cast<double>(uv[2 * n + 1]), vlo, vhi);
-      const int32_t i = ui.find(u);
-      const int32_t j = i < 0 ? -1 : vi.find(v);
-      if (j < 0) continue;
-      patchof[n] = i + surf.m * j;
-      st[2 * n] = static_cast<float>(ui.local(i, u));
-      st[2 * n + 1] = static_cast<float>(vi.local(j, v));
+      PatchSpot spot;
+      if (!locatepatch(surf, ui, vi, u, v, spot)) continue;
+      patchof[n] = spot.patch;
+      st[2 * n] = spot.st[0];
+      st[2 * n + 1] = spot.st[1];
     }
   }
   // Pairs grouped by patch (counting sort), each group evaluated in one pass.
@@ -271,19 +300,25 @@ int32_t evalvdasurface(const VdaSurf& surf, const float* uv, int32_t count, floa
   return evaluated;
 }
 
-int32_t evalvdasurfacepartials(const VdaSurf& surf, const float* uv, float* point, double* dx, double* dy) {
-  if (!surfusable(surf)) return 0;
+bool evalvdasurfacejet(const VdaSurf& surf, const float* uv, SurfaceJet& jet) {
+  if (!surfusable(surf)) return false;
   const Intervals ui(surf.ubreaks), vi(surf.vbreaks);
   const double u = snaptorange(uv[0], ui.lo(), ui.hi());
   const double v = snaptorange(uv[1], vi.lo(), vi.hi());
-  const int32_t i = ui.find(u);
-  const int32_t j = i < 0 ? -1 : vi.find(v);
-  if (j < 0) return 0;
-  const VdaPatch& patch = surf.patches[i + static_cast<size_t>(surf.m) * j];
-  const float st[2] = {static_cast<float>(ui.local(i, u)), static_cast<float>(vi.local(j, v))};
-  evalpatchpoints(patch, st, 1, point);
-  patchpartialsxy(patch, st, dx, dy);
-  return 1;
+  PatchSpot spot;
+  if (!locatepatch(surf, ui, vi, u, v, spot)) return false;
+  const VdaPatch& patch = surf.patches[static_cast<size_t>(spot.patch)];
+  evalpatchpoints(patch, spot.st, 1, jet.point);
+  double dx[2], dy[2];
+  patchpartialsxy(patch, spot.st, dx, dy);
+  // d/du = d/ds ds/du: the local parameter runs width times faster than the global one. On
+  // an interval of width 1 the quotient is the partial itself, bit for bit.
+  for (int k = 0; k < 2; ++k) {
+    jet.dx[k] = dx[k] / spot.width[k];
+    jet.dy[k] = dy[k] / spot.width[k];
+    jet.span[k] = spot.width[k];
+  }
+  return true;
 }
 
 int32_t consisocrossings(const VdaCons& cons, const float* w, int32_t n, int32_t direction,

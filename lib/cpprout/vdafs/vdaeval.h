@@ -23,8 +23,6 @@ double evalpatch(const double* rows, double s, double t, int32_t p, int32_t q);
 void patchpartials(const double* rows, double s, double t, int32_t p, int32_t q, double* out);
 // Points (x y z) of a patch at count local pairs (s t).
 void evalpatchpoints(const VdaPatch& patch, const float* st, int32_t count, float* points);
-// {d/ds, d/dt} of x and of y at one local pair.
-void patchpartialsxy(const VdaPatch& patch, const float* st, double* dx, double* dy);
 // n points along a patch line: local pairs (k/(n-1), w) for direction != 0, (w, k/(n-1))
 // for direction 0; returns n (one point at local 0 for n = 1).
 int32_t samplepatchline(const VdaPatch& patch, float* points, float w, int32_t n, int32_t direction);
@@ -49,11 +47,22 @@ int32_t samplevdacons(const VdaCons& cons, int32_t m, std::vector<float>& uv, st
 // the pair before it (the first pair: the first evaluated one); when no pair is evaluated at
 // all (every interval too narrow) the points are 0. Returns the number of pairs evaluated.
 int32_t evalvdasurface(const VdaSurf& surf, const float* uv, int32_t count, float* points);
-// Point and the x and y partials ({d/ds, d/dt} of the local parameters) at one global pair,
-// on the first patch that holds it (a pair within float rounding outside the range is taken
-// at the range end, nothing is clamped beyond that). Returns 1, or 0 with the outputs
-// unchanged when no patch holds the pair.
-int32_t evalvdasurfacepartials(const VdaSurf& surf, const float* uv, float* point, double* dx, double* dy);
+// A SURF at one global pair (u, v): the point and the first derivatives of its x and y by
+// u and by v. A patch is a polynomial in its own parameters (s, t), which run over 0..1 while
+// u and v run over the patch's break intervals: the derivatives are the patch's by s and t
+// divided by the widths of those intervals, so that a step computed from them is a step
+// in u and v. span holds the widths, for judging a quantity on the scale of the patch's
+// own parameters (a determinant that would otherwise look small on wide intervals).
+struct SurfaceJet {
+  float point[3] = {};
+  double dx[2] = {};    // dx/du, dx/dv
+  double dy[2] = {};    // dy/du, dy/dv
+  double span[2] = {};  // du/ds, dv/dt: the widths of the patch's break intervals
+};
+// The jet at one global pair, on the first patch that holds it (a pair within float
+// rounding outside the range is taken at the range end, nothing is clamped beyond that).
+// False, with jet unchanged, when no patch holds the pair.
+bool evalvdasurfacejet(const VdaSurf& surf, const float* uv, SurfaceJet& jet);
 // Global CONS parameters where the curve crosses the iso-lines u = w (direction 0) or v = w
 // (direction 1) for the given iso values; results holds at least the first n entries, set
 // to -1, and grows as needed (one result per iso value and segment at most). Returns the

@@ -256,7 +256,7 @@ int32_t projectnodesonsurf(VdaSurf& surf, const VdaSurf& saved, const float* d, 
                            std::vector<int32_t>& flags) {
   StructureContainer& s = scratchstruct;
   const int32_t n = std::max(s.nodecount, 0);
-  flags.assign(static_cast<size_t>(n) + 1, -1);
+  flags.assign(static_cast<size_t>(n) + 1, kProjectionMissed);
   flags[0] = 0;
   if (!validsurf(surf) || !validsurf(saved)) return 0;
   const float w = 100.0f * tol;
@@ -294,53 +294,57 @@ int32_t projectnodesonsurf(VdaSurf& surf, const VdaSurf& saved, const float* d, 
     const float* node = s.coord(k);
     const float X = node[0], Y = node[1], Z = node[2];
     const int64_t nearest = index.nearest(X, Y, w);
-    if (nearest < 0) continue;
+    if (nearest < 0) continue;  // no point of the surface near the normal: it misses
     const GridPoint& g = grid[static_cast<size_t>(nearest)];
     float uv[2] = {g.u, g.v};
     const float ulimit = 6 * (g.window[1] - g.window[0]), vlimit = 6 * (g.window[3] - g.window[2]);
     float D = (g.x - X) * (g.x - X) + (g.y - Y) * (g.y - Y);
     int32_t pass = 0;
     bool ok = true;
-    bool ended = false;
+    // Where the steps cannot go on (a singular Jacobian, a step too long, the passes used
+    // up), the nested grid search around the start decides whether the node is placed.
+    const auto search = [&] {
+      uv[0] = g.u;
+      uv[1] = g.v;
+      ok = refinesurfparameters(surf, node, d, g.window, tol, uv);
+    };
     while (pass < kNewtonPasses && D > tol * tol) {
       ++pass;
-      float P[3];
-      double dx[2], dy[2];
-      if (evalvdasurfacepartials(surf, uv, P, dx, dy) == 0) {
+      SurfaceJet jet;
+      if (!evalvdasurfacejet(surf, uv, jet)) {
         ok = false;
-        ended = true;
         break;
       }
-      for (int c = 0; c < 3; ++c) P[c] -= d[c];
+      float P[3];
+      for (int c = 0; c < 3; ++c) P[c] = jet.point[c] - d[c];
       const float ddx = X - P[0], ddy = Y - P[1];
       D = std::fabs(ddx) + std::fabs(ddy);
       if (D < tol) {
         notedeviation(std::fabs(Z - P[2]));
-        ended = true;
         break;
       }
-      const float a = static_cast<float>(dx[0]), b = static_cast<float>(dx[1]);
-      const float c = static_cast<float>(dy[0]), e = static_cast<float>(dy[1]);
+      // The derivatives are by the global parameters, so the step is one in u and v.
+      const float a = static_cast<float>(jet.dx[0]), b = static_cast<float>(jet.dx[1]);
+      const float c = static_cast<float>(jet.dy[0]), e = static_cast<float>(jet.dy[1]);
       const float det = a * e - b * c;
-      if (std::fabs(det) < 1e-5f) {
-        uv[0] = g.u;
-        uv[1] = g.v;
-        ended = true;
+      // Judged on the patch's own parameter scale: wide break intervals make the global
+      // determinant small without the surface being any more singular.
+      if (std::fabs(det) * static_cast<float>(jet.span[0] * jet.span[1]) < 1e-5f) {
+        search();
         break;
       }
       const float du = (ddx * e - ddy * b) / det, dv = (a * ddy - c * ddx) / det;
       if (std::fabs(du) > ulimit || std::fabs(dv) > vlimit || pass == kNewtonPasses) {
-        uv[0] = g.u;
-        uv[1] = g.v;
-        ok = refinesurfparameters(surf, node, d, g.window, tol, uv);
-        ended = true;
+        search();
         break;
       }
       uv[0] = clampf(uv[0] + du, urange[0], urange[1]);
       uv[1] = clampf(uv[1] + dv, vrange[0], vrange[1]);
     }
-    (void)ended;
-    if (!ok || pass == kNewtonPasses) continue;
+    if (!ok) {
+      flags[static_cast<size_t>(k)] = kProjectionUnsettled;
+      continue;
+    }
     flags[static_cast<size_t>(k)] = 0;
     placed[2 * static_cast<size_t>(k)] = uv[0];
     placed[2 * static_cast<size_t>(k) + 1] = uv[1];
@@ -435,14 +439,14 @@ void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table, s
   std::vector<int32_t> fenode, flags;
   // The nodes of the FE elements of the run from macro element i on, that stay where they
   // are when the run ends early.
-  const auto missedfrom = [&](int32_t i) {
+  const auto noplanefrom = [&](int32_t i) {
     const StructureContainer& fe = festruct;
     for (int32_t j = i; j <= last; ++j) {
       const SurfAssignment& entry = table[static_cast<size_t>(j)];
       if (macro.row(j)[1] < 30 || entry.first < 1 || entry.last > fe.elemcount) continue;
       for (int32_t e = entry.first; e <= entry.last; ++e)
         for (int32_t q = 4; q < fe.rowwidth; ++q)
-          if (const int32_t r = std::abs(fe.row(e)[q]); r >= 1 && r <= fe.nodecount) note(r, kNodeMissed);
+          if (const int32_t r = std::abs(fe.row(e)[q]); r >= 1 && r <= fe.nodecount) note(r, kNodeNoPlane);
     }
   };
   for (int32_t i = first; i <= last; ++i) {
@@ -476,7 +480,7 @@ void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table, s
     if (!zconst) {
       if (row[1] <= 100) {
         if (g < 3 || !defineplane(points.data(), 1, 2, thirdpoint(points.data(), g, 1, 2, 3))) {
-          missedfrom(i);
+          noplanefrom(i);
           break;
         }
         plane = true;
@@ -489,7 +493,7 @@ void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table, s
     if (plane) {
       const int32_t slot = coorsysslot(kPlaneSystem);
       if (slot < 0) {
-        missedfrom(i);
+        noplanefrom(i);
         break;
       }
       const CoordSystem& cs = coorsystab.sys[slot];
@@ -501,9 +505,9 @@ void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table, s
     projectnodesonsurf(*surf, saved, d, tol, flags);
     for (int32_t k = 1; k <= work.nodecount; ++k) {
       const int32_t fe = fenode[static_cast<size_t>(k)];
-      const bool placed = flags[static_cast<size_t>(k)] == 0;
-      if (placed) std::copy(work.coord(k), work.coord(k) + 3, festruct.editcoord(fe));
-      note(fe, placed ? kNodePlaced : kNodeMissed);
+      const int32_t flag = flags[static_cast<size_t>(k)];
+      if (flag == 0) std::copy(work.coord(k), work.coord(k) + 3, festruct.editcoord(fe));
+      note(fe, flag == 0 ? kNodePlaced : flag == kProjectionUnsettled ? kNodeUnsettled : kNodeMissed);
     }
   }
   // The surface keeps its own coefficients whatever ended the run.

@@ -32,28 +32,37 @@ struct SurfAssignment {
   bool operator==(const SurfAssignment&) const = default;
 };
 
-// What smoothing did to an FE node.
+// What smoothing did to an FE node. A node that is not placed keeps its position, and why
+// is told by the last macro element that tried it.
 enum NodePlacement : int8_t {
-  kNodeUntried = 0,  // no FE element of a macro element on a surface holds it
-  kNodePlaced = 1,   // moved onto a surface
-  kNodeMissed = 2,   // the normal through it misses the surface: it kept its position
+  kNodeUntried = 0,    // no FE element of a macro element on a surface holds it
+  kNodePlaced = 1,     // moved onto a surface
+  kNodeMissed = 2,     // the normal through it misses the surface (no surface point near)
+  kNodeUnsettled = 3,  // the search along the normal came no nearer than the tolerance
+  kNodeNoPlane = 4,    // its macro element spans no plane to take the normal of
 };
+
+// The flags of projectnodesonsurf for a node not placed.
+inline constexpr int32_t kProjectionMissed = -1;     // as kNodeMissed
+inline constexpr int32_t kProjectionUnsettled = -2;  // as kNodeUnsettled
 
 // Moves the FE nodes of the macro elements of the table's first run of entries naming the
 // SURF surface onto it (lines and other types below 30, and macro elements without an FE
 // range, are skipped). The frame of a macro element lies in a plane through its first three
 // corners (a polygon's through choosepolygonplane); when that plane cannot be defined the
-// rest of the run is left unchanged. placement (when given; 1-based by FE node, FE node
-// count + 1 entries) is told of every node tried: placed, or missed unless a macro element
-// placed it already.
+// rest of the run is left unchanged (its nodes told kNodeNoPlane). placement (when given;
+// 1-based by FE node, FE node count + 1 entries) is told of every node tried: placed, or
+// why not unless a macro element placed it already.
 void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table,
                     std::vector<int8_t>* placement = nullptr);
 
 // Places the nodes of the work structure (the scratch structure, coordinates in the frame of
 // surf as passed, d = the frame's offset) on surf: flags[k] (1-based, resized to the node
-// count + 1) 0 placed, -1 not. The placed nodes get the global coordinates of their surface
-// point on saved (the surface in global coordinates), whose coefficients surf has afterwards.
-// Returns the number placed.
+// count + 1) 0 placed, else kProjectionMissed or kProjectionUnsettled. The search starts at
+// the nearest sample of a grid over the parameters and takes Newton steps in the global
+// parameters (evalvdasurfacejet), the nested grid search deciding where they fail. The
+// placed nodes get the global coordinates of their surface point on saved (the surface in
+// global coordinates), whose coefficients surf has afterwards. Returns the number placed.
 int32_t projectnodesonsurf(VdaSurf& surf, const VdaSurf& saved, const float* d, float tol,
                            std::vector<int32_t>& flags);
 
