@@ -179,9 +179,7 @@ TEST_F(EvalTest, SurfaceDerivativesAreByTheGlobalParameters) {
       const float at[2] = {static_cast<float>(u), static_cast<float>(v)};
       SurfaceJet jet;
       ASSERT_TRUE(evalvdasurfacejet(wide, at, jet));
-      EXPECT_EQ(jet.span[0], wide.ubreaks[i + 1] - wide.ubreaks[i]);
-      EXPECT_EQ(jet.span[1], wide.vbreaks[j + 1] - wide.vbreaks[j]);
-      const double hu = 1e-6 * jet.span[0], hv = 1e-6 * jet.span[1];
+      const double hu = 1e-6 * (wide.ubreaks[i + 1] - wide.ubreaks[i]), hv = 1e-6 * (wide.vbreaks[j + 1] - wide.vbreaks[j]);
       const double U = at[0], V = at[1];
       for (int c = 0; c < 2; ++c) {
         const double du = (oracle(wide, c, U + hu, V) - oracle(wide, c, U - hu, V)) / (2 * hu);

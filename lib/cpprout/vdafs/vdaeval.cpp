@@ -316,7 +316,6 @@ bool evalvdasurfacejet(const VdaSurf& surf, const float* uv, SurfaceJet& jet) {
   for (int k = 0; k < 2; ++k) {
     jet.dx[k] = dx[k] / spot.width[k];
     jet.dy[k] = dy[k] / spot.width[k];
-    jet.span[k] = spot.width[k];
   }
   return true;
 }

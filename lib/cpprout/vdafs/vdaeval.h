@@ -51,13 +51,11 @@ int32_t evalvdasurface(const VdaSurf& surf, const float* uv, int32_t count, floa
 // u and by v. A patch is a polynomial in its own parameters (s, t), which run over 0..1 while
 // u and v run over the patch's break intervals: the derivatives are the patch's by s and t
 // divided by the widths of those intervals, so that a step computed from them is a step
-// in u and v. span holds the widths, for judging a quantity on the scale of the patch's
-// own parameters (a determinant that would otherwise look small on wide intervals).
+// in u and v.
 struct SurfaceJet {
   float point[3] = {};
-  double dx[2] = {};    // dx/du, dx/dv
-  double dy[2] = {};    // dy/du, dy/dv
-  double span[2] = {};  // du/ds, dv/dt: the widths of the patch's break intervals
+  double dx[2] = {};  // dx/du, dx/dv
+  double dy[2] = {};  // dy/du, dy/dv
 };
 // The jet at one global pair, on the first patch that holds it (a pair within float
 // rounding outside the range is taken at the range end, nothing is clamped beyond that).
