@@ -611,8 +611,8 @@ TEST_F(VdaMeshDemo, NodesTheSmoothingCannotPlace) {
   MessageCapture capture;
   clearrunfailures();
   click(page(kStructure), 2030);
-  EXPECT_EQ(capture.count("No FE node could be placed on the surfaces: nothing has been moved (" +
-                          std::to_string(festruct.nodecount) + " nodes). " + std::to_string(festruct.nodecount) +
+  EXPECT_EQ(capture.count("No FE node could be placed on the surfaces: nothing has been moved. " +
+                          std::to_string(festruct.nodecount) + " nodes: " + std::to_string(festruct.nodecount) +
                           " with the normal of their macro element missing the surface"),
             1)
       << capture.text();
@@ -627,10 +627,10 @@ TEST_F(VdaMeshDemo, NodesTheSmoothingCannotPlace) {
   clearrunfailures();
   click(page(kStructure), 2030);
   EXPECT_EQ(capture.count("Smoothing is completed"), 1) << capture.text();
-  EXPECT_EQ(capture.count("1 FE nodes could not be placed on their surface and keep their position off it; the other " +
-                          std::to_string(festruct.nodecount - 1) + " have been moved onto it. 1 with the normal of "
+  EXPECT_EQ(capture.count("1 FE nodes could not be placed on their surface and keep their position off it (the other " +
+                          std::to_string(festruct.nodecount - 1) + " have been moved onto it): 1 with the normal of "
                           "their macro element missing the surface (no point of it near), node IDs " +
-                          std::to_string(festruct.nodeids[1]) + "."),
+                          std::to_string(festruct.nodeids[1])),
             1)
       << capture.text();
   EXPECT_EQ(runfailures(), 1);

@@ -218,7 +218,7 @@ void VdafsPageStructure::reportunplaced(const std::vector<int8_t>& placement, in
     if (count > listed) ids += " ...";
     char part[400] = {};
     std::snprintf(part, sizeof part, loadtext(reason.id).c_str(), count, ids.c_str());
-    reasons += (reasons.empty() ? "" : " ") + std::string(part);
+    reasons += (reasons.empty() ? "" : "; ") + std::string(part);
   }
   char text[1600] = {};
   if (placed == 0)
