@@ -382,8 +382,8 @@ class VdafsPageStructure : public CommandObject {
 
  private:
   bool tableusable() const;
-  // The failure of a smoothing that left missed nodes where they were (placed of them
-  // moved; none: the step was refused): per reason the count and the IDs of the first.
+  // The failure of a smoothing that left missed nodes where they were and moved placed
+  // ones (none: the step was refused): per reason the count and the IDs of the first.
   void reportunplaced(const std::vector<int8_t>& placement, int32_t missed, int32_t placed);
 };
 

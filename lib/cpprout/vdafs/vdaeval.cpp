@@ -107,7 +107,6 @@ bool locatepatch(const VdaSurf& surf, const Intervals& ui, const Intervals& vi, 
   return true;
 }
 
-// {d/ds, d/dt} of x and of y at one local pair.
 }  // namespace
 
 double evalpoly(const double* a, double x, int32_t d) {
@@ -311,8 +310,8 @@ bool evalvdasurfacejet(const VdaSurf& surf, const float* uv, SurfaceJet& jet) {
   evalpatchpoints(patch, spot.st, 1, jet.point);
   double dx[2], dy[2];
   patchpartialsxy(patch, spot.st, dx, dy);
-  // d/du = d/ds ds/du: the local parameter runs width times faster than the global one. On
-  // an interval of width 1 the quotient is the partial itself, bit for bit.
+  // d/du = d/ds ds/du with ds/du = 1 / width. On an interval of width 1 the quotient is the
+  // patch's partial itself, bit for bit.
   for (int k = 0; k < 2; ++k) {
     jet.dx[k] = dx[k] / spot.width[k];
     jet.dy[k] = dy[k] / spot.width[k];
