@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "cpprout/model/coorsys.h"
@@ -221,12 +222,11 @@ double increasingroot(F f, double lo, double hi) {
   return 0.5 * (lo + hi);
 }
 
-}  // namespace
-
-// Every node over the surface is placed: it moved along z only (by less than the tolerance
+// What is wrong with the nodes smoothed onto the case's surface ("" when nothing): every
+// node over the surface is placed, it moved along z only (by less than the tolerance
 // sideways) and lies on the surface (the z of the formula at the parameters its x and y
 // give, found again here).
-VORNIKA_PROPERTY(PlacementProperty, NodesLandOnSurfacesOfAnyBreaks, 60, placementcases(), (const PlacementCase& c)) {
+std::string placementfault(const PlacementCase& c) {
   resetvdafsstate();
   for (int32_t t : {1, 2, 3}) freestruct(t);
   clearcoorsystab();
@@ -264,23 +264,72 @@ VORNIKA_PROPERTY(PlacementProperty, NodesLandOnSurfacesOfAnyBreaks, 60, placemen
     }
   const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
   const double tol = extent / 1000 * 1.05;
-  for (int32_t k = 1; k <= n; ++k) {
+  std::ostringstream why;
+  for (int32_t k = 1; k <= n && why.str().empty(); ++k) {
     const float* q = festruct.coord(k);
-    RC_ASSERT(placement[static_cast<size_t>(k)] == kNodePlaced);
     const double sideways = std::hypot(q[0] - start[k - 1][0], q[1] - start[k - 1][1]);
-    RC_ASSERT(sideways <= tol);
     // The parameters of the node's x and y, then the formula's z there.
     const double b = increasingroot([&](double t) { return yof(s, t) - q[1]; }, -0.1, 1.1);
     const double a = increasingroot([&](double t) { return xof(s, t, b) - q[0]; }, -0.1, 1.1);
     const double off = std::fabs(q[2] - zof(s, a, b));
-    if (off > 2e-5 * extent) {
-      std::ostringstream why;
+    if (placement[static_cast<size_t>(k)] != kNodePlaced)
+      why << "node " << k << " is not placed (" << static_cast<int>(placement[static_cast<size_t>(k)]) << ")";
+    else if (sideways > tol)
+      why << "node " << k << " moved " << sideways << " sideways, more than " << tol;
+    else if (off > 2e-5 * extent)
       why << "node " << k << " at (" << q[0] << ", " << q[1] << ", " << q[2] << ") is " << off
           << " off the surface (z there " << zof(s, a, b) << ")";
-      RC_FAIL(why.str());
-    }
   }
   resetvdafsstate();
   for (int32_t t : {1, 2, 3}) freestruct(t);
   clearcoorsystab();
+  return why.str();
+}
+
+}  // namespace
+
+VORNIKA_PROPERTY(PlacementProperty, NodesLandOnSurfacesOfAnyBreaks, 60, placementcases(), (const PlacementCase& c)) {
+  const std::string fault = placementfault(c);
+  if (!fault.empty()) RC_FAIL(fault);
+}
+
+// Cases the property found, shrunk: the nearest grid sample in a narrow interval whose own
+// steps never reach the surface point in the wide one beside it (alone, and in a run of
+// narrow intervals); the last sample of a range far from 0 summed past its end; a Jacobian
+// made small by a wide u interval and a narrow v one, taken for singular.
+TEST(PlacementProperty, ShrunkCases) {
+  const auto shape = [](double ly, double e, double g, double h) {
+    Shape s;
+    s.lx = 1, s.ly = ly, s.e = e, s.g = g, s.h = h;
+    for (auto& row : s.z)
+      for (double& v : row) v = -1.0 / 9;
+    return s;
+  };
+  // Breaks as the generator cuts a range, the values it draws given.
+  const auto cut = [](double start, double range, std::vector<double> weights) {
+    double sum = 0;
+    for (double w : weights) sum += w;
+    std::vector<double> b{start};
+    for (size_t i = 0; i < weights.size(); ++i)
+      b.push_back(i + 1 == weights.size() ? start + range : b.back() + range * weights[i] / sum);
+    return b;
+  };
+  const std::vector<double> farv = cut(-17500, 17500, {3 / 20.0, 19 / 20.0, 9 / 20.0});
+  const std::vector<double> wideu = cut(-2000, 1000, {1e-4, 4 / 20.0}), narrowv = cut(-35, 17.5, {16 / 20.0, 17 / 20.0, 1e-4});
+  const struct {
+    const char* what;
+    PlacementCase c;
+  } cases[] = {
+      {"beside a narrow interval",
+       {{-0.002, -0.001998, -0.001}, {-0.002, -0.001}, shape(0.5, -0.4, -0.4, -0.5), {{-0.001997f, -0.001829f}}}},
+      {"beside a run of narrow intervals",
+       {{-0.002, -0.001}, {-0.002, -0.00161541, -0.00107699, -0.00100008, -0.001}, shape(0.25, -0.1, -0.4, 0.2),
+        {{-0.001183f, -0.001082f}}}},
+      {"the end of a range far from 0",
+       {{-0.002, -0.001}, farv, shape(0.25, -0.4, -0.4, -0.5), {{static_cast<float>(-0.002 + 0.152 * 0.001), 0.0f}}}},
+      {"a wide and a narrow interval",
+       {wideu, narrowv, shape(0.25, -0.4, -0.4, 0.3),
+        {{static_cast<float>(-2000 + 0.15 * 1000), static_cast<float>(narrowv[3])}}}},
+  };
+  for (const auto& k : cases) EXPECT_EQ(placementfault(k.c), "") << k.what;
 }
