@@ -149,7 +149,9 @@ property::Generator<PlacementCase> placementcases() {
               if (p[0] == static_cast<float>(c.ubreaks[i])) return true;
           return false;
         }},
-       {"a range starting below 0", [](const PlacementCase& c) { return c.ubreaks.front() < 0; }}});
+       {"a range starting below 0", [](const PlacementCase& c) { return c.ubreaks.front() < 0; }},
+       {"a surface over 1000 across (a tolerance of 1 or more)",
+        [](const PlacementCase& c) { return std::max(c.shape.lx, c.shape.ly) > 1000; }}});
 }
 
 // The formula's power coefficients over a break interval: c[i][j] of s^i t^j where

@@ -316,7 +316,11 @@ int32_t projectnodesonsurf(VdaSurf& surf, const VdaSurf& saved, const float* d, 
       uv[1] = g.v;
       ok = refinesurfparameters(surf, node, d, g.window, tol, uv);
     };
-    while (pass < kNewtonPasses && D > tol * tol) {
+    // A grid point on the normal is the node's place; else every step is checked before the
+    // node is taken (the distance of a step's start, summed over x and y, is no measure to
+    // end the loop by: with a tolerance of 1 or more it would end after an unchecked step).
+    const bool ongrid = !(D > tol * tol);
+    while (!ongrid && pass < kNewtonPasses) {
       ++pass;
       SurfaceJet jet;
       if (!evalvdasurfacejet(surf, uv, jet)) {
