@@ -63,7 +63,7 @@ TEST_F(YukCommands, SurfaceScriptOfTheMacroStructure) {
   addrow(macrostruct, 2, 30, {1, 2, 4});
   queuepath(path("s.ses"));
   yuk(nullptr, 0);
-  EXPECT_EQ(capture.count("Only 4-node elements are written to file"), 1);
+  EXPECT_EQ(capture.count("1 of the 2 macro elements are no 4-node quadrilaterals and are not written"), 1);
   const std::string text = readfile(path("s.ses"));
   EXPECT_NE(text.find("\nSN 1,"), std::string::npos) << text;
   EXPECT_EQ(text.find("SN 2,"), std::string::npos) << text;

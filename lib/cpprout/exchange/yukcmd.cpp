@@ -50,6 +50,10 @@ void idsbyposition(StructureContainer& s) {
 
 }  // namespace
 
+namespace {
+constexpr int32_t kOnlyQuadrilaterals = 66177;
+}  // namespace
+
 int32_t yuk(const char* /*line*/, int32_t /*show*/) {
   ensurecommand(yukcmd)->write();
   return 0;
@@ -71,7 +75,9 @@ void CmdYuk::write() {
     failmessage(63609);
     return;
   }
-  if (!fe && others > 0) msgid(63614);
+  // The surface script holds quadrilaterals only: the others are counted, the file is the
+  // quadrilaterals' surfaces.
+  if (!fe && others > 0) hint(kOnlyQuadrilaterals, others, s->elemcount);
   if (others == s->elemcount) return;
   std::string path;
   if (!choosefile(path, 1)) return;
