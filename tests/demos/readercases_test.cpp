@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -146,30 +147,52 @@ TEST_F(ReaderCases, ShortRodBesideATriangleIsKept) {
   EXPECT_NEAR(std::abs(area(corners(p, p.rows[1]))), 0.5, 1e-7);
 }
 
-// Drawings: a bow tie lifted to z = 1 beside a unit square, and a square with a group code
-// that is no integer (a NUL among its digits) beside one without. Only the sound square is
-// read, and the run says what it left out and why.
+// A bow tie lifted to z = 1 beside a unit square: only the square is read, and the run says
+// what it left out and why.
 TEST_F(ReaderCases, DrawingsKeepOnlySoundOutlines) {
+  EXPECT_EQ(run("", {"dxf_bowtie_z1.dem", "dxf_bowtie_z1.dxf"}, "dxf_bowtie_z1.dem"), 0) << err;
+  EXPECT_NE(err.find("outline that crosses or touches itself"), std::string::npos) << err;
+  const Pair p = readpair(fs::path(scratch) / "out.efp");
+  ASSERT_TRUE(p.read);
+  ASSERT_EQ(p.rows.size(), 1u);
+  const std::vector<Point> square = corners(p, p.rows[0]);
+  ASSERT_EQ(square.size(), 4u);
+  EXPECT_NEAR(std::abs(area(square)), 1.0, 1e-6);
+  for (const Point& q : square) {
+    EXPECT_TRUE(q.x == 5 || q.x == 6) << q.x;
+    EXPECT_EQ(q.z, 0.0);
+  }
+}
+
+// The unit square (0,0) (1,0) (1,1) (0,1) whose vertex (1,0) has a code line that is no group
+// code (empty, a NUL among its digits, -10, 10 + 2^16), beside a sound square: the square
+// would lose its vertex, so nothing of the drawing is read. The reading, appended to the
+// sound square of another drawing, is a failure naming the file and the line, and the
+// structure keeps that square alone.
+TEST_F(ReaderCases, DrawingsWithAWordThatIsNoGroupCodeReadNothing) {
   const struct {
     const char* name;
-    const char* said;
-  } cases[] = {{"dxf_bowtie_z1", "outline that crosses or touches itself"},
-               {"dxf_nul_code", "group codes are no integer (the first on line 35)"}};
+    const char* word;
+  } cases[] = {{"dxf_code_empty", ""}, {"dxf_nul_code", "1\\x000"}, {"dxf_code_minus10", "-10"},
+               {"dxf_code_65546", "65546"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string demo = std::string(c.name) + ".dem";
-    EXPECT_EQ(run("", {demo, std::string(c.name) + ".dxf"}, demo), 0) << err;
-    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    const std::string file = std::string(c.name) + ".dxf";
+    std::ofstream(fs::path(scratch) / "spoiled.dem") <<
+              "#demovers 60\n#changestruct _1 1 \n"
+              "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0.000000 _4 ./dxf_bowtie_z1.dxf _5 1 1 _6 0 _7 0 \n"
+              "#getautocad $l _1 1 2 2 _2 50 160 0 0 _3 0 0 40 0.000000 _4 ./" + file + " _5 1 1 _6 0 _7 0 \n"
+              "#saveascii _1 ./out.efp \n";
+    EXPECT_EQ(run("", {file, "dxf_bowtie_z1.dxf"}, "spoiled.dem"), 1) << err;
+    EXPECT_NE(err.find(file + ": line 35 holds no group code (\"" + c.word + "\")"), std::string::npos) << err;
+    EXPECT_NE(err.find("nothing has been read"), std::string::npos) << err;
     const Pair p = readpair(fs::path(scratch) / "out.efp");
     ASSERT_TRUE(p.read);
     ASSERT_EQ(p.rows.size(), 1u);
     const std::vector<Point> square = corners(p, p.rows[0]);
     ASSERT_EQ(square.size(), 4u);
-    EXPECT_NEAR(std::abs(area(square)), 1.0, 1e-6);
-    for (const Point& q : square) {
-      EXPECT_TRUE(q.x == 5 || q.x == 6) << q.x;
-      EXPECT_EQ(q.z, 0.0);
-    }
+    for (const Point& q : square) EXPECT_TRUE(q.x == 5 || q.x == 6) << q.x;
+    EXPECT_EQ(p.nodes.size(), 4u);
   }
 }
 

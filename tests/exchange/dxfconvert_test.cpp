@@ -239,36 +239,79 @@ TEST_F(DxfConvertTest, ValuesThatDoNotReadLeaveTheirEntityOut) {
   }
 }
 
-// A group code line that is no integer, in place of the code of a vertex's x: the closed
-// square holding it is not read (it lost no vertex in silence), the line after it is, and the
-// code is said with its line. An empty code line counts as code 0 and ends the square.
-TEST_F(DxfConvertTest, ACodeThatIsNoIntegerLeavesItsEntityOut) {
+// A code line that holds no group code, in place of the code of a vertex's x of a closed
+// square drawn after a sound line: nothing of the drawing is read (neither the line before
+// nor the square, which would lose its vertex, nor the line after), and the fault names the
+// line and what it holds. Empty and blank lines, signs and numbers the format has no group
+// for are no codes, as much as reals and bytes among the digits.
+TEST_F(DxfConvertTest, AWordThatIsNoGroupCodeReadsNothing) {
   const std::string head = "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0.0\n20\n0.0\n";
   const std::string rest = "\n1.0\n20\n0.0\n10\n1.0\n20\n1.0\n10\n0.0\n20\n1.0\n";
-  const std::string codes[] = {std::string("1\0" "0", 3), std::string("10\0", 3), "10.0", "1\xff" "0", "\v", "1\v0", "x10",
-                               "10 20"};
+  const std::string codes[] = {std::string("1\0" "0", 3), std::string("10\0", 3), "10.0", "1\xff" "0", "\v", "1\v0",
+                               "x10", "10 20", "", " ", "\t", "-0", "-10", "+10", "-1", "65546", "4294967306",
+                               "99999999999999999999", "80", "89", "103", "150", "209", "482", "998", "1072"};
   for (const std::string& code : codes) {
     SCOPED_TRACE(code);
     capture.clear();
-    const std::string text = drawing(head + code + rest + line(100, 100, 110, 100));
-    ASSERT_EQ(readall(write("code.dxf", text)), 1);
-    EXPECT_EQ(row(1)[1], 20);
-    EXPECT_EQ(last.stats.badcodes, 1);
-    EXPECT_EQ(last.stats.badcodeentities, 1);
-    EXPECT_EQ(last.stats.badnumbers, 0);
-    // The line of the code: the tables take 20 lines, the section's head 4, the square's 12.
-    EXPECT_EQ(last.stats.firstbadcodeline, 37);
-    EXPECT_EQ(capture.count("DXF file: 1 group codes are no integer (the first on line 37): the 1 entities holding one "
-                            "were not read"),
-              1)
-        << capture.text();
+    // The tables take 20 lines, the section's head 4, the line 16, the square's head 12.
+    const std::string text = drawing(line(7, 7, 8, 8) + head + code + rest + line(100, 100, 110, 100));
+    ASSERT_EQ(readall(write("code.dxf", text)), 0);
+    EXPECT_EQ(scratchstruct.hasrows() ? scratchstruct.elemcount : 0, 0);
+    EXPECT_FALSE(last.read.has_value());
+    EXPECT_EQ(last.stats.fault.kind, DxfFault::Kind::nocode);
+    EXPECT_EQ(last.stats.fault.line, 53);
+    EXPECT_EQ(last.stats.fault.text, code.substr(0, code.find_last_not_of(" \t") + 1));
+    const std::string said = dxffaulttext(last.stats.fault, "code.dxf");
+    EXPECT_NE(said.find("DXF file code.dxf: line 53 holds no group code"), std::string::npos) << said;
+    EXPECT_NE(said.find("nothing has been read"), std::string::npos) << said;
+    // The reading itself says nothing of it (the command refuses), nor anything left out.
+    EXPECT_EQ(capture.count("DXF file"), 0) << capture.text();
   }
-  // White space around a code is no part of it.
-  capture.clear();
-  ASSERT_EQ(readall(write("code.dxf", drawing(head + " 10\t" + rest + line(100, 100, 110, 100)))), 2);
-  EXPECT_EQ(row(1)[1], 40);
-  EXPECT_EQ(last.stats.badcodes, 0);
-  EXPECT_EQ(capture.count("group codes"), 0) << capture.text();
+  // Blanks around a code are no part of it, nor are leading zeros; codes from the whole
+  // table read (a comment, a handle, extended data), in the tables, in the header and
+  // within an entity.
+  const std::string odd = pairs({{999, "a comment"}, {5, "2F"}, {105, "A"}, {1071, "7"}, {1000, "x"}, {481, "F"}});
+  for (const std::string& code : {std::string(" 10\t"), std::string("010"), std::string("  10")}) {
+    SCOPED_TRACE(code);
+    const std::string entities = line(7, 7, 8, 8) + head + code + rest + odd + line(100, 100, 110, 100);
+    const std::string tables = pairs({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}}) + odd +
+                               pairs({{0, "ENDSEC"}}) + layertable(pairs({{0, "LAYER"}, {2, "0"}, {62, "7"}}) + odd);
+    ASSERT_EQ(readall(write("code.dxf", drawing(entities, tables))), 3);
+    EXPECT_EQ(row(2)[1], 40);
+    EXPECT_FALSE(last.stats.fault);
+  }
+}
+
+// An LWPOLYLINE whose vertex count is not the number of vertices it holds (one lost, one
+// gained, none given) reads nothing: the fault names the line of its name and both counts.
+TEST_F(DxfConvertTest, AVertexCountThatDisagreesReadsNothing) {
+  const std::string square = "10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n10\n0\n20\n1\n";
+  const struct {
+    std::string count;
+    int32_t said;
+  } cases[] = {{"90\n3\n", 3}, {"90\n5\n", 5}, {"90\n-4\n", -4}, {"90\n100000\n", 100000}, {"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    // The tables take 20 lines, the section's head 4, the line 16: the name is on line 42.
+    const std::string text = drawing(line(7, 7, 8, 8) + "0\nLWPOLYLINE\n8\n0\n" + c.count + "70\n1\n" + square +
+                                     line(100, 100, 110, 100));
+    ASSERT_EQ(readall(write("count.dxf", text)), 0);
+    EXPECT_EQ(scratchstruct.hasrows() ? scratchstruct.elemcount : 0, 0);
+    EXPECT_EQ(last.stats.fault.kind, DxfFault::Kind::vertexcount);
+    EXPECT_EQ(last.stats.fault.line, 42);
+    EXPECT_EQ(last.stats.fault.said, c.said);
+    EXPECT_EQ(last.stats.fault.held, 4);
+    const std::string said = dxffaulttext(last.stats.fault, "count.dxf");
+    EXPECT_NE(said.find("LWPOLYLINE on line 42 says it has " + std::to_string(c.said) + " vertices (group 90) and holds 4"),
+              std::string::npos)
+        << said;
+  }
+  // The count that agrees, beyond the 16-bit range too (a polyline of 40000 vertices on a
+  // line: an open line element through some of them).
+  std::string many = "0\nLWPOLYLINE\n8\n0\n90\n40000\n70\n0\n";
+  for (int k = 0; k < 40000; ++k) many += "10\n" + std::to_string(k) + "\n20\n0\n";
+  ASSERT_EQ(readall(write("many.dxf", drawing(many))), 1);
+  EXPECT_FALSE(last.stats.fault);
 }
 
 TEST_F(DxfConvertTest, ColoursLayersAndTypesFilter) {

@@ -177,9 +177,9 @@ TEST_F(DxfReaderTest, LineEndsBlanksAndLongLines) {
   EXPECT_EQ(c[0].layer, std::string(39, 'L'));
   EXPECT_EQ(c[0].first, (std::vector<double>{4, 5, 6}));
   // Numbers that do not read keep what they had and are counted (the point once, by the
-  // code of its first such value); codes that do not read are no codes.
+  // code of its first such value).
   const std::vector<Chain> d = chains(drawing(pairs({{0, "POINT"}, {8, "0"}, {10, "x1"}, {20, "nan"}, {30, "1e30"},
-                                                     {-5, "junk"}, {0, "POINT"}, {8, "0"}, {10, "2"}})));
+                                                     {999, "junk"}, {0, "POINT"}, {8, "0"}, {10, "2"}})));
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[0].first, (std::vector<double>{0, 0, 0}));
   EXPECT_EQ(d[0].bad, 1);
@@ -276,6 +276,75 @@ TEST_F(DxfReaderTest, EveryRecordCountsTextBehindEachOfItsNumbers) {
     }
   }
   EXPECT_GE(tried, 60);
+}
+
+// A code line without a group code ends every walk that meets it, wherever it stands: in
+// the header (no entities are found, and the reason names the line; the layer list, found
+// by its TABLE line, is read all the same), in a LAYER record (the list ends before it), in
+// a record, after a point's x (the code a shorter point would leave), between a point's y
+// and z. Blanks as the file's last line are only its end; a first line that holds no code
+// makes a file no drawing.
+TEST_F(DxfReaderTest, ACodeLineWithoutAGroupCodeEndsEveryWalk) {
+  const std::string tables = layertable(pairs({{0, "LAYER"}, {2, "A"}, {0, "LAYER"}, {2, "B"}}));
+  // The header with its end takes lines 1..6, the tables 22 more, the entities' head 4: the
+  // point is on lines 33..38.
+  const std::string header = pairs({{0, "SECTION"}, {2, "HEADER"}});
+  const std::string point = "0\nPOINT\n8\n0\n10\n1\n";  // lines 31..36
+  const struct {
+    const char* what;
+    std::string text;
+    int64_t line;
+    size_t layers, chains;
+  } cases[] = {
+      {"in the header", header + "-9\n$X\n" + pairs({{0, "ENDSEC"}}) + tables, 5, 2, 0},
+      {"in a LAYER record", header + pairs({{0, "ENDSEC"}}) + tables.substr(0, tables.find("2\nB")) + "\n\n", 23, 1, 0},
+      {"after a point's x", header + pairs({{0, "ENDSEC"}}) + tables + pairs({{0, "SECTION"}, {2, "ENTITIES"}}) + point +
+                                "65556\n2\n30\n3\n0\nEOF\n",
+       39, 2, 1},
+      {"between y and z", header + pairs({{0, "ENDSEC"}}) + tables + pairs({{0, "SECTION"}, {2, "ENTITIES"}}) + point +
+                              "20\n2\n -30\n3\n0\nEOF\n",
+       41, 2, 1},
+      {"in a record", header + pairs({{0, "ENDSEC"}}) + tables + pairs({{0, "SECTION"}, {2, "ENTITIES"}}) + point +
+                          "20\n2\n30\n3\n62.0\n1\n0\nEOF\n",
+       43, 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = write("c.dxf", c.text);
+    EXPECT_EQ(readdxflayers(file, 200).size(), c.layers);
+    DxfReader r;
+    r.reported = &names;
+    int error = 0;
+    DxfNoCode nocode;
+    if (c.chains == 0) {
+      EXPECT_FALSE(r.finddxfentities(file));
+      EXPECT_EQ(whydxfhasnolayers(file, error, &nocode), DxfLayerless::nocode);
+      EXPECT_EQ(nocode.line, c.line);
+    } else {
+      ASSERT_TRUE(r.finddxfentities(file));
+      EXPECT_EQ(r.nextdxfentity(false), DxfStep::entity);
+      EXPECT_EQ(describe(resbufchain()).name, "POINT");
+      // Nothing after it, however often asked.
+      for (int k = 0; k < 3; ++k) EXPECT_NE(r.nextdxfentity(false), DxfStep::entity);
+      int32_t code = 0;
+      EXPECT_FALSE(r.readpair(code));
+    }
+    EXPECT_EQ(r.nocode().line, c.line);
+  }
+  int error = 0;
+  EXPECT_EQ(whydxfhasnolayers(write("b.dxf", "AutoCAD Binary DXF\r\n\x1a"), error), DxfLayerless::nodrawing);
+  // Blank last lines: the file's end, after a point's x or after a whole record.
+  for (const std::string end : {"\n", " \n", "\t", "  "}) {
+    const std::string head = pairs({{0, "SECTION"}, {2, "ENTITIES"}}) + "0\nPOINT\n8\n0\n10\n1\n";
+    for (const std::string& t : {head + end, head + "20\n2\n" + end}) {
+      DxfReader r;
+      r.reported = &names;
+      ASSERT_TRUE(r.finddxfentities(write("e.dxf", t)));
+      while (r.nextdxfentity(false) == DxfStep::entity) {
+      }
+      EXPECT_FALSE(r.nocode()) << r.nocode().line;
+    }
+  }
 }
 
 TEST_F(DxfReaderTest, InsertAsksOnceAndNoEndsTheReading) {

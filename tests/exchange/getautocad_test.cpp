@@ -220,6 +220,15 @@ TEST_F(GetautocadCommand, BadInputsChangeNothing) {
   std::ofstream(path("sparse.dxf")).close();
   fs::resize_file(path("sparse.dxf"), 64 << 20);
   std::ofstream(path("nolayers.dxf")) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
+  // Broken drawings: a code line that holds no group code in the entities (line 33) or in
+  // the LAYER table before any layer (line 11), an LWPOLYLINE that lost a vertex (line 22).
+  const std::string layera = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n0\nENDTAB\n0\nENDSEC\n";
+  const std::string square = "10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n10\n0\n20\n1\n";
+  std::ofstream(path("nocode.dxf")) << layera << "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\nA\n90\n4\n70\n1\n"
+                                    << "10\n0\n20\n0\n-10\n1\n20\n0\n10\n1\n20\n1\n10\n0\n20\n1\n0\nENDSEC\n0\nEOF\n";
+  std::ofstream(path("notables.dxf")) << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n\nA\n0\nENDTAB\n";
+  std::ofstream(path("count.dxf")) << layera << "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\nA\n90\n5\n70\n1\n"
+                                   << square << "0\nENDSEC\n0\nEOF\n";
   fs::create_directory(path("folder.dxf"));
   ASSERT_EQ(::mkfifo(path("fifo.dxf").c_str(), 0600), 0);
   const std::string read = "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0 _5 1 0 \n";
@@ -233,12 +242,18 @@ TEST_F(GetautocadCommand, BadInputsChangeNothing) {
       {"random bytes", "#getautocad $f _4 ./random.dxf \n", cannot + "it is no DXF drawing"},
       {"sparse file", "#getautocad $f _4 ./sparse.dxf \n", cannot + "it is no DXF drawing"},
       {"entities without layers", "#getautocad $f _4 ./nolayers.dxf \n" + read, cannot + "its TABLES section holds no LAYER"},
+      {"a code line without a group code before the layers", "#getautocad $f _4 ./notables.dxf \n",
+       "notables.dxf: line 11 holds no group code (\"\")"},
       {"folder", "#getautocad $f _4 ./folder.dxf \n" + read, "is no file that can be read (a folder, pipe or device)"},
       {"FIFO", "#getautocad $f _4 ./fifo.dxf \n" + read, "is no file that can be read (a folder, pipe or device)"},
       {"no type", "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0 _4 ./entities.dxf _5 5 0 _7 2 \n"},
       {"no such reading to undo", "#getautocad $u _1 40 2 \n", "there is nothing to undo"},
       {"an undo that would cut elements", "#getautocad $u _1 3 1 \n", "there is nothing to undo"},
-      // Last: its layer becomes a program layer.
+      // Last: their layer A becomes a program layer.
+      {"a code line without a group code", "#getautocad $f _4 ./nocode.dxf \n" + read,
+       "nocode.dxf: line 33 holds no group code (\"-10\")", true},
+      {"a vertex count that disagrees", "#getautocad $f _4 ./count.dxf \n" + read,
+       "count.dxf: the LWPOLYLINE on line 22 says it has 5 vertices (group 90) and holds 4", true},
       {"no entities, delete old", "#getautocad $f _4 ./tablesonly.dxf \n" + read, "No entities from AutoCAD read", true},
   };
   const std::string before = saved("before");

@@ -292,9 +292,14 @@ void CmdGetautocad::choosefile() {
 
 void CmdGetautocad::reportnolayers() {
   int error = 0;
-  const DxfLayerless why = whydxfhasnolayers(filename, error);
+  DxfNoCode nocode;
+  const DxfLayerless why = whydxfhasnolayers(filename, error, &nocode);
   if (why == DxfLayerless::notregular) {
     reportfilefailure(filename, FileResult::notregular, 0);
+    return;
+  }
+  if (why == DxfLayerless::nocode) {
+    reportfault({.kind = DxfFault::Kind::nocode, .line = nocode.line, .text = nocode.text});
     return;
   }
   const std::string reason = why == DxfLayerless::cannotopen ? filefailure(error)
@@ -343,8 +348,9 @@ void CmdGetautocad::read() {
   reader.insertasked = 0;
   waitcursor(1);
   reported.reset();
-  readdxffile();
+  const bool refused = !readdxffile();
   waitcursor(0);
+  if (refused) return;
   StructureContainer& after = current();
   if (!after.hasrows() || after.elemcount <= elemsbefore) {
     msgid(63391);
@@ -368,8 +374,18 @@ void CmdGetautocad::read() {
   fillcontrols();
 }
 
-void CmdGetautocad::readdxffile() {
-  if (!reader.finddxfentities(filename)) return;
+void CmdGetautocad::reportfault(const DxfFault& fault) {
+  const std::string text = dxffaulttext(fault, filename);
+  msgtext(text.c_str());
+  noterunfailure(text);
+}
+
+bool CmdGetautocad::readdxffile() {
+  if (!reader.finddxfentities(filename)) {
+    if (!reader.nocode()) return true;
+    reportfault({.kind = DxfFault::Kind::nocode, .line = reader.nocode().line, .text = reader.nocode().text});
+    return false;
+  }
   showcancel(0, 0);
   freestruct(3);
   reader.reported = &reported;
@@ -394,15 +410,20 @@ void CmdGetautocad::readdxffile() {
   readentities(o);
   reader.closedxf();
   freestruct(3);
+  if (o.stats.fault) {
+    hidecancel();
+    reportfault(o.stats.fault);
+    return false;
+  }
   if (o.aborted || !o.read || o.read->elemcount() <= 0) {
     hidecancel();
-    return;
+    return true;
   }
   // What the drawing replaces and no file holds may be saved first.
   if (deleteold && !savebeforereplacing(type == 1 ? std::vector<int32_t>{1, 3} : std::vector<int32_t>{2}, filename)) {
     hidecancel();
     msgid(63721);
-    return;
+    return true;
   }
   if (deleteold) {
     // The old elements go only now that there is something to put in their place.
@@ -426,6 +447,7 @@ void CmdGetautocad::readdxffile() {
   setwindowtitle();
   hidecancel();
   if (journalstate == JournalState::recording && t.elemcount > elemsbefore) writereadline();
+  return true;
 }
 
 void CmdGetautocad::writereadline() {

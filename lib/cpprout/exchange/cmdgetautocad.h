@@ -90,7 +90,9 @@ class CmdGetautocad : public CommandObject {
   int32_t oldtype = 0;
 
  private:
-  void readdxffile();
+  // False when it refused the reading itself (a broken drawing, said as a failure).
+  bool readdxffile();
+  void reportfault(const DxfFault& fault);  // a failure of the run
   void writereadline();
   void reportnolayers();  // why the file gives no layer list: a failure of the run
   int32_t layerpositions(std::vector<int32_t>& out) const;

@@ -300,18 +300,41 @@ void sayleftout(const DxfReadStats& st) {
     std::snprintf(text, sizeof text, loadtext(65052).c_str(), st.badnumbers, name, st.badcode);
     hintleftout(text);
   }
-  if (st.badcodes > 0) {
-    std::snprintf(text, sizeof text, loadtext(66150).c_str(), st.badcodes,
-                  static_cast<int>(std::min<int64_t>(st.firstbadcodeline, INT32_MAX)), st.badcodeentities);
-    hintleftout(text);
-  }
   if (st.droppedfaces > 0) hint(64880, st.droppedfaces);
   if (st.shortmeshes > 0) hint(64881, st.shortmeshes);
   if (st.longoutlines > 0) hint(64882, st.longoutlines, kDxfMaxEntries);
   if (st.unshaped > 0) hint(64884, st.unshaped);
 }
 
+// What a line holds, as a message quotes it: printable characters as they are, others by
+// their code, at most 40 of them.
+std::string quoted(const std::string& text) {
+  std::string out;
+  for (size_t k = 0; k < text.size() && k < 40; ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    if (c >= 32 && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", c);
+      out += code;
+    }
+  }
+  if (text.size() > 40) out += "...";
+  return out;
+}
+
 }  // namespace
+
+std::string dxffaulttext(const DxfFault& fault, const std::string& source) {
+  char text[2000] = {};
+  const long long line = fault.line;
+  if (fault.kind == DxfFault::Kind::nocode)
+    std::snprintf(text, sizeof text, loadtext(66150).c_str(), source.c_str(), line, quoted(fault.text).c_str());
+  else if (fault.kind == DxfFault::Kind::vertexcount)
+    std::snprintf(text, sizeof text, loadtext(66157).c_str(), source.c_str(), line, fault.said, fault.held);
+  return text;
+}
 
 // --- Entity and target -----------------------------------------------------------------
 
@@ -529,7 +552,7 @@ int32_t readentities(DxfReadOptions& o) {
   DxfEntity ent;
   ExactNodes nodes;
   std::vector<int32_t> map, wallids;
-  const int32_t elemsbefore = t.hasrows() ? t.elemcount : 0;
+  const int32_t elemsbefore = t.hasrows() ? t.elemcount : 0, nodesbefore = t.hasrows() ? t.nodecount : 0;
   int32_t reportedcount = elemsbefore;
   for (int64_t i = 0;; ++i) {
     if (i > 1 && i % 250 == 1) {
@@ -545,8 +568,11 @@ int32_t readentities(DxfReadOptions& o) {
       o.aborted = 1;
       break;
     }
-    const int32_t badbefore = reader.badvalues, codesbefore = reader.badcodesread;
+    const int32_t badbefore = reader.badvalues;
     const DxfStep step = reader.nextdxfentity(false);
+    // A code line that holds no group code ended the walk: the entity it cut is not
+    // converted, and nothing else either.
+    if (reader.nocode()) break;
     if (step == DxfStep::none) continue;
     if (step == DxfStep::end) break;
     const ResultBuffer* chain = resbufchain();
@@ -585,12 +611,9 @@ int32_t readentities(DxfReadOptions& o) {
         reportunreadname(reader.reported, dxfkindnames[kind]);
         break;
     }
+    if (reader.nocode() || o.stats.fault) break;
     // An entity with a value that did not read is left out whole: no coordinate or size of
     // it is taken as 0 in silence.
-    if (converted && reader.badcodesread != codesbefore) {
-      ++o.stats.badcodeentities;
-      continue;
-    }
     if (converted && reader.badvalues != badbefore) {
       if (o.stats.badnumbers++ == 0) {
         o.stats.badkind = kind;
@@ -602,8 +625,16 @@ int32_t readentities(DxfReadOptions& o) {
       keepentity(ent, o.target, runningid, o, layerid, colour, nodes, map, wallids);
   }
   freeresbufpool();
-  o.stats.badcodes = reader.badcodes;
-  o.stats.firstbadcodeline = reader.firstbadcodeline;
+  if (reader.nocode()) o.stats.fault = {.kind = DxfFault::Kind::nocode, .line = reader.nocode().line,
+                                        .text = reader.nocode().text};
+  if (o.stats.fault) {
+    // Nothing of a broken drawing: the target as it was before.
+    if (t.hasrows()) {
+      t.elemcount = elemsbefore;
+      t.nodecount = nodesbefore;
+    }
+    return 0;
+  }
   sayleftout(o.stats);
 
   if (!t.hasrows() || t.elemcount == elemsbefore) return 0;

@@ -16,10 +16,15 @@
 // meshes one element per face; polylines and polygon meshes as dxfpolyline.h says. Arc
 // angles are degrees, as the DXF format writes them.
 //
+// A drawing whose text is broken is read not at all: a code line that holds no group code
+// (DxfReader::nocode; from there on it is not known which line is a code and which a value)
+// or an LWPOLYLINE whose vertex count (group 90) is not the number of vertices it holds (a
+// vertex lost or gained on the way) ends the reading; what was made is dropped and the fault
+// (DxfFault) goes to the caller, who refuses the reading naming the line.
+//
 // What a reading cannot use is said once at its end: entities holding a value that does
 // not read (a coordinate or other number that is no number, not finite or beyond 1e20 in
-// magnitude: nothing of the entity is read), group code lines that hold no integer (with
-// the entities holding one, which are not read), faces of polyface meshes that name a vertex
+// magnitude: nothing of the entity is read), faces of polyface meshes that name a vertex
 // the mesh does not have, polygon meshes with fewer vertices than M x N, outlines too long
 // for an element row and polylines no element shape fits are left out with a message each
 // (not element by element). The elements made then pass the settling of every reading
@@ -75,6 +80,18 @@ struct DxfPolylineSettings {
   int32_t meshn = 0;
 };
 
+// Why nothing of a drawing was read.
+struct DxfFault {
+  enum class Kind { none, nocode, vertexcount };
+  Kind kind = Kind::none;
+  int64_t line = 0;            // the code line (nocode); the line of the LWPOLYLINE's name
+  std::string text;            // nocode: what the line holds
+  int32_t said = 0, held = 0;  // vertexcount: group 90 (0 without one), the vertices held
+  explicit operator bool() const { return kind != Kind::none; }
+};
+// The failure that refuses the reading of source for the fault.
+std::string dxffaulttext(const DxfFault& fault, const std::string& source);
+
 // What a reading left out, said at its end.
 struct DxfReadStats {
   int32_t entities = 0;       // entities of a kind that is converted (all were looked at)
@@ -85,9 +102,7 @@ struct DxfReadStats {
   int32_t badnumbers = 0;     // entities holding a value that does not read (DxfReader::badvalues)
   int32_t badkind = -1;       // the first of them: its kind and the group code of the value
   int32_t badcode = 0;
-  int32_t badcodes = 0;       // group code lines that hold no integer (DxfReader::badcodes)
-  int64_t firstbadcodeline = 0;
-  int32_t badcodeentities = 0;  // entities holding one, not read
+  DxfFault fault;             // set: nothing was read
   SettleReport settled;       // what the settling left out (corners on one node among them)
 };
 
@@ -130,9 +145,10 @@ struct DxfReadOptions {
 // and points are appended to it as they come, a point written twice with the very same
 // coordinates becoming one node at once), which it works on and leaves empty: what it
 // made goes to read, settled for its place. Result: the elements read (0 when there are
-// none; read is then left as it was). Messages: 63577 progress, 63300 interrupt, 63400
+// none, or when stats.fault says why the drawing was not read; read is then left as it
+// was, and the fault is not said here). Messages: 63577 progress, 63300 interrupt, 63400
 // names not read, 63517 elements deleted, 63518 the counts, the stats above (64880 ..
-// 64884, 65052, 66150) and what the settling left out (model/settle.h, one message).
+// 64884, 65052) and what the settling left out (model/settle.h, one message).
 int32_t readentities(DxfReadOptions& options);
 
 // --- Pieces of the conversion, on one chain (for readentities and its tests) -------------

@@ -487,9 +487,9 @@ PolylineInfo polylinekind(const ResultBuffer* chain) {
 int32_t readlwpolylinevertices(const ResultBuffer* chain, DxfEntity& ent, int32_t capacity,
                                 std::vector<double>* bulges) {
   const ResultBuffer* count = findgroup(chain, 90);
-  if (!count || count->value.i == 0) return 0;
-  for (const ResultBuffer* g = count->next; g; g = g->next) {
-    if (g->code >= 10 && g->code <= 19) {
+  if (!count || count->value.count == 0) return 0;
+  for (const ResultBuffer* g = chain; g; g = g->next) {
+    if (g->code == 10) {
       if (ent.npoints >= capacity) break;
       ent.addpoint(g->value.point[0], g->value.point[1], g->value.point[2]);
       if (bulges) bulges->push_back(0.0);
@@ -876,6 +876,19 @@ void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPoly
   if (info.lwpolyline) readlwpolylinevertices(chain, ent, kDxfPointCapacity, &bulges);
   else readpolylinevertices(reader, info.kind == 4 ? 32 : 0, ent, kDxfPointCapacity, &bulges);
   if (unread()) return;
+  if (info.lwpolyline) {
+    // The count the record gives against the vertices it holds: a vertex group lost or
+    // gained on the way leaves an outline of other corners, which is not to be read.
+    const ResultBuffer* count = findgroup(chain, 90);
+    int32_t held = 0;
+    for (const ResultBuffer* g = chain; g; g = g->next) held += g->code == 10;
+    const int32_t said = count ? count->value.count : 0;
+    if (said != held) {
+      stats.fault = {.kind = DxfFault::Kind::vertexcount, .line = reader.recordline(), .text = {}, .said = said, .held = held};
+      ent.clear();
+      return;
+    }
+  }
   if (ent.npoints < 2) {
     ent.clear();
     return;

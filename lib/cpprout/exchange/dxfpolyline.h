@@ -52,12 +52,13 @@ PolylineInfo polylinekind(const ResultBuffer* chain);
 // One POLYLINE (its VERTEX records are read from the reader) or LWPOLYLINE into ent; the
 // solid templates may take the last line elements of target as vertical edges. badbefore
 // is the reader's badvalues before the polyline's own record was read: when a value of it
-// or of its vertices did not read, ent stays empty (and target as it was).
+// or of its vertices did not read, ent stays empty (and target as it was). An LWPOLYLINE
+// whose group 90 is not the number of vertex groups it holds sets stats.fault (ent empty).
 void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPolylineSettings& settings,
                      DxfEntity& ent, StructureContainer& target, DxfReadStats& stats, int32_t badbefore);
 
-// The vertices of an LWPOLYLINE chain: every point group from group 90 on (none without
-// group 90 or with a count of 0), at most capacity. bulges (when given) receives each
+// The vertices of an LWPOLYLINE chain: every vertex group (10) of it (none without group
+// 90 or with a count of 0), at most capacity. bulges (when given) receives each
 // vertex's bulge (the group 42 after its point; 0 without one). Result: their number.
 int32_t readlwpolylinevertices(const ResultBuffer* chain, DxfEntity& ent, int32_t capacity,
                                 std::vector<double>* bulges = nullptr);

@@ -26,6 +26,10 @@ bool dxffloat(std::string_view text, float& value) {
   return true;
 }
 
+// The group code ranges of the format, inclusive.
+constexpr int32_t kCodeRanges[][2] = {{0, 79},    {90, 102},  {105, 105}, {110, 149},   {160, 179},
+                                      {210, 239}, {270, 481}, {999, 999}, {1000, 1071}};
+
 constexpr size_t kReadAhead = size_t{1} << 20;
 constexpr size_t kValueChars = kDxfLineSize - 1;
 
@@ -47,7 +51,7 @@ struct RecordGroups {
   const char* name;
   int32_t kind;                 // of the chain
   bool layer;                   // group 8 starts the chain (else the head comes first)
-  std::initializer_list<int16_t> points, reals, shorts;
+  std::initializer_list<int16_t> points, reals, shorts, counts = {};  // counts: int32
 };
 const RecordGroups kRecords[] = {
     {"POLYLINE", kDxfPolyline, true, {10, 210}, {38, 39}, {62, 66, 70, 71, 72, 73, 74, 75}},
@@ -59,7 +63,7 @@ const RecordGroups kRecords[] = {
     {"SOLID", kDxfSolid, true, {10, 11, 12, 13, 210}, {38, 39}, {62}},
     {"TRACE", kDxfSolid, true, {10, 11, 12, 13, 210}, {38, 39}, {62}},
     {"3DFACE", kDxf3dface, true, {10, 11, 12, 13}, {}, {62, 70}},
-    {"LWPOLYLINE", kDxfLwpolyline, true, {10, 210}, {38, 39, 42}, {70, 90}},
+    {"LWPOLYLINE", kDxfLwpolyline, true, {10, 210}, {38, 39, 42}, {70}, {90}},
 };
 
 bool among(std::initializer_list<int16_t> codes, int32_t code) {
@@ -67,6 +71,29 @@ bool among(std::initializer_list<int16_t> codes, int32_t code) {
 }
 
 }  // namespace
+
+bool isdxfgroupcode(int32_t code) {
+  for (const auto& r : kCodeRanges)
+    if (code >= r[0] && code <= r[1]) return true;
+  return false;
+}
+
+bool scandxfgroupcode(std::string_view text, int32_t& code) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t b = 0, e = text.size();
+  while (b < e && blank(text[b])) ++b;
+  while (e > b && blank(text[e - 1])) --e;
+  if (b == e) return false;
+  int32_t v = 0;
+  for (size_t k = b; k < e; ++k) {
+    const char c = text[k];
+    if (c < '0' || c > '9') return false;
+    v = std::min(v * 10 + (c - '0'), 100000);  // far beyond every code, and no overflow
+  }
+  if (!isdxfgroupcode(v)) return false;
+  code = v;
+  return true;
+}
 
 void DxfNameList::reset() { names.assign(kPresetNames, kPresetNames + kDxfReportedPresets); }
 
@@ -105,8 +132,8 @@ bool DxfReader::opendxf(const std::string& path) {
   pendingcode = false;
   layer[0] = '\0';
   badvalues = badcode = 0;
-  badcodes = badcodesread = 0;
-  firstbadcodeline = lines = 0;
+  lines = namedline = 0;
+  broken = {};
   return true;
 }
 
@@ -181,19 +208,23 @@ bool DxfReader::readline() {
 
 bool DxfReader::readcode(int32_t& code) {
   if (pendingcode) {
-    // The code line a shorter point left: scanned (and counted) when it was read.
+    // The code line a shorter point left: it passed here when it was read.
     pendingcode = false;
     code = pendingvalue;
     return true;
   }
-  if (!readline()) return false;
-  code = 0;  // an empty line counts as code 0
-  if (line.empty() || dxfint(line, code)) return true;
-  // No integer (a NUL or another byte in it, a real, white space alone): the pair is passed
-  // over, and counted.
-  code = kDxfNoCode;
-  if (badcodes++ == 0) firstbadcodeline = lines;
-  return true;
+  if (broken || !readline()) return false;
+  if (scandxfgroupcode(line, code)) return true;
+  // No group code (empty, blank, signed, a real, a byte among the digits, a number the
+  // format has no group for): which of the lines after it are codes is not known, so the
+  // file ends here for every walk. Blanks that are the file's last line end it as its end
+  // does: nothing follows them that could be misread.
+  const int64_t at = lines;
+  std::string text(line);
+  const bool last = text.find_first_not_of(" \t") == std::string::npos && !readline();
+  line = {};
+  if (!last) broken = {.line = at, .text = std::move(text)};
+  return false;
 }
 
 bool DxfReader::readpair(int32_t& code) { return readcode(code) && readline(); }
@@ -256,13 +287,6 @@ void DxfReader::readrecord(int32_t kind, int32_t recordtype) {
       return;
     }
     if (code == 0) return;
-    if (code == kDxfNoCode) {
-      // A pair without a code within the entity: what it held is not known, the entity is
-      // not read.
-      ++badcodesread;
-      notebad(code);
-      continue;
-    }
     if (code == 8) {
       if (g.layer) {
         setlayer();
@@ -281,14 +305,16 @@ void DxfReader::readrecord(int32_t kind, int32_t recordtype) {
       if (head && !dxffloat(line, v)) notebad(code);
       if (head) appendreal(static_cast<int16_t>(code), v);
     } else if (among(g.shorts, code)) {
-      // Counts and flags are 16-bit integers, but for the 32-bit vertex count (group 90),
-      // of which only whether it is 0 counts.
       int32_t v = 0;
       const bool read = dxfint(line, v);
       const int32_t lo = std::numeric_limits<int16_t>::min(), hi = std::numeric_limits<int16_t>::max();
-      if (head && (!read || (code != 90 && (v < lo || v > hi)))) notebad(code);
+      if (head && (!read || v < lo || v > hi)) notebad(code);
       v = std::clamp<int32_t>(v, lo, hi);
       if (head) appendshort(static_cast<int16_t>(code), static_cast<int16_t>(v));
+    } else if (among(g.counts, code)) {
+      int32_t v = 0;
+      if (head && !dxfint(line, v)) notebad(code);
+      if (head) appendcount(static_cast<int16_t>(code), v);
     }
   }
 }
@@ -307,6 +333,7 @@ DxfStep DxfReader::nextdxfentity(bool onlyvertex) {
     for (int32_t r = 0; r < static_cast<int32_t>(std::size(kRecords)) && found < 0; ++r)
       if (line == kRecords[r].name) found = r;
     if (found >= 0) {
+      namedline = lines;
       readrecord(kRecords[found].kind, found);
       return DxfStep::entity;
     }
@@ -371,7 +398,7 @@ std::vector<DxfLayer> readdxflayers(const std::string& path, int32_t capacity) {
   return layers;
 }
 
-DxfLayerless whydxfhasnolayers(const std::string& path, int& error) {
+DxfLayerless whydxfhasnolayers(const std::string& path, int& error, DxfNoCode* nocode) {
   error = 0;
   FileResult opened;
   std::FILE* f = path.empty() ? nullptr : openregularfile(path, opened);
@@ -383,5 +410,9 @@ DxfLayerless whydxfhasnolayers(const std::string& path, int& error) {
   std::fclose(f);
   if (empty) return DxfLayerless::empty;
   DxfReader r;
-  return r.finddxfentities(path) ? DxfLayerless::nolayers : DxfLayerless::nodrawing;
+  if (r.finddxfentities(path)) return DxfLayerless::nolayers;
+  // A file whose first line is no code is none of the format (binary, or not a drawing).
+  if (!r.nocode() || r.nocode().line == 1) return DxfLayerless::nodrawing;
+  if (nocode) *nocode = r.nocode();
+  return DxfLayerless::nocode;
 }

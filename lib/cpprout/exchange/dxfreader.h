@@ -18,16 +18,21 @@
 // group's.
 //
 // Lines: a line ends at its line feed; a carriage return ends its text; a value keeps at
-// most 255 characters (the rest of a longer line is dropped, so pairs never slip). Codes
-// are read as integers and values as reals (single precision) by the number scanner, white
-// space around them allowed; an empty code line counts as code 0. A code line that is no
-// integer (a NUL or another byte among its digits, a real, white space alone) is counted
-// (badcodes) and its pair passed over; an entity holding one is left out as one holding a
-// value that does not read. A value of a number group that does not read (no number, a
-// real that is not finite or beyond 1e20 in magnitude, a 16-bit count or flag beyond the
-// int16 range) keeps the value it had (0 for a fresh point) and is counted in badvalues:
-// the conversion leaves its entity out. Counts and flags are held as int16 (group 90, a
-// 32-bit count, limited to that range).
+// most 255 characters (the rest of a longer line is dropped, so pairs never slip). Values
+// are read as reals (single precision) or integers by the number scanner, white space around
+// them allowed. A value of a number group that does not read (no number, a real that is not
+// finite or beyond 1e20 in magnitude, a 16-bit count or flag beyond the int16 range, a
+// 32-bit count beyond int32) keeps the value it had (0 for a fresh point) and is counted in
+// badvalues: the conversion leaves its entity out. Counts and flags are held as int16, the
+// vertex count of an LWPOLYLINE (group 90) as int32.
+//
+// Group codes: a code line holds a group code of the DXF format and nothing else but blanks
+// around it (isdxfgroupcode). Every code line passes one gate (readcode, also for the code
+// line a shorter point leaves): a line that holds no group code (empty or blank, a sign, a
+// real, a NUL or other byte among its digits, a number the format gives no group) ends every
+// walk there, as the end of the file would, and is kept in nocode: from that line on it is
+// not known which line is a code and which a value, so a caller reads nothing of the file.
+// Only blanks as the very last line of the file are its end, not a fault.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -39,8 +44,6 @@
 
 #include "cpprout/exchange/resbufpool.h"
 
-// The code of a group pair whose code line holds no integer.
-inline constexpr int32_t kDxfNoCode = -1;
 // Characters of a layer name (with its terminating zero) and of a value line.
 inline constexpr int32_t kDxfNameSize = 40;
 inline constexpr int32_t kDxfLineSize = 256;
@@ -67,6 +70,23 @@ struct DxfNameList {
 };
 inline constexpr int32_t kDxfReportedCapacity = 30;
 inline constexpr int32_t kDxfReportedPresets = 7;
+
+// Whether the integer is a group code of the DXF format: one of the ranges the format's
+// table of group code value types gives a type (0..79, 90..102, 105, 110..149, 160..179,
+// 210..239, 270..481, 999, 1000..1071). Negative codes are no codes of a file: they mark
+// entity data an application holds in memory and are never written.
+bool isdxfgroupcode(int32_t code);
+// The group code of a code line: decimal digits (no sign) with blanks or tabs around them,
+// whose number is a group code; false for anything else.
+bool scandxfgroupcode(std::string_view text, int32_t& code);
+
+// The first code line of a file that holds no group code: its line (from 1; 0 while every
+// code line read held one) and what it holds.
+struct DxfNoCode {
+  int64_t line = 0;
+  std::string text;
+  explicit operator bool() const { return line != 0; }
+};
 
 // What nextdxfentity hands out.
 enum class DxfStep {
@@ -101,6 +121,10 @@ class DxfReader {
   // The current line (after nextdxfrecord: the current record's name); valid until the
   // next read.
   std::string_view currentline() const { return line; }
+  // The line (from 1) of the name of the record nextdxfentity handed out last.
+  int64_t recordline() const { return namedline; }
+  // The code line that held no group code, where one did (all walks ended there).
+  const DxfNoCode& nocode() const { return broken; }
   const char* layername() const { return layer; }
   // The next line; false at the end of the file.
   bool readline();
@@ -119,15 +143,10 @@ class DxfReader {
   // and the group code of the last of them.
   int32_t badvalues = 0;
   int32_t badcode = 0;
-  // Group code lines that hold no integer (a line that is empty counts as code 0): the pair
-  // is passed over. Counted since the file was opened, with the line of the first (from 1);
-  // badcodesread counts those within an entity read, whose value counts among badvalues
-  // (its code kDxfNoCode), so that the entity is left out.
-  int32_t badcodes = 0;
-  int64_t firstbadcodeline = 0;
-  int32_t badcodesread = 0;
 
  private:
+  // The gate of every code line: the next group code, or false at the end of the file or
+  // at a line that holds none (kept in broken; every later call is false too).
   bool readcode(int32_t& code);
   // The point of the X group whose value line is current; the group code of its first
   // value that does not read, 0 when all read.
@@ -148,6 +167,8 @@ class DxfReader {
   bool pendingcode = false;   // readdxfpoint left a code line in line
   int32_t pendingvalue = 0;   // its code
   int64_t lines = 0;          // lines read
+  int64_t namedline = 0;      // the line of the name of the record handed out last
+  DxfNoCode broken;
   char layer[kDxfNameSize] = {};
 };
 
@@ -162,8 +183,10 @@ enum class DxfLayerless {
   empty,       // the file holds nothing
   nodrawing,   // no ENTITIES section: no DXF drawing
   nolayers,    // a drawing without LAYER records
+  nocode,      // a code line before the entities, after line 1, holds no group code
+               // (nocode receives it; one on line 1 makes the file no drawing)
 };
-DxfLayerless whydxfhasnolayers(const std::string& path, int& error);
+DxfLayerless whydxfhasnolayers(const std::string& path, int& error, DxfNoCode* nocode = nullptr);
 
 // Message 63400 for a name not read, when the list takes it.
 void reportunreadname(DxfNameList* list, const char* name);

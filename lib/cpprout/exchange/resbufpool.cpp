@@ -69,6 +69,8 @@ void appendentity(int32_t kind, const char* layer) {
 
 void appendshort(int16_t code, int16_t value) { takenode(code).value.i = value; }
 
+void appendcount(int16_t code, int32_t value) { takenode(code).value.count = value; }
+
 void appendreal(int16_t code, float value) { takenode(code).value.real = value; }
 
 void appendpoint(int16_t code, const float* point) {

@@ -17,7 +17,8 @@
 union ResultValue {
   double point[3];   // 10..13 and 210: x, y, z
   const char* text;  // 0 the entity name, 8 the layer name; never owned by the node
-  int16_t i;         // 62, 66, 70..75, 90
+  int16_t i;         // 62, 66, 70..75
+  int32_t count;     // 90
   double real;       // 38, 39, 40, 42, 50, 51
 };
 
@@ -70,6 +71,7 @@ void appendentity(int32_t kind, const char* layer);
 // Group 8 pointing at layer (the reader's current layer name).
 void appendlayer(const char* layer);
 void appendshort(int16_t code, int16_t value);
+void appendcount(int16_t code, int32_t value);
 void appendreal(int16_t code, float value);            // widened to double
 void appendpoint(int16_t code, const float* point);    // three floats, widened
 // The first node of the chain; null when the pool holds no node.
