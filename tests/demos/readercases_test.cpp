@@ -196,6 +196,92 @@ TEST_F(ReaderCases, DrawingsWithAWordThatIsNoGroupCodeReadNothing) {
   }
 }
 
+// The node IDs of each element record of an element file as the run writes it (records
+// wrap after eight values): the ID, type, mechanical type and group, then the type's node
+// entries (a polygon's up to the entry that repeats its first).
+std::vector<std::vector<long>> elementnodes(const fs::path& efe) {
+  std::istringstream in(readfile(efe));
+  std::vector<long> words;
+  for (long v = 0; in >> v;) words.push_back(v);
+  const std::map<long, size_t> entries = {{20, 2}, {22, 3}, {25, 10}, {30, 3}, {32, 6}, {35, 20},
+                                          {40, 4}, {42, 8}, {45, 20}};
+  std::vector<std::vector<long>> out;
+  for (size_t at = 0; at + 4 <= words.size();) {
+    const long type = words[at + 1];
+    at += 4;
+    std::vector<long> nodes;
+    if (type == 105 || type == 400) {
+      for (size_t k = 0; k < 40 && at < words.size(); ++k) {
+        nodes.push_back(words[at++]);
+        if (k > 0 && std::labs(nodes.back()) == std::labs(nodes.front())) break;
+      }
+    } else if (entries.count(type)) {
+      for (size_t k = 0; k < entries.at(type) && at < words.size(); ++k) nodes.push_back(words[at++]);
+    } else {
+      break;  // a type this reading does not make: the judge below fails on the count
+    }
+    std::vector<long> ids;
+    for (long v : nodes)
+      if (v != 0) ids.push_back(std::labs(v));
+    out.push_back(ids);
+  }
+  return out;
+}
+
+// The vertices (groups 10 and 20) of the first LWPOLYLINE of a drawing, read as pairs of
+// lines from its text.
+std::vector<Point> lwpolylinevertices(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<Point> out;
+  bool inside = false;
+  for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+    const int c = std::stoi(code);
+    if (c == 0) {
+      if (inside) break;
+      inside = value == "LWPOLYLINE";
+    } else if (inside && c == 10) {
+      out.push_back({std::stod(value), 0, 0});
+    } else if (inside && c == 20) {
+      out.back().y = std::stod(value);
+    }
+  }
+  return out;
+}
+
+// Closed outlines with arc segments (bulges of -0.2 to 0.5 on a radius of 20, and of 0.5 and
+// 0.414 on a radius of 0.2), read as T45, T105 and T400: every element holds every vertex
+// the file draws as one of its nodes (an arc once pushed a vertex out of an edge's nodes).
+TEST_F(ReaderCases, DrawnVerticesOfOutlinesWithBulgesAreNodes) {
+  for (const char* name : {"dxf_bulge_vertex", "dxf_bulge_vertex2"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string(name) + ".dxf";
+    std::string demo = "#demovers 60\n#changestruct _1 1 \n";
+    for (int kind = 0; kind < 3; ++kind)
+      demo += "#getautocad $l _1 1 " + std::to_string(kind + 1) + " 1 _2 50 160 " + std::to_string(kind) +
+              (kind == 0 ? " 1" : " 0") + " _3 0 0 40 0.000000 _4 ./" + file + " _5 2 0 _7 0 \n";
+    std::ofstream(fs::path(scratch) / "bulges.dem") << demo << "#saveascii _1 ./out.efp \n";
+    EXPECT_EQ(run("", {file}, "bulges.dem"), 0) << err;
+    const std::vector<Point> drawn = lwpolylinevertices(readfile(fs::path(VORNIKA_TEST_DATA) / "readers" / file));
+    ASSERT_EQ(drawn.size(), 5u);
+    const Pair p = readpair(fs::path(scratch) / "out.efp");
+    ASSERT_TRUE(p.read);
+    const std::vector<std::vector<long>> elements = elementnodes(fs::path(scratch) / "out.efe");
+    ASSERT_EQ(elements.size(), 3u);
+    for (const std::vector<long>& nodes : elements) {
+      for (const Point& v : drawn) {
+        bool node = false;
+        for (long id : nodes) {
+          const auto at = p.nodes.find(id);
+          ASSERT_NE(at, p.nodes.end()) << id;
+          const double tolerance = 2e-6 * std::max(1.0, std::abs(v.x) + std::abs(v.y));
+          node = node || (std::abs(at->second.x - v.x) <= tolerance && std::abs(at->second.y - v.y) <= tolerance);
+        }
+        EXPECT_TRUE(node) << v.x << " " << v.y;
+      }
+    }
+  }
+}
+
 // The convex trapezoid (0,0) (50,0) (35,20) (15,20) as a polygon macro element, meshed edge
 // by edge and continued regularly: meshed without a word, the mesh counter-clockwise and
 // covering the trapezoid's 700.

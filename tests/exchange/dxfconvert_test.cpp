@@ -306,12 +306,13 @@ TEST_F(DxfConvertTest, AVertexCountThatDisagreesReadsNothing) {
               std::string::npos)
         << said;
   }
-  // The count that agrees, beyond the 16-bit range too (a polyline of 40000 vertices on a
-  // line: an open line element through some of them).
-  std::string many = "0\nLWPOLYLINE\n8\n0\n90\n40000\n70\n0\n";
-  for (int k = 0; k < 40000; ++k) many += "10\n" + std::to_string(k) + "\n20\n0\n";
-  ASSERT_EQ(readall(write("many.dxf", drawing(many))), 1);
+  // The count that agrees, beyond the 16-bit range too: an open polyline of 33000 vertices
+  // is a chain of line elements through every one of them.
+  std::string many = "0\nLWPOLYLINE\n8\n0\n90\n33000\n70\n0\n";
+  for (int k = 0; k < 33000; ++k) many += "10\n" + std::to_string(k) + "\n20\n" + std::to_string(k % 2) + "\n";
+  EXPECT_EQ(readall(write("many.dxf", drawing(many))), (33000 - 1 + 8) / 9);
   EXPECT_FALSE(last.stats.fault);
+  EXPECT_EQ(scratchstruct.nodecount, 33000);
 }
 
 TEST_F(DxfConvertTest, ColoursLayersAndTypesFilter) {

@@ -3,6 +3,7 @@
 // polygon meshes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -47,6 +48,7 @@ struct Outline {
   DxfPolylineSettings settings;
   int32_t type;
   std::vector<int32_t> entries;
+  std::vector<std::vector<int32_t>> more = {};  // further rows: the type, then the entries
 };
 
 class DxfPolylineTest : public DxfTest {};
@@ -70,7 +72,9 @@ TEST_F(DxfPolylineTest, OutlinesIntoRows) {
       {"triangle of four points", closed({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), {}, 30, {1, 2, 3}},
       {"open line", {{0, 0, 0}, {1, 0, 0}}, {}, 20, {1, 2}},
       {"open three points", {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {}, 22, {1, 3, 2}},
-      {"open twenty points", open20, {}, 25, {1, 20, 4, 7, 10, 13, 16, -19}},
+      // Every point stays a node: a chain of three line elements, as even as may be.
+      {"open twenty points", open20, {}, 25, {1, 7, 2, 3, 4, 5, -6},
+       {{25, 7, 13, 8, 9, 10, 11, -12}, {25, 13, 20, 14, 15, 16, 17, 18, -19}}},
       // Drawn clockwise: the same elements, counter-clockwise from point 1.
       {"rectangle drawn clockwise", closed({{0, 0, 0}, {0, 3, 0}, {4, 3, 0}, {4, 0, 0}}), {}, 40, {1, 4, 3, 2}},
       {"rectangle drawn clockwise at z = 5", closed({{0, 0, 5}, {0, 3, 5}, {4, 3, 5}, {4, 0, 5}}), {}, 40, {1, 4, 3, 2}},
@@ -84,10 +88,50 @@ TEST_F(DxfPolylineTest, OutlinesIntoRows) {
     const std::vector<float> p = pointlist(c.points);
     int32_t row[kDxfRowWidth] = {};
     DxfReadStats stats;
-    EXPECT_EQ(polylinetomacro(p.data(), static_cast<int32_t>(c.points.size()), row, c.settings, stats), c.type);
+    std::vector<DxfRowEntries> more;
+    EXPECT_EQ(polylinetomacro(p.data(), static_cast<int32_t>(c.points.size()), row, c.settings, stats, nullptr,
+                              nullptr, &more),
+              c.type);
     EXPECT_EQ(row[1], c.type);
     EXPECT_EQ(rowwords(row, static_cast<int32_t>(c.entries.size())), c.entries);
     EXPECT_EQ(row[4 + c.entries.size()], 0);
+    std::vector<std::vector<int32_t>> got;
+    for (const DxfRowEntries& r : more) {
+      got.push_back({r.type});
+      got.back().insert(got.back().end(), r.entries.begin(), r.entries.end());
+    }
+    EXPECT_EQ(got, c.more);
+    // A caller that takes one row only is refused a chain.
+    if (!c.more.empty()) {
+      EXPECT_EQ(polylinetomacro(p.data(), static_cast<int32_t>(c.points.size()), row, c.settings, stats), -1);
+      EXPECT_EQ(stats.longoutlines, 1);
+    }
+  }
+}
+
+// The corners of an outline do not depend on its scale: the same outline a ten-thousandth or
+// a hundred thousand times as large gives the same row (its angles once came out right
+// angles below a size of about 0.03).
+TEST_F(DxfPolylineTest, OutlinesAreClassifiedAlikeAtEveryScale) {
+  Points hexagon;
+  for (int k = 0; k < 6; ++k) hexagon.push_back({static_cast<float>(std::cos(k * M_PI / 3)), static_cast<float>(std::sin(k * M_PI / 3)), 0});
+  const Points outlines[] = {closed({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {0, 2, 0}, {0, 1, 0}}),
+                             bent(170), bent(150), closed(hexagon)};
+  for (const Points& outline : outlines) {
+    const std::vector<float> p = pointlist(outline);
+    const int32_t n = static_cast<int32_t>(outline.size());
+    int32_t want[kDxfRowWidth] = {};
+    DxfReadStats stats;
+    const int32_t type = polylinetomacro(p.data(), n, want, {}, stats);
+    ASSERT_GT(type, 0);
+    for (const float scale : {1e-4f, 1e-2f, 1e3f, 1e5f}) {
+      SCOPED_TRACE(scale);
+      std::vector<float> q = p;
+      for (float& v : q) v *= scale;
+      int32_t row[kDxfRowWidth] = {};
+      EXPECT_EQ(polylinetomacro(q.data(), n, row, {}, stats), type);
+      EXPECT_EQ(rowentries(row), rowentries(want));
+    }
   }
 }
 
@@ -131,6 +175,52 @@ TEST_F(DxfPolylineTest, OutlinesTooLongForARowAreRefused) {
   EXPECT_EQ(polylinetomacro(m.data(), static_cast<int32_t>(marked.size()) + 1, row, {.polygonkind = 1}, stats), -1);
   EXPECT_EQ(stats.longoutlines, 2);
   for (int32_t w = 0; w < kDxfRowWidth; ++w) EXPECT_EQ(row[w], 0) << w;  // nothing was written
+}
+
+// Points on arcs give way to drawn ones: a square whose bottom side is an arc of 23 points,
+// two of them vertices of the drawing, keeps both vertices among the eight nodes the side
+// holds, the arc points spread between them; where a side's drawn vertices alone are more
+// than it holds, or a T400 polygon's more than its 39, the outline is refused as too long
+// (no vertex is dropped to make it fit).
+TEST_F(DxfPolylineTest, ArcPointsGiveWayToDrawnPoints) {
+  Points p;
+  for (int k = 0; k <= 24; ++k) {
+    const double x = 10.0 * k / 24;
+    p.push_back({static_cast<float>(x), static_cast<float>(-0.04 * x * (10 - x)), 0});
+  }
+  for (const auto& q : Points{{10, 10, 0}, {0, 10, 0}, {0, 0, 0}}) p.push_back(q);
+  const int32_t n = static_cast<int32_t>(p.size());  // 28: points 1..25 the arc, 26, 27, 28 = 1
+  std::vector<char> drawn(static_cast<size_t>(n) + 1, 1);
+  for (int32_t k = 2; k <= 24; ++k) drawn[static_cast<size_t>(k)] = k == 7 || k == 20;
+  const std::vector<float> q = pointlist(p);
+  int32_t row[kDxfRowWidth] = {};
+  DxfReadStats stats;
+  ASSERT_EQ(polylinetomacro(q.data(), n, row, {}, stats, nullptr, drawn.data()), 45);
+  const std::vector<int32_t> e = rowentries(row);
+  ASSERT_EQ(std::vector<int32_t>(e.begin(), e.begin() + 4), (std::vector<int32_t>{1, 25, 26, 27}));
+  const std::vector<int32_t> bottom(e.begin() + 4, e.begin() + 12);
+  EXPECT_LT(bottom.back(), 0);
+  EXPECT_NE(std::find(bottom.begin(), bottom.end(), 7), bottom.end());
+  EXPECT_NE(std::find(bottom.begin(), bottom.end(), 20), bottom.end());
+  for (size_t k = 1; k < bottom.size(); ++k) EXPECT_LT(bottom[k - 1], std::abs(bottom[k]));
+  EXPECT_EQ(stats.longoutlines, 0);
+  // Every point drawn: nine drawn points on one side are more than it holds.
+  ASSERT_EQ(polylinetomacro(q.data(), n, row, {}, stats), -1);
+  EXPECT_EQ(stats.longoutlines, 1);
+  // A T400 polygon of 41 drawn points is refused, one of 41 points of which two are drawn
+  // keeps those two.
+  Points circle;
+  for (int k = 0; k < 41; ++k) circle.push_back({static_cast<float>(std::cos(k * M_PI / 20.5)), static_cast<float>(std::sin(k * M_PI / 20.5)), 0});
+  const std::vector<float> c = pointlist(closed(circle));
+  EXPECT_EQ(polylinetomacro(c.data(), 42, row, {.polygonkind = 2}, stats), -1);
+  EXPECT_EQ(stats.longoutlines, 2);
+  std::vector<char> two(43, 0);
+  two[1] = two[40] = two[41] = two[42] = 1;
+  ASSERT_EQ(polylinetomacro(c.data(), 42, row, {.polygonkind = 2}, stats, nullptr, two.data()), 400);
+  const std::vector<int32_t> polygon = rowentries(row);
+  EXPECT_EQ(polygon.size(), 40u);
+  EXPECT_NE(std::find(polygon.begin(), polygon.end(), 40), polygon.end());
+  EXPECT_NE(std::find(polygon.begin(), polygon.end(), 41), polygon.end());
 }
 
 TEST_F(DxfPolylineTest, StackedOutlinesBecomeSolids) {

@@ -48,7 +48,7 @@
 #include "cpprout/model/settle.h"
 
 inline constexpr int32_t kDxfRowWidth = 45;
-// Points an entity takes before its capacity is raised (polyface and polygon meshes).
+// Points a mesh takes before its capacity is raised (polyface and polygon meshes).
 inline constexpr int32_t kDxfPointCapacity = 500;
 
 // The rows and points of one entity while it is converted.

@@ -45,38 +45,108 @@ int32_t result(int32_t type, const Entries& e, int32_t* row, DxfReadStats& stats
   return type;
 }
 
+// The most points an outline takes with the points of its arcs (48 MB of them).
+constexpr double kMostOutlinePoints = 1 << 22;
 // The most intermediate nodes an edge of a type ending in 5 carries.
 constexpr size_t kMaxEdgeNodes = 8;
+// The words a row of types 35 and 45 has for its nodes (words 4..23): corners and edge lists.
+constexpr int32_t kOutlineSlots = 20;
 
-// An edge list longer than an edge carries keeps kMaxEdgeNodes of its points, evenly
-// spread (an arc or a finely drawn edge keeps its shape, with fewer nodes).
-void thinedgelist(Entries& list) {
-  const size_t n = list.size();
-  if (n <= kMaxEdgeNodes) return;
-  Entries kept;
-  for (size_t j = 1; j <= kMaxEdgeNodes; ++j) kept.push_back(list[j * (n + 1) / (kMaxEdgeNodes + 1) - 1]);
-  list = std::move(kept);
+// Which points of a polyline's outline were drawn (1-based, by position): its vertices. The
+// others are points the reader put on the arcs of bulges: they only fill the room an element
+// leaves, and never take a vertex's place.
+using Drawn = std::vector<char>;
+
+Drawn alldrawn(int32_t n, const char* drawn) {
+  Drawn d(static_cast<size_t>(n) + 1, 1);
+  if (drawn)
+    for (int32_t k = 1; k <= n; ++k) d[static_cast<size_t>(k)] = drawn[k] ? 1 : 0;
+  return d;
+}
+
+// The entries of a run (in order) that a row keeps when it holds at most room of them: every
+// one that must stay (a drawn vertex, a corner), and of the others as many as fit, evenly
+// spread. False (kept untouched) when those that must stay do not fit.
+bool thinrun(const Entries& run, const std::vector<char>& stays, size_t room, Entries& kept) {
+  const size_t must = static_cast<size_t>(std::count(stays.begin(), stays.end(), 1));
+  if (must > room) return false;
+  const size_t others = run.size() - must, take = std::min(others, room - must);
+  Entries out;
+  size_t seen = 0, next = 1;  // the ordinal of the next other point to take
+  const auto pick = [&](size_t j) { return j * (others + 1) / (take + 1); };
+  for (size_t i = 0; i < run.size(); ++i) {
+    if (stays[i]) {
+      out.push_back(run[i]);
+      continue;
+    }
+    ++seen;
+    if (next <= take && seen == pick(next)) {
+      out.push_back(run[i]);
+      ++next;
+    }
+  }
+  kept = std::move(out);
+  return true;
 }
 
 // The corners in order with their edge lists (corner to next corner, the last edge back to
-// point 1 = point n), leaving out the points skip marks (null: none). The type: 30/40
-// without intermediate points, 32/42 with at most one per edge, else 35/45. orig maps loop
-// positions to the numbers written.
+// point 1 = point n), leaving out the points skip marks (null: none). An edge keeps every
+// drawn point and at most kMaxEdgeNodes; the lists take at most slots words with the corners
+// (an edge without nodes takes one; slots 0: no limit), arc points going where they are
+// densest. Drawn points that do not fit refuse the loop (counted as too long). The type:
+// 30/40 without intermediate points, 32/42 with at most one per edge, else 35/45. orig maps
+// loop positions to the numbers written.
 int32_t edgeform(const std::vector<int32_t>& corners, int32_t n, const std::vector<char>* skip,
-                 const std::vector<int32_t>& orig, Entries& e) {
-  const int32_t nc = static_cast<int32_t>(corners.size());
+                 const std::vector<int32_t>& orig, const Drawn& drawn, int32_t slots, Entries& e,
+                 DxfReadStats& stats) {
+  const size_t nc = corners.size();
+  std::vector<Entries> lists(nc);
+  std::vector<std::vector<char>> stays(nc);
+  std::vector<size_t> must(nc, 0), others(nc, 0), take(nc, 0);
+  size_t words = 0;
+  bool toolong = false;
+  for (size_t i = 0; i < nc; ++i) {
+    const int32_t from = corners[i];
+    const int32_t to = i + 1 < nc ? corners[i + 1] : n;
+    for (int32_t k = from + 1; k < to; ++k) {
+      if (skip && (*skip)[static_cast<size_t>(k)]) continue;
+      lists[i].push_back(k);
+      stays[i].push_back(drawn[static_cast<size_t>(k)]);
+      (drawn[static_cast<size_t>(k)] ? must[i] : others[i]) += 1;
+    }
+    words += std::max<size_t>(must[i], 1);
+    toolong = toolong || must[i] > kMaxEdgeNodes;
+  }
+  const size_t room = slots > 0 ? static_cast<size_t>(slots) - std::min(nc, static_cast<size_t>(slots)) : SIZE_MAX;
+  if (toolong || words > room) {
+    ++stats.longoutlines;
+    return -1;
+  }
+  // The arc points, one at a time, to the edge where they lie densest among those kept.
+  for (size_t left = room - words;;) {
+    size_t best = nc;
+    double density = 0;
+    for (size_t i = 0; i < nc; ++i) {
+      const size_t now = must[i] + take[i];
+      const size_t cost = now == 0 ? 0 : 1;
+      if (take[i] >= others[i] || now >= kMaxEdgeNodes || cost > left) continue;
+      const double d = static_cast<double>(others[i]) / static_cast<double>(take[i] + 1);
+      if (best == nc || d > density) {
+        best = i;
+        density = d;
+      }
+    }
+    if (best == nc) break;
+    left -= must[best] + take[best] == 0 ? 0 : 1;
+    ++take[best];
+  }
   e.clear();
   for (int32_t c : corners) e.push_back(orig[static_cast<size_t>(c)]);
   size_t longest = 0;
-  for (int32_t i = 0; i < nc; ++i) {
-    const int32_t from = corners[static_cast<size_t>(i)];
-    const int32_t to = i + 1 < nc ? corners[static_cast<size_t>(i + 1)] : n;
+  for (size_t i = 0; i < nc; ++i) {
     Entries list;
-    for (int32_t k = from + 1; k < to; ++k) {
-      if (skip && (*skip)[static_cast<size_t>(k)]) continue;
-      list.push_back(orig[static_cast<size_t>(k)]);
-    }
-    thinedgelist(list);
+    thinrun(lists[i], stays[i], must[i] + take[i], list);
+    for (int32_t& v : list) v = orig[static_cast<size_t>(v)];
     longest = std::max(longest, list.size());
     if (list.empty()) {
       e.push_back(0);
@@ -87,7 +157,7 @@ int32_t edgeform(const std::vector<int32_t>& corners, int32_t n, const std::vect
   }
   const bool quad = nc == 4;
   if (longest == 0) {
-    e.resize(static_cast<size_t>(nc));
+    e.resize(nc);
     return quad ? 40 : 30;
   }
   if (longest == 1) {
@@ -97,14 +167,34 @@ int32_t edgeform(const std::vector<int32_t>& corners, int32_t n, const std::vect
   return quad ? 45 : 35;
 }
 
+// A polygon's node list 1, then the points of 2..n - 1 its entries name (a corner positive,
+// another point negative), then 1: the points that are neither drawn nor corners go first
+// when it holds more than a row takes. False (counted as too long) when the others alone do
+// not fit.
+bool polygonentries(Entries& e, const Drawn& drawn, DxfReadStats& stats) {
+  Entries run(e.begin() + 1, e.end() - 1), kept;
+  std::vector<char> stays;
+  for (int32_t v : run) stays.push_back(v > 0 || drawn[static_cast<size_t>(std::abs(v))] ? 1 : 0);
+  if (!thinrun(run, stays, kDxfMaxEntries - 2, kept)) {
+    ++stats.longoutlines;
+    return false;
+  }
+  e = {1};
+  e.insert(e.end(), kept.begin(), kept.end());
+  e.push_back(1);
+  return true;
+}
+
 std::vector<int32_t> identity(int32_t n) {
   std::vector<int32_t> o(static_cast<size_t>(n) + 1);
   for (int32_t i = 0; i <= n; ++i) o[static_cast<size_t>(i)] = i;
   return o;
 }
 
-int32_t anglesof(const float* points, int32_t n, const DxfPolylineSettings& s, Entries& e, DxfReadStats& stats) {
-  if (n > kDxfMaxEntries + 1) {
+int32_t anglesof(const float* points, int32_t n, const DxfPolylineSettings& s, const Drawn& drawn, int32_t slots,
+                 Entries& e, DxfReadStats& stats) {
+  // Its drawn points, each a node of the element, are more than a row holds.
+  if (std::count(drawn.begin() + 1, drawn.begin() + n, 1) > kDxfMaxEntries) {
     ++stats.longoutlines;
     return -1;
   }
@@ -140,7 +230,7 @@ int32_t anglesof(const float* points, int32_t n, const DxfPolylineSettings& s, E
     e = {1};
     for (int32_t k = 2; k < n; ++k) e.push_back(corner[static_cast<size_t>(k)] ? k : -k);
     e.push_back(1);
-    return 105;
+    return polygonentries(e, drawn, stats) ? 105 : -1;
   }
   while (count > 4) {
     int32_t best = 0;
@@ -159,14 +249,19 @@ int32_t anglesof(const float* points, int32_t n, const DxfPolylineSettings& s, E
   std::vector<int32_t> corners;
   for (int32_t k = 1; k < n; ++k)
     if (corner[static_cast<size_t>(k)]) corners.push_back(k);
-  return edgeform(corners, n, nullptr, identity(n), e);
+  return edgeform(corners, n, nullptr, identity(n), drawn, slots, e, stats);
 }
 
-int32_t lengthsof(const float* points, int32_t n, const DxfPolylineSettings& s, Entries& e, DxfReadStats& /*stats*/) {
+int32_t lengthsof(const float* points, int32_t n, const DxfPolylineSettings& s, const Drawn& drawn, int32_t slots,
+                  Entries& e, DxfReadStats& stats) {
   if (n < 6) return -1;
   const float ratio = s.lengthratio <= 0 ? 200.0f : s.lengthratio;
   std::vector<float> q(points, points + 3 * (static_cast<size_t>(n) + 1));
   std::vector<int32_t> orig = identity(n);
+  Drawn d = drawn;
+  // Only a straight drawn side (from a vertex to the next) marks a corner by its shortness:
+  // the pieces of an arc are as short as its points are dense.
+  const auto straight = [&d](int32_t k) { return d[static_cast<size_t>(k)] && d[static_cast<size_t>(k) + 1]; };
   std::vector<float> lengths;
   const auto measure = [&] {
     lengths.assign(static_cast<size_t>(n) + 1, 0.0f);
@@ -182,12 +277,13 @@ int32_t lengthsof(const float* points, int32_t n, const DxfPolylineSettings& s, 
     corner.assign(static_cast<size_t>(n) + 1, 0);
     corner[1] = 1;
     for (int32_t k = 2; k < n; ++k) {
-      if (lengths[static_cast<size_t>(k)] >= threshold) continue;
+      if (lengths[static_cast<size_t>(k)] >= threshold || !straight(k)) continue;
       corner[static_cast<size_t>(k)] = 1;
-      if (k + 1 < n && lengths[static_cast<size_t>(k + 1)] < threshold) {
+      if (k + 1 < n && lengths[static_cast<size_t>(k + 1)] < threshold && straight(k + 1)) {
         // Three points close together: the middle one goes.
         q.erase(q.begin() + 3 * (k + 1), q.begin() + 3 * (k + 2));
         orig.erase(orig.begin() + k + 1);
+        d.erase(d.begin() + k + 1);
         --n;
         measure();
         restart = true;
@@ -211,9 +307,9 @@ int32_t lengthsof(const float* points, int32_t n, const DxfPolylineSettings& s, 
       else if (!twin[static_cast<size_t>(k)]) e.push_back(-orig[static_cast<size_t>(k)]);
     }
     e.push_back(1);
-    return 105;
+    return polygonentries(e, drawn, stats) ? 105 : -1;
   }
-  return edgeform(corners, n, &twin, orig, e);
+  return edgeform(corners, n, &twin, orig, d, slots, e, stats);
 }
 
 // The edge lists of a classified loop, one per corner edge: its entries (made negative at
@@ -257,25 +353,38 @@ struct Loop {
   Entries entries;
 };
 
-// The open polyline of n points as a line element.
-int32_t openline(int32_t n, Entries& e) {
-  if (n == 2) {
-    e = {1, 2};
-    return 20;
+// The open polyline of n points as line elements, each from a drawn point to a later one:
+// one element while it has at most kMaxEdgeNodes drawn points between its ends, else a
+// chain of elements as even as the drawn points allow, each with at most that many. Its arc
+// points fill the room its drawn points leave, evenly spread. An element with nothing
+// between its ends is a line (20), with one point a three-node line (22), else type 25.
+std::vector<DxfRowEntries> openline(int32_t n, const Drawn& drawn) {
+  Entries ends;
+  for (int32_t k = 1; k <= n; ++k)
+    if (drawn[static_cast<size_t>(k)] || k == 1 || k == n) ends.push_back(k);
+  const size_t steps = ends.size() - 1, pieces = (steps + kMaxEdgeNodes) / (kMaxEdgeNodes + 1);
+  std::vector<DxfRowEntries> out;
+  for (size_t p = 0; p < pieces; ++p) {
+    const int32_t a = ends[p * steps / pieces], b = ends[(p + 1) * steps / pieces];
+    Entries run, list;
+    std::vector<char> stays;
+    for (int32_t k = a + 1; k < b; ++k) {
+      run.push_back(k);
+      stays.push_back(drawn[static_cast<size_t>(k)]);
+    }
+    thinrun(run, stays, kMaxEdgeNodes, list);
+    if (list.empty()) {
+      out.push_back({20, {a, b}});
+    } else if (list.size() == 1) {
+      out.push_back({22, {a, b, list[0]}});
+    } else {
+      list.back() = -list.back();
+      Entries e = {a, b};
+      e.insert(e.end(), list.begin(), list.end());
+      out.push_back({25, e});
+    }
   }
-  if (n == 3) {
-    e = {1, 3, 2};
-    return 22;
-  }
-  e = {1, n};
-  if (n <= 10) {
-    for (int32_t k = 2; k < n; ++k) e.push_back(k);
-  } else {
-    const int32_t s = n / 8 + 1;
-    for (int32_t k = n / 8 + 2; k < n; k += s) e.push_back(k);
-  }
-  e.back() = -e.back();
-  return 25;
+  return out;
 }
 
 // A polygon-mesh grid point: row r and column c from 0, wrapping in closed directions.
@@ -367,21 +476,34 @@ bool bowsout(double bulge, const float* a, const float* b, double chord) {
 // bulge b that bows out (bowsout) is the arc of included angle 4 atan(b) (counter-clockwise for b > 0) from
 // it to the next vertex, and gets points along that arc at most arcstep apart. Of a closed
 // outline the last vertex's bulge shapes the closing segment, which then ends at point 1
-// again. Points in the polyline's own (object) coordinates; z goes linearly.
-void addarcpoints(DxfEntity& ent, const std::vector<double>& bulges, bool closed, double stepdegrees) {
+// again. Points in the polyline's own (object) coordinates; z goes linearly. drawn receives
+// for every point (1-based) whether it is a vertex (or that closing point 1) or on an arc.
+// False (ent as it was) when the outline would take more than kMostOutlinePoints points.
+bool addarcpoints(DxfEntity& ent, const std::vector<double>& bulges, bool closed, double stepdegrees, Drawn& drawn) {
   const int32_t n = ent.npoints;
+  drawn.assign(static_cast<size_t>(n) + 1, 1);
+  // The points the arcs would take at most: a polyline of more is refused before they are
+  // made (the vertices of a file can be many, and so can its arcs).
+  const double step = stepdegrees * std::numbers::pi / 180;
+  double most = n;
   bool any = false;
-  for (int32_t i = 1; i <= n && !any; ++i) any = bulges[static_cast<size_t>(i)] != 0;
-  if (!any || n < 2) return;
+  for (int32_t i = 1; i <= n; ++i) {
+    const double bulge = bulges[static_cast<size_t>(i)];
+    any = any || bulge != 0;
+    if (bulge != 0) most += std::ceil(4 * std::fabs(std::atan(bulge)) / step) + 1;
+  }
+  if (!any || n < 2) return true;
+  if (most > kMostOutlinePoints) return false;
   // The closing segment exists when the last vertex does not lie on the first already.
   const float d12 = cityblock(ent.point(1), ent.point(2));
   const bool closing = closed && n >= 3 && d12 != 0 && cityblock(ent.point(n), ent.point(1)) > 0.01f * d12;
   const std::vector<float> old(ent.points);
   const auto P = [&old](int32_t i) { return old.data() + 3 * static_cast<size_t>(i); };
   ent.clear();
-  const double step = stepdegrees * std::numbers::pi / 180;
+  drawn.assign(1, 0);
   for (int32_t i = 1; i <= n; ++i) {
     ent.addpoint(P(i));
+    drawn.push_back(1);
     const bool last = i == n;
     if (last && !closing) break;
     const float* a = P(i);
@@ -399,11 +521,18 @@ void addarcpoints(DxfEntity& ent, const std::vector<double>& bulges, bool closed
       for (int32_t k = 1; k < pieces; ++k) {
         const double t = static_cast<double>(k) / pieces, w = start + t * theta;
         const double x = cx + r * std::cos(w), y = cy + r * std::sin(w), z = a[2] + t * (b[2] - a[2]);
-        if (std::isfinite(static_cast<float>(x)) && std::isfinite(static_cast<float>(y))) ent.addpoint(x, y, z);
+        if (std::isfinite(static_cast<float>(x)) && std::isfinite(static_cast<float>(y))) {
+          ent.addpoint(x, y, z);
+          drawn.push_back(0);
+        }
       }
     }
-    if (last) ent.addpoint(P(1));
+    if (last) {
+      ent.addpoint(P(1));
+      drawn.push_back(1);
+    }
   }
+  return true;
 }
 
 // The sense of rotation of the closed loop 1..n (point n repeats point 1) seen from up:
@@ -434,15 +563,19 @@ double loopsense(const float* points, int32_t n, const double* up) {
 // point 1 (1, n - 1, ..., 2, 1), so that its angles are the inner ones and its element
 // runs counter-clockwise as every other; its entries keep the loop's own numbering.
 int32_t classifyloop(const float* points, int32_t n, bool bylengths, const DxfPolylineSettings& s, const double* up,
-                     Entries& e, DxfReadStats& stats) {
-  const auto classify = [&](const float* p) {
-    return bylengths ? lengthsof(p, n, s, e, stats) : anglesof(p, n, s, e, stats);
+                     const Drawn& drawn, int32_t slots, Entries& e, DxfReadStats& stats) {
+  const auto classify = [&](const float* p, const Drawn& d) {
+    return bylengths ? lengthsof(p, n, s, d, slots, e, stats) : anglesof(p, n, s, d, slots, e, stats);
   };
-  if (loopsense(points, n, up) >= 0) return classify(points);
+  if (loopsense(points, n, up) >= 0) return classify(points, drawn);
   const auto turned = [n](int32_t k) { return k == 1 || k == n ? k : n + 1 - k; };
   std::vector<float> r(3 * (static_cast<size_t>(n) + 1), 0.0f);
-  for (int32_t k = 1; k <= n; ++k) std::copy_n(pt(points, turned(k)), 3, r.data() + 3 * static_cast<size_t>(k));
-  const int32_t type = classify(r.data());
+  Drawn rd(static_cast<size_t>(n) + 1, 0);
+  for (int32_t k = 1; k <= n; ++k) {
+    std::copy_n(pt(points, turned(k)), 3, r.data() + 3 * static_cast<size_t>(k));
+    rd[static_cast<size_t>(k)] = drawn[static_cast<size_t>(turned(k))];
+  }
+  const int32_t type = classify(r.data(), rd);
   for (int32_t& v : e)
     if (v != 0) v = v > 0 ? turned(v) : -turned(-v);
   return type;
@@ -525,65 +658,104 @@ int32_t drawnloop(int32_t first, int32_t last, int32_t* row, DxfReadStats& stats
 }  // namespace
 
 int32_t classifybyangles(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
-                         DxfReadStats& stats, const double* up) {
+                         DxfReadStats& stats, const double* up, const char* drawn) {
   Entries e;
-  return result(classifyloop(points, n, false, settings, up ? up : kUp, e, stats), e, row, stats);
+  const int32_t type =
+      classifyloop(points, n, false, settings, up ? up : kUp, alldrawn(n, drawn), kOutlineSlots, e, stats);
+  return result(type, e, row, stats);
 }
 
 int32_t classifybylengths(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
-                          DxfReadStats& stats, const double* up) {
+                          DxfReadStats& stats, const double* up, const char* drawn) {
   Entries e;
-  return result(classifyloop(points, n, true, settings, up ? up : kUp, e, stats), e, row, stats);
+  const int32_t type =
+      classifyloop(points, n, true, settings, up ? up : kUp, alldrawn(n, drawn), kOutlineSlots, e, stats);
+  return result(type, e, row, stats);
 }
 
 int32_t polylinetomacro(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& s,
-                        DxfReadStats& stats, const double* up) {
+                        DxfReadStats& stats, const double* up, const char* drawnpoints,
+                        std::vector<DxfRowEntries>* more) {
   if (n < 2) return -1;
   if (!up) up = kUp;
+  const Drawn drawn = alldrawn(n, drawnpoints);
   Entries e;
   const float c = cityblock(pt(points, 1), pt(points, n)), d = cityblock(pt(points, 1), pt(points, 2));
   if ((n == 4 || n == 5) && d / 30 > c) {
     // A closed outline of three or four corners is judged as every other before an element
     // is made of its angles: a bow tie has angles that fit a triangle with its mid-side node.
     if (drawnloopcrosses(points, 1, n)) return drawnloop(1, n, row, stats);
-    return classifybyangles(points, n, row, s, stats, up);
+    return classifybyangles(points, n, row, s, stats, up, drawnpoints);
   }
   if (s.polygonkind == 2) {
-    const int32_t k = std::min(n, kDxfMaxEntries);
-    if (k < 4) return -1;  // a polygon needs three corners before it closes
-    // Its points 1..k - 1 closed by point 1, counter-clockwise.
-    std::vector<float> loop(points, points + 3 * static_cast<size_t>(k));
+    // Its points (but the last when it closes the outline on point 1), counter-clockwise and
+    // closed by point 1; arc points make room for the drawn ones where a row would overflow.
+    const int32_t last = n > 2 && c <= 0.01f * d ? n - 1 : n;
+    if (last < 3) return -1;  // a polygon needs three corners before it closes
+    Entries run, kept;
+    std::vector<char> stays;
+    for (int32_t k = 1; k <= last; ++k) {
+      run.push_back(k);
+      stays.push_back(k == 1 || drawn[static_cast<size_t>(k)] ? 1 : 0);
+    }
+    if (!thinrun(run, stays, kDxfMaxEntries - 1, kept)) {
+      ++stats.longoutlines;
+      return -1;
+    }
+    const int32_t k = static_cast<int32_t>(kept.size()) + 1;
+    if (k < 4) return -1;
+    std::vector<float> loop(3, 0.0f);
+    for (int32_t v : kept) loop.insert(loop.end(), pt(points, v), pt(points, v) + 3);
     loop.insert(loop.end(), pt(points, 1), pt(points, 1) + 3);
     const bool turn = loopsense(loop.data(), k, up) < 0;
     e.push_back(1);
-    for (int32_t i = 2; i < k; ++i) e.push_back(turn ? k + 1 - i : i);
+    for (int32_t i = 2; i < k; ++i) e.push_back(kept[static_cast<size_t>(turn ? k + 1 - i : i) - 1]);
     e.push_back(1);
     return result(400, e, row, stats);
   }
   const float ratio = s.lengthratio <= 0 ? 200.0f : s.lengthratio;
+  // Uneven sides mark corners by their length: the drawn straight sides are judged (the
+  // pieces of an arc are as short as its points are dense).
   float longest = 0, shortest = 1e30f;
   for (int32_t k = 1; k < n; ++k) {
     const float l = euclid(pt(points, k), pt(points, k + 1));
     longest = std::max(longest, l);
-    shortest = std::min(shortest, l);
+    if (drawn[static_cast<size_t>(k)] && drawn[static_cast<size_t>(k) + 1]) shortest = std::min(shortest, l);
   }
   const bool bylengths = longest / ratio > shortest;
   const float tolerance = longest / ratio;
+  // Loops close at a drawn point (an arc may pass close to where it started).
   std::vector<Loop> loops;
   for (int32_t k = 1; k < n;) {
     int32_t p = 0;
     for (int32_t q = k + 1; q <= n && p == 0; ++q) {
       const float* a = pt(points, k);
       const float* b = pt(points, q);
-      if (std::fabs(a[0] - b[0]) <= tolerance && std::fabs(a[1] - b[1]) <= tolerance &&
-          std::fabs(a[2] - b[2]) <= tolerance)
+      if (drawn[static_cast<size_t>(q)] && std::fabs(a[0] - b[0]) <= tolerance &&
+          std::fabs(a[1] - b[1]) <= tolerance && std::fabs(a[2] - b[2]) <= tolerance)
         p = q;
     }
     if (p == 0) break;  // a part after the last loop that does not close is not read
     loops.push_back({k, p, 0, {}});
     k = p + 1;
   }
-  if (loops.empty()) return result(openline(n, e), e, row, stats);
+  // A loop of more drawn points than an element could hold even with every corner drawn twice
+  // is refused before its shape is judged (which takes time growing with its square).
+  for (const Loop& l : loops)
+    if (std::count(drawn.begin() + l.first, drawn.begin() + l.last, 1) > 2 * kDxfMaxEntries) {
+      ++stats.longoutlines;
+      return -1;
+    }
+  if (loops.empty()) {
+    std::vector<DxfRowEntries> pieces = openline(n, drawn);
+    // A chain of elements needs a caller that takes them all.
+    if (pieces.size() > 1 && !more) {
+      ++stats.longoutlines;
+      return -1;
+    }
+    if (more) more->assign(pieces.begin() + 1, pieces.end());
+    return result(pieces[0].type, pieces[0].entries, row, stats);
+  }
   // The faces: one loop, or the bottom and top of stacked ones (the loops between them
   // give the vertical edges their nodes).
   for (const Loop* l : {&loops.front(), &loops.back()})
@@ -591,7 +763,10 @@ int32_t polylinetomacro(const float* points, int32_t n, int32_t* row, const DxfP
   for (Loop& l : loops) {
     const int32_t count = l.last - l.first + 1;
     const float* from = pt(points, l.first - 1);  // 1-based view of the loop
-    l.type = classifyloop(from, count, bylengths, s, up, l.entries, stats);
+    const Drawn own(drawn.begin() + l.first - 1, drawn.begin() + l.last + 1);
+    // One loop is the element: its lists take the words of its row; stacked loops give their
+    // lists to a solid's row, which is judged whole.
+    l.type = classifyloop(from, count, bylengths, s, up, own, loops.size() == 1 ? kOutlineSlots : 0, l.entries, stats);
     if (l.type <= 0) return -1;
     for (int32_t& v : l.entries)
       if (v != 0) v = v > 0 ? v + l.first - 1 : v - (l.first - 1);
@@ -873,8 +1048,11 @@ void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPoly
     default: break;
   }
   std::vector<double> bulges{0.0};  // 1-based
-  if (info.lwpolyline) readlwpolylinevertices(chain, ent, kDxfPointCapacity, &bulges);
-  else readpolylinevertices(reader, info.kind == 4 ? 32 : 0, ent, kDxfPointCapacity, &bulges);
+  // Every vertex: one left out would be a drawn point lost (a long open polyline becomes a
+  // chain of line elements; a closed one too long for an element is refused).
+  constexpr int32_t every = std::numeric_limits<int32_t>::max();
+  if (info.lwpolyline) readlwpolylinevertices(chain, ent, every, &bulges);
+  else readpolylinevertices(reader, info.kind == 4 ? 32 : 0, ent, every, &bulges);
   if (unread()) return;
   if (info.lwpolyline) {
     // The count the record gives against the vertices it holds: a vertex group lost or
@@ -893,7 +1071,12 @@ void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPoly
     ent.clear();
     return;
   }
-  addarcpoints(ent, bulges, info.flags & 1, arcstep(s));
+  Drawn drawn;
+  if (!addarcpoints(ent, bulges, info.flags & 1, arcstep(s), drawn)) {
+    ++stats.longoutlines;
+    ent.clear();
+    return;
+  }
   if (info.kind == 3) {
     if (info.haselevation)
       for (int32_t i = 1; i <= ent.npoints; ++i) ent.point(i)[2] = static_cast<float>(info.elevation);
@@ -910,13 +1093,17 @@ void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPoly
     if (d12 != 0 && cityblock(ent.point(ent.npoints), ent.point(1)) > 0.01f * d12) {
       const float p1[3] = {ent.point(1)[0], ent.point(1)[1], ent.point(1)[2]};
       ent.addpoint(p1);
+      drawn.push_back(1);
     }
   }
   const int32_t n = ent.npoints;
   int32_t* row = ent.row(ent.addrow());
   int32_t type = 0;
   const int32_t toolong = stats.longoutlines;
-  if ((s.polygonkind == 0 || s.polygonkind == 1) && (n == 8 || n == 10 || n == 15 || n == 19 || n == 29 || n == 37)) {
+  // The solid patterns are drawn point by point: an outline with arc points is none.
+  const bool arcs = std::find(drawn.begin() + 1, drawn.end(), 0) != drawn.end();
+  if ((s.polygonkind == 0 || s.polygonkind == 1) && !arcs &&
+      (n == 8 || n == 10 || n == 15 || n == 19 || n == 29 || n == 37)) {
     type = solidtemplate(ent.points.data(), n, row);
     // A solid whose face crosses itself is left out (readentities): it takes no edges.
     if (type > 0 && !rowcrossesitself(row, ent.points.data(), ent.npoints)) takeverticalmids(target, type, row, ent);
@@ -925,11 +1112,17 @@ void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPoly
     // An outline of a 2D polyline runs counter-clockwise in its own plane (about its
     // extrusion direction), so that a thickness extrudes it to its positive side.
     const bool ocs = info.kind == 3 && (info.normal[0] != 0 || info.normal[1] != 0 || info.normal[2] != 0);
-    type = polylinetomacro(ent.points.data(), n, row, s, stats, ocs ? info.normal : kUp);
+    std::vector<DxfRowEntries> more;
+    type = polylinetomacro(ent.points.data(), n, row, s, stats, ocs ? info.normal : kUp, drawn.data(), &more);
+    // The rest of a chain of line elements (rows taken after the first is written: a new
+    // row may move the rows).
+    for (const DxfRowEntries& piece : more)
+      if (type > 0) type = result(piece.type, piece.entries, ent.row(ent.addrow()), stats) > 0 ? type : -1;
     if (type > 0 && info.kind == 3 && info.thickness != 0) {
       // An open line extruded is a wall, not the outline of a face.
       ent.walls = type >= 20 && type < 30;
-      type = extrudeoutline(ent, row, info.normal, info.thickness, stats);
+      for (int32_t j = 1; j <= ent.nrows && type > 0; ++j)
+        if (extrudeoutline(ent, ent.row(j), info.normal, info.thickness, stats) <= 0) type = -1;
     }
   }
   if (type <= 0) {

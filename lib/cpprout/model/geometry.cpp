@@ -187,7 +187,6 @@ float polygonangles(const float* points, int32_t n, const float* edgelengths, fl
   const double pi = 4.0 * std::atan(1.0);
   float longest = 0.0f;
   for (int32_t i = 1; i < n; ++i) longest = std::max(longest, edgelengths[i]);
-  const float tol = longest / 1000.0f;
   float zmax = 0.0f;
   for (int32_t i = 1; i <= n; ++i) zmax = std::max(zmax, std::fabs(node(points, i)[2]));
   const bool flat = zmax <= longest / 2.0f;
@@ -203,16 +202,20 @@ float polygonangles(const float* points, int32_t n, const float* edgelengths, fl
     const float cross = flat ? c[2] : cl;
     const float lr = edgelengths[r];
     const float lp = edgelengths[prev];
+    // A side too short to have a direction, and a corner nearly right or nearly straight,
+    // are judged against the sides' own lengths: a drawing's angles do not depend on its
+    // scale (a thousandth of the product of the sides is a thousandth of the sine or cosine).
+    const float both = lr * lp, tol = both / 1000.0f;
     float sine = 0.0f;
-    if (lr >= 1e-6f && lp >= 1e-6f) sine = std::copysign(std::fabs(cross) / (lr * lp), cross);
+    if (lr >= 1e-6f * longest && lp >= 1e-6f * longest && both > 0.0f) sine = std::copysign(std::fabs(cross) / both, cross);
     if (mode == 0) {
       out[r] = (dot >= 0.0f && cross >= 0.0f) ? 1.0f : sine;
       continue;
     }
     float angle;
-    if (std::fabs(dot) < tol) {
+    if (std::fabs(dot) <= tol) {
       angle = cross < -tol ? 270.0f : 90.0f;
-    } else if (std::fabs(cross) < tol) {
+    } else if (std::fabs(cross) <= tol) {
       angle = 180.0f;
     } else {
       const float s = std::clamp(sine, -1.0f, 1.0f);

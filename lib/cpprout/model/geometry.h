@@ -49,7 +49,9 @@ void polylinelengths(const float* points, int32_t n, float* lengths, int32_t roo
 // Corner values of a closed polygon (point n repeats point 1; edgelengths[i] from point
 // i to i + 1): mode 0 the signed sine of each corner (1 for a convex right or sharp
 // corner), mode 1 the corner angle in degrees. out[1..n - 1], out[n] = out[1]; result
-// out[1].
+// out[1]. Alike at every scale: corners within a thousandth (of sine or cosine) of right or
+// straight are taken as such (a side of no length makes its corners right), and a side
+// shorter than a millionth of the longest gives its corners no sine.
 float polygonangles(const float* points, int32_t n, const float* edgelengths, float* out,
                     int32_t mode);
 // Box of the nodes of the selected elements (select[i] > 0; rows as a container holds
