@@ -297,8 +297,9 @@ class DrawingCase : public DxfTest {
 // the reading makes of it, bulges or not, in a LWPOLYLINE or a POLYLINE, open or closed, with
 // every polygon kind. An open polyline and a T400 polygon are always read; an outline read by
 // its corners is, when its angles make three corners beyond doubt (at most four of them
-// sharp): else it may be left out, but only with the message that says so. What is wrong,
-// or "".
+// sharp) and its other vertices fit the edges between them (eight on one, or four corners):
+// else it may be left out, but only with a message that says why (no element fits, or its
+// vertices are more than one holds). What is wrong, or "".
 std::string judged(const Drawing& d) {
   DrawingCase t;
   t.begin();
@@ -326,10 +327,13 @@ std::string judged(const Drawing& d) {
     sharp += a < 160 - 16 ? 1 : 0;
     sharpest += a < 25 ? 1 : 0;
   }
-  const bool mustread = !d.closed || d.kind == 2 || (sharp >= 3 && sharpest <= 4);
+  const size_t vertices = d.x.size() - (d.closing > 0 ? 1 : 0);
+  const bool mustread = !d.closed || d.kind == 2 || (sharp >= 3 && sharpest <= 4 && (sharp >= 4 || vertices <= 11));
   if (read == 0) {
     if (mustread) return "nothing was read: " + said;
-    if (said.find("no element fits their outline") == std::string::npos) return "left out without a word: " + said;
+    if (said.find("no element fits their outline") == std::string::npos &&
+        said.find("more vertices than one element holds") == std::string::npos)
+      return "left out without a word: " + said;
     return "";
   }
   for (size_t i = 0; i < d.x.size(); ++i) {
@@ -347,22 +351,29 @@ VORNIKA_PROPERTY(DxfDrawings, DrawnVerticesAreNodes, 60, drawnpolylines(), (cons
   RC_ASSERT(judged(d) == "");
 }
 
-// The case the property shrank to when the corner angles depended on the drawing's scale: an
-// outline of radius 1e-3 whose arc points all came out as right corners (and so edges with
-// more vertices than they hold).
-TEST(DxfDrawings, SmallOutlineWithArcsKeepsItsVertices) {
-  Drawing d;
-  d.light = false;
-  d.scale = 1e-3;
-  const double bulges[] = {0, 0.01, 1e-5, 0.01, 0.95, 0.95, 0, 0, 0, 0.95};
-  for (int i = 0; i < 10; ++i) {
-    d.x.push_back(1e-3 * std::cos(i * kPi / 5));
-    d.y.push_back(1e-3 * std::sin(i * kPi / 5));
-    d.bulge.push_back(bulges[i]);
+// The cases the property shrank to: an outline of radius 1e-3 whose arc points all came out
+// as right corners when the corner angles depended on the drawing's scale (and so edges with
+// more vertices than they hold); and a regular 12-gon with three corners whose other nine
+// vertices lie on one edge, which is left out and said (the judge once took only "no
+// element fits" for the reason).
+TEST(DxfDrawings, OutlinesTheDrawnVerticesPropertyShrankTo) {
+  const std::vector<double> cases[] = {{0, 0.01, 1e-5, 0.01, 0.95, 0.95, 0, 0, 0, 0.95},
+                                       {0.95, 0, 0.1318, 0, 0.1318, 0, 0.1318, 0.01, 0.95, -0.04, 0.01, -0.04}};
+  for (const std::vector<double>& bulges : cases) {
+    SCOPED_TRACE(bulges.size());
+    Drawing d;
+    d.light = false;
+    d.scale = 1e-3;
+    const int n = static_cast<int>(bulges.size());
+    for (int i = 0; i < n; ++i) {
+      d.x.push_back(1e-3 * std::cos(2 * i * kPi / n));
+      d.y.push_back(1e-3 * std::sin(2 * i * kPi / n));
+      d.bulge.push_back(bulges[static_cast<size_t>(i)]);
+      d.angles.push_back(180 - 360.0 / n + (2 * std::atan(bulges[static_cast<size_t>((i + n - 1) % n)]) +
+                                            2 * std::atan(bulges[static_cast<size_t>(i)])) * 180 / kPi);
+    }
+    EXPECT_EQ(judged(d), "");
   }
-  for (int i = 0; i < 10; ++i)
-    d.angles.push_back(144 + (2 * std::atan(bulges[(i + 9) % 10]) + 2 * std::atan(bulges[i])) * 180 / kPi);
-  EXPECT_EQ(judged(d), "");
 }
 
 // How a code line is spoiled: it holds no group code then.

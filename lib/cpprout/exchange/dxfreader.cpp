@@ -229,6 +229,14 @@ bool DxfReader::readcode(int32_t& code) {
 
 bool DxfReader::readpair(int32_t& code) { return readcode(code) && readline(); }
 
+bool DxfReader::findtable() {
+  while (readline()) {
+    if (contains(line, "EOF")) return false;
+    if (isname(line, "TABLE")) return true;
+  }
+  return false;
+}
+
 bool DxfReader::nextdxfrecord() {
   for (;;) {
     int32_t code = 0;
@@ -360,13 +368,7 @@ std::vector<DxfLayer> readdxflayers(const std::string& path, int32_t capacity) {
   std::vector<DxfLayer> layers;
   DxfReader r;
   if (!r.opendxf(path)) return layers;
-  // The first TABLE (not TABLES) line starts the tables.
-  for (;;) {
-    if (!r.readline()) return layers;
-    const std::string_view l = r.currentline();
-    if (contains(l, "EOF")) return layers;
-    if (isname(l, "TABLE")) break;
-  }
+  if (!r.findtable()) return layers;
   bool have = r.nextdxfrecord();
   while (have) {
     const std::string_view name = r.currentline();

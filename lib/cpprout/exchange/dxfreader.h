@@ -126,10 +126,13 @@ class DxfReader {
   // The code line that held no group code, where one did (all walks ended there).
   const DxfNoCode& nocode() const { return broken; }
   const char* layername() const { return layer; }
-  // The next line; false at the end of the file.
-  bool readline();
+  // Reads lines, codes and values alike, up to the first one that begins with the word
+  // TABLE (not TABLES), which starts the tables; false at a line holding EOF or at the end
+  // of the file. The pairs go on after that line as if it were a value.
+  bool findtable();
   // The next group pair: the code (of the code line readdxfpoint left, if any), then the
-  // value line; false at the end of the file.
+  // value line; false at the end of the file or at a code line that holds no group code.
+  // A code line is read through readpair alone.
   bool readpair(int32_t& code);
   // The current layer name becomes the first blank-delimited word of the line.
   void setlayer();
@@ -145,6 +148,8 @@ class DxfReader {
   int32_t badcode = 0;
 
  private:
+  // The next line; false at the end of the file.
+  bool readline();
   // The gate of every code line: the next group code, or false at the end of the file or
   // at a line that holds none (kept in broken; every later call is false too).
   bool readcode(int32_t& code);
