@@ -430,15 +430,21 @@ rc::Gen<std::string> typednumber() {
 }
 
 property::Generator<TypedNumbers> typedlists() {
-  const rc::Gen<TypedNumbers> gen = rc::gen::mapcat(property::between<size_t>(1, 7), [](size_t n) {
-    return rc::gen::apply(
-        [](std::vector<std::string> numbers, std::vector<std::string> separators) {
-          return TypedNumbers{std::move(numbers), std::move(separators)};
-        },
-        rc::gen::container<std::vector<std::string>>(n, typednumber()),
-        rc::gen::container<std::vector<std::string>>(
-            n - 1, rc::gen::element<std::string>(",", ",", ",", " ", " ", "\t", "\r", ", ", " ,", ",,", "  ")));
-  });
+  // A list of every separator, and one of commas alone (a comma in every separator, where a
+  // comma between two numbers without points may be a decimal comma: rare among the others).
+  const auto lists = [](rc::Gen<std::string> separator) {
+    return rc::gen::mapcat(property::between<size_t>(1, 7), [separator](size_t n) {
+      return rc::gen::apply(
+          [](std::vector<std::string> numbers, std::vector<std::string> separators) {
+            return TypedNumbers{std::move(numbers), std::move(separators)};
+          },
+          rc::gen::container<std::vector<std::string>>(n, typednumber()),
+          rc::gen::container<std::vector<std::string>>(n - 1, separator));
+    });
+  };
+  const rc::Gen<TypedNumbers> gen = rc::gen::weightedOneOf<TypedNumbers>(
+      {{4, lists(rc::gen::element<std::string>(",", ",", ",", " ", " ", "\t", "\r", ", ", " ,", ",,", "  "))},
+       {1, lists(rc::gen::element<std::string>(",", ",", ",", ", ", " ,", ",,"))}});
   using T = const TypedNumbers&;
   return property::edged(
       gen, {{"a comma that may be a decimal comma beside a blank: refused",
