@@ -147,6 +147,33 @@ TEST_F(ReaderCases, ShortRodBesideATriangleIsKept) {
   EXPECT_NEAR(std::abs(area(corners(p, p.rows[1]))), 0.5, 1e-7);
 }
 
+// Faces thin beside their length are read whole: a quadrilateral 1 x 1e-6 beside a unit one
+// in an ASCII pair, a triangle 1e6 long and 1 high (area 5e5) beside one of area 0.5 in a
+// NASTRAN deck.
+TEST_F(ReaderCases, ThinSoundFacesAreRead) {
+  const struct {
+    const char* name;
+    std::vector<std::string> files;
+    double areas[2];  // ascending
+  } cases[] = {{"ascii_thin6", {"ascii_thin6.efe", "ascii_thin6.efp"}, {1e-6, 1.0}},
+               {"nas_sliver", {"nas_sliver.dat"}, {0.5, 5e5}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> files = c.files;
+    const std::string demo = std::string(c.name) + ".dem";
+    files.push_back(demo);
+    EXPECT_EQ(run("", files, demo), 0) << err;
+    EXPECT_EQ(err, "");
+    const Pair p = readpair(fs::path(scratch) / "out.efp");
+    ASSERT_TRUE(p.read);
+    ASSERT_EQ(p.rows.size(), 2u);
+    std::vector<double> areas;
+    for (const std::vector<long>& row : p.rows) areas.push_back(std::abs(area(corners(p, row))));
+    std::sort(areas.begin(), areas.end());
+    for (size_t k = 0; k < 2; ++k) EXPECT_NEAR(areas[k], c.areas[k], 1e-6 * c.areas[k]);
+  }
+}
+
 // A bow tie lifted to z = 1 beside a unit square: only the square is read, and the run says
 // what it left out and why.
 TEST_F(ReaderCases, DrawingsKeepOnlySoundOutlines) {

@@ -229,3 +229,78 @@ VORNIKA_PROPERTY(OutlineCrossing, OutlinesAsTheIntegersJudgeThem, 300, outlines(
   RC_TAG(name(want));
   RC_ASSERT(name(outlinemeet(o.points)) == std::string(name(want)));
 }
+
+namespace {
+
+// Four points of floats, a + u, a + v and a + s u + t v + e, e a unit (or nothing) off the
+// plane of the first three, each coordinate an integer below 2^24 times 2^scale: the floats
+// hold them exactly, and 128-bit integers their products of three. Far: u and v a few units
+// long and d a million of them along, where the volume is a unit beside products of 2^60,
+// beyond what the rounded determinant can tell.
+struct Quad {
+  std::array<std::array<float, 3>, 4> p;
+  std::array<int64_t, 3> e{};
+  bool far = false;
+  int scale = 0;
+};
+void showValue(const Quad& q, std::ostream& os) {
+  for (const auto& p : q.p) os << " (" << p[0] << ", " << p[1] << ", " << p[2] << ")";
+}
+
+property::Generator<Quad> quads() {
+  const auto vec = [](int bits) {
+    return rc::gen::container<std::array<int64_t, 3>>(property::between<int64_t>(-(int64_t{1} << bits), int64_t{1} << bits));
+  };
+  const auto none = rc::gen::just(std::array<int64_t, 3>{});
+  return property::edged(
+      rc::gen::mapcat(rc::gen::arbitrary<bool>(), [=](bool far) {
+        const int sides = far ? 2 : 9;
+        const int64_t along = far ? int64_t{1} << 20 : 1000;
+        return rc::gen::apply(
+            [far](std::array<int64_t, 3> a, std::array<int64_t, 3> u, std::array<int64_t, 3> v, int64_t s, int64_t t,
+                  std::array<int64_t, 3> e, int scale) {
+              Quad q{.p = {}, .e = e, .far = far, .scale = scale};
+              for (int d = 0; d < 3; ++d) {
+                const int64_t c[4] = {a[d], a[d] + u[d], a[d] + v[d], a[d] + s * u[d] + t * v[d] + e[d]};
+                for (int k = 0; k < 4; ++k) q.p[k][d] = std::ldexp(static_cast<float>(c[k]), scale);
+              }
+              return q;
+            },
+            vec(21), vec(sides), rc::gen::oneOf(vec(sides), none), property::between<int64_t>(-along, along),
+            property::between<int64_t>(-along, along), rc::gen::oneOf(vec(0), none), property::between(-120, 100));
+      }),
+      {{"d in the plane", [](const Quad& q) { return q.e == std::array<int64_t, 3>{}; }},
+       {"d a unit off it", [](const Quad& q) { return q.e != std::array<int64_t, 3>{}; }},
+       {"a unit off it, far along", [](const Quad& q) { return q.far && q.e != std::array<int64_t, 3>{}; }},
+       {"a, b and d on one line", [](const Quad& q) { return q.p[2] == q.p[0] && q.e == std::array<int64_t, 3>{}; }},
+       {"scaled down to 2^-120", [](const Quad& q) { return q.scale == -120; }},
+       {"scaled up to 2^100", [](const Quad& q) { return q.scale == 100; }}});
+}
+
+std::array<Int, 3> integers(const std::array<float, 3>& p, int scale) {
+  return {static_cast<Int>(std::ldexp(p[0], -scale)), static_cast<Int>(std::ldexp(p[1], -scale)),
+          static_cast<Int>(std::ldexp(p[2], -scale))};
+}
+
+}  // namespace
+
+// The side of a plane a point lies on, and whether three points lie on one line, as the
+// integers give them: d in the plane of a, b and c far along it or a unit off it, scaled to
+// the ends of the floats.
+VORNIKA_PROPERTY(OutlineCrossing, VolumeAndLineAreExact, 400, quads(), (const Quad& q)) {
+  std::array<std::array<Int, 3>, 4> n;
+  for (int k = 0; k < 4; ++k) n[k] = integers(q.p[k], q.scale);
+  std::array<std::array<Int, 3>, 3> d;  // b - a, c - a, d - a
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 3; ++j) d[k][j] = n[k + 1][j] - n[0][j];
+  const Int volume = d[0][0] * (d[1][1] * d[2][2] - d[1][2] * d[2][1]) - d[0][1] * (d[1][0] * d[2][2] - d[1][2] * d[2][0]) +
+                     d[0][2] * (d[1][0] * d[2][1] - d[1][1] * d[2][0]);
+  RC_TAG(volume == 0 ? "in the plane" : "off it");
+  RC_ASSERT(orientation3(q.p[0].data(), q.p[1].data(), q.p[2].data(), q.p[3].data()) == isign(volume));
+  // a, b and d on one line: their cross product is none.
+  const Int cross[3] = {d[0][1] * d[2][2] - d[0][2] * d[2][1], d[0][2] * d[2][0] - d[0][0] * d[2][2],
+                        d[0][0] * d[2][1] - d[0][1] * d[2][0]};
+  double a[3], b[3], c[3];
+  for (int j = 0; j < 3; ++j) a[j] = q.p[0][j], b[j] = q.p[1][j], c[j] = q.p[3][j];
+  RC_ASSERT(collinear(a, b, c) == (cross[0] == 0 && cross[1] == 0 && cross[2] == 0));
+}

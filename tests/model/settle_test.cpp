@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,9 +63,16 @@ TEST(Settle, OutlinesThatCrossOrTouchThemselves) {
 TEST(Settle, EachRowByItsFamily) {
   // Nodes: a unit square 1-4, node 5 where node 1 is, node 6 on the line of 1 and 2, node 7
   // below it (an arc's node), 8, 9 and 10 a unit above nodes 1, 2 and 3, 11 a millionth
-  // beside node 1.
-  const std::vector<float> nodes = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 1, -0.5f, 0,
-                                    0, 0, 1, 1, 0, 1, 1, 1, 1, 1e-6f, 0, 0};
+  // beside node 1; 12 at (3, 1), 13 on the line from node 1 to it and 14 a float step
+  // above 13; 15 a million along x; 16 and 17 a millionth above nodes 2 and 1; 18 and 19
+  // the top of a trapezoid on the edge 1-2, 5e-7 high; 20 a float step above the middle of
+  // the square.
+  const float step = std::nextafter(0.5f, 1.0f), least = std::nextafter(0.0f, 1.0f);
+  const std::vector<float> nodes = {0,    0,     0,  1,    0,     0,  1,    1,     0,  0,    1,     0,
+                                    0,    0,     0,  2,    0,     0,  1,    -0.5f, 0,  0,    0,     1,
+                                    1,    0,     1,  1,    1,     1,  1e-6f, 0,    0,  3,    1,     0,
+                                    1.5f, 0.5f,  0,  1.5f, step,  0,  1e6f, 0,     0,  1,    1e-6f, 0,
+                                    0,    1e-6f, 0,  0.9f, 5e-7f, 0,  0.1f, 5e-7f, 0,  0.5f, 0.5f,  least};
   constexpr int32_t kStride = 14;
   enum Verdict { keep, nonode, flat, crossing };
   const struct {
@@ -76,7 +84,7 @@ TEST(Settle, EachRowByItsFamily) {
       {"a square", {40, 11, 0, 1, 2, 3, 4}, keep},
       {"a square with a flagged node", {40, 11, 0, 1, -2, 3, 4}, keep},
       {"a blank corner", {30, 11, 0, 1, 2, 0}, nonode},
-      {"a node beyond the nodes", {30, 11, 0, 1, 2, 12}, nonode},
+      {"a node beyond the nodes", {30, 11, 0, 1, 2, 21}, nonode},
       {"the blank centre of a nine-node quadrilateral", {46, 13, 0, 1, 2, 3, 4, 6, 3, 3, 4, 0}, nonode},
       {"a blank mid-side node", {42, 11, 0, 1, 2, 3, 4, 0, 0, 0, 0}, keep},
       {"a rod of two nodes at one point", {20, 102, 0, 1, 5}, flat},
@@ -106,6 +114,14 @@ TEST(Settle, EachRowByItsFamily) {
       {"a hexahedron collapsed to a pyramid", {80, 60, 0, 1, 2, 3, 4, 8, 8, 8, 8}, keep},
       {"a quadrilateral of two nodes", {40, 11, 0, 1, 2, 2, 1}, flat},
       {"a quadrilateral whose opposite corners are one node", {40, 11, 0, 1, 2, 1, 3}, crossing},
+      // Judged exactly on the floats, never by a fraction of the element's size.
+      {"a triangle a float step off a slanted line", {30, 11, 0, 1, 12, 14}, keep},
+      {"a triangle exactly on a slanted line", {30, 11, 0, 1, 12, 13}, flat},
+      {"a triangle a million long and one high", {30, 11, 0, 1, 15, 4}, keep},
+      {"a quadrilateral one by a millionth", {40, 11, 0, 1, 2, 16, 17}, keep},
+      {"a trapezoid 5e-7 high", {40, 11, 0, 1, 2, 18, 19}, keep},
+      {"a tetrahedron the least float high", {70, 60, 0, 1, 2, 4, 20}, keep},
+      {"a tetrahedron in a plane", {70, 60, 0, 1, 2, 3, 4}, flat},
   };
   std::vector<int32_t> rows;
   std::vector<char> walls;
@@ -118,7 +134,7 @@ TEST(Settle, EachRowByItsFamily) {
   }
   SettleReport report;
   const SettleRows in{.rows = rows.data(), .count = static_cast<int32_t>(std::size(cases)), .stride = kStride,
-                      .node1 = nodes.data(), .nodecount = 11, .walls = &walls};
+                      .node1 = nodes.data(), .nodecount = 20, .walls = &walls};
   const std::vector<char> drop = settlerows(in, report);
   int32_t counts[4] = {};
   for (size_t i = 0; i < std::size(cases); ++i) {

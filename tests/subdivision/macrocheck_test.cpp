@@ -116,10 +116,10 @@ bool flat(int32_t type, const std::vector<std::array<float, 3>>& points) {
 
 }  // namespace
 
-// Flat: the corners on one point or one line (plane elements), in one plane (solids), up to
-// 1e-6 of the corners' extent, wherever the corners lie and however they are ordered; a
-// thin element well above the tolerance is not flat, nor is a warped quadrilateral or a
-// bow tie. Lines and points are never judged.
+// Flat: the corners exactly on one point or one line (plane elements), in one plane
+// (solids), wherever the corners lie and however they are ordered; an element however thin
+// is not flat (the mesher's own check above says what a mesh needs), nor is a warped
+// quadrilateral or a bow tie. Lines and points are never judged.
 TEST(MacroCheck, FlatElements) {
   // The cube with its top lowered to height h, at a place far from the origin.
   const auto cube = [](float h, float at) {
@@ -145,7 +145,7 @@ TEST(MacroCheck, FlatElements) {
       {"cube", 80, cube(1, 0), false},
       {"cube far away", 80, cube(1, 1000), false},
       {"top on the bottom", 80, cube(0, 0), true},
-      {"top 1e-8 above the bottom", 80, cube(1e-8f, 0), true},
+      {"top 1e-8 above the bottom", 80, cube(1e-8f, 0), false},
       {"top 1e-4 above the bottom", 80, cube(1e-4f, 0), false},
       {"top on the bottom, corners shuffled", 80, pick(cube(0, 5), {6, 0, 5, 3, 1, 7, 4, 2}), true},
       {"wedge", 60, pick(cube(1, 0), {0, 1, 3, 4, 5, 7}), false},
@@ -158,7 +158,10 @@ TEST(MacroCheck, FlatElements) {
       {"bow tie", 40, {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}}, false},
       {"quadrilateral on one point", 40, {{3, 3, 3}, {3, 3, 3}, {3, 3, 3}, {3, 3, 3}}, true},
       {"quadrilateral on a line", 40, {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}, {2, 2, 2}}, true},
-      {"triangle on a line, nearly", 30, {{0, 0, 0}, {10, 0, 0}, {5, 1e-6f, 0}}, true},
+      {"triangle on a line, nearly", 30, {{0, 0, 0}, {10, 0, 0}, {5, 1e-6f, 0}}, false},
+      {"triangle on a slanted line far out", 30, {{1e6f, 1e6f, 7}, {1e6f + 3, 1e6f + 1.5f, 7}, {1e6f + 6, 1e6f + 3, 7}},
+       true},
+      {"tetrahedron in a slanted plane far out", 70, {{1e6f, 0, 0}, {1e6f + 1, 1, 0}, {1e6f, 1, 1}, {1e6f + 2, 3, 1}}, true},
       {"thin triangle", 30, {{0, 0, 0}, {10, 0, 0}, {5, 1e-3f, 0}}, false},
       {"triangle with two corners at one place", 30, {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}}, true},
       {"line of length 0", 20, {{1, 1, 1}, {1, 1, 1}}, false},

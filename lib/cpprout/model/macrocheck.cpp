@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <span>
 #include <vector>
 
 #include "cpprout/model/elemtypes.h"
@@ -135,70 +134,12 @@ bool orientable(int32_t type) { return type == 60 || type == 62 || type == 80 ||
 
 int32_t flatcornercount(int32_t type) { return type >= 30 && type < 100 ? familycorners(type) : 0; }
 
-namespace {
-
-Point pointat(const float* xyz) { return {xyz[0], xyz[1], xyz[2]}; }
-
-// Whether the corners are plainly no flat element: one corner lies well off the line (plane
-// elements) or the plane (solids) of three others that make a well-shaped triangle. The
-// common element is settled here, by a few products.
-bool plainlyspread(const float* const corners[], int32_t family, double tol2) {
-  // Solids: a corner and its three neighbours; plane elements: three corners.
-  const Point a = pointat(corners[0]);
-  const Point ab = sub(pointat(corners[1]), a), ac = sub(pointat(corners[family == 8 ? 3 : 2]), a);
-  const Point n = cross(ab, ac);
-  const double n2 = dot(n, n);
-  if (family == 3 || family == 4) return n2 > 100 * tol2 * dot(ab, ab);
-  if (!(n2 > 1e-4 * dot(ab, ab) * dot(ac, ac))) return false;  // a thin triangle: ask the full test
-  const double h = dot(n, sub(pointat(corners[family == 8 ? 4 : 3]), a));
-  return h * h > 100 * tol2 * n2;
-}
-
-}  // namespace
-
 bool flatelement(int32_t type, const float* const corners[]) {
   const int32_t n = flatcornercount(type);
   if (n < 3) return false;
-  // Every element of a file read is judged: no allocation per element, distances compared
-  // squared, and the common element settled by plainlyspread.
-  float x0 = corners[0][0], x1 = x0, y0 = corners[0][1], y1 = y0, z0 = corners[0][2], z1 = z0;
-  for (int32_t k = 1; k < n; ++k) {
-    const float* c = corners[k];
-    x0 = std::min(x0, c[0]);
-    x1 = std::max(x1, c[0]);
-    y0 = std::min(y0, c[1]);
-    y1 = std::max(y1, c[1]);
-    z0 = std::min(z0, c[2]);
-    z1 = std::max(z1, c[2]);
-  }
-  const Point box{static_cast<double>(x1) - x0, static_cast<double>(y1) - y0, static_cast<double>(z1) - z0};
-  const double l2 = dot(box, box);
-  if (!(l2 > 0)) return true;  // one point
-  const double tol2 = 1e-12 * l2;  // (1e-6 L) squared
   const int32_t family = type / 10;
-  if (plainlyspread(corners, family, tol2)) return false;
-  std::array<Point, 8> p;
-  for (int32_t k = 0; k < n; ++k) p[static_cast<size_t>(k)] = pointat(corners[k]);
-  const auto used = std::span<const Point>(p.data(), static_cast<size_t>(n));
-  // The line from the first corner to the corner farthest from it, then the corner farthest
-  // from that line: their plane is the one the corners would lie in.
-  Point axis{0, 0, 0};
-  for (const Point& q : used) {
-    const Point d = sub(q, p[0]);
-    if (dot(d, d) > dot(axis, axis)) axis = d;
-  }
-  const double axis2 = dot(axis, axis);
-  Point normal{0, 0, 0};
-  for (const Point& q : used) {
-    const Point c = cross(axis, sub(q, p[0]));  // |c| / |axis|: the distance from the line
-    if (dot(c, c) > dot(normal, normal)) normal = c;
-  }
-  const double normal2 = dot(normal, normal);
-  if (normal2 <= tol2 * axis2) return true;  // on one line
-  if (family == 3 || family == 4) return false;
-  for (const Point& q : used) {
-    const double h = dot(normal, sub(q, p[0]));  // h / |normal|: the distance from the plane
-    if (h * h > tol2 * normal2) return false;
-  }
-  return true;
+  if (family != 3 && family != 4) return inoneplane(corners, n);
+  double p[4][3];
+  for (int32_t k = 0; k < n; ++k) std::copy_n(corners[k], 3, p[k]);
+  return ononeline(p, n);
 }

@@ -39,7 +39,8 @@ bool orientable(int32_t type);
 int32_t flatcornercount(int32_t type);
 // Whether an element of type makes no element with its corners (corners[k] the three floats
 // of corner k, flatcornercount of them): a plane element whose corners lie on one point or
-// one line, a solid whose corners lie in one plane. Corners closer to that line or plane
-// than 1e-6 L lie on it, L here the diagonal of the corners' bounding box.
+// one line, a solid whose corners lie in one plane. Decided exactly on the floats
+// (model/outlinecross.h): a face however thin beside its length has area, unlike the
+// tolerances above, which say what a mesh needs.
 bool flatelement(int32_t type, const float* const corners[]);
 

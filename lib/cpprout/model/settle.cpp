@@ -32,69 +32,16 @@ void cross(const double* a, const double* b, double* out) {
 }
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// The diagonal of the box of the points, squared.
-double boxdiagonal2(const double (*p)[3], int32_t k) {
-  double lo[3] = {p[0][0], p[0][1], p[0][2]}, hi[3] = {p[0][0], p[0][1], p[0][2]};
-  for (int32_t i = 1; i < k; ++i)
-    for (int d = 0; d < 3; ++d) {
-      lo[d] = std::min(lo[d], p[i][d]);
-      hi[d] = std::max(hi[d], p[i][d]);
-    }
-  const double box[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
-  return dot(box, box);
-}
-
-// Twice the vector area of the closed outline (Newell's sum).
+// Twice the vector area of the closed outline (Newell's sum), taken about its first point.
 void vectorarea(const double (*p)[3], int32_t k, double* n) {
   n[0] = n[1] = n[2] = 0;
-  for (int32_t i = 0; i < k; ++i) {
-    double c[3];
-    cross(p[i], p[(i + 1) % k], c);
+  for (int32_t i = 1; i + 1 < k; ++i) {
+    double u[3], v[3], c[3];
+    sub(p[i], p[0], u);
+    sub(p[i + 1], p[0], v);
+    cross(u, v, c);
     for (int d = 0; d < 3; ++d) n[d] += c[d];
   }
-}
-
-// A normal of the plane that best holds the points when their vector area vanishes (an
-// outline whose halves cancel): the line from the first point to the point farthest from
-// it, and the point farthest from that line. Zero when they lie on one line.
-void spreadnormal(const double (*p)[3], int32_t k, double* n) {
-  double axis[3] = {0, 0, 0};
-  for (int32_t i = 1; i < k; ++i) {
-    double d[3];
-    sub(p[i], p[0], d);
-    if (dot(d, d) > dot(axis, axis)) std::copy(d, d + 3, axis);
-  }
-  n[0] = n[1] = n[2] = 0;
-  for (int32_t i = 1; i < k; ++i) {
-    double d[3], c[3];
-    sub(p[i], p[0], d);
-    cross(axis, d, c);
-    if (dot(c, c) > dot(n, n)) std::copy(c, c + 3, n);
-  }
-}
-
-// Whether the closed outline of k points encloses no area: its points lie on one point or
-// one line (closer to it than 1e-6 L). An outline whose halves cancel (a bow tie, whose
-// vector area vanishes) has area: it crosses itself, and is judged so.
-bool enclosesnoarea(const double (*p)[3], int32_t k) {
-  const double l2 = boxdiagonal2(p, k);
-  if (!(l2 > 0)) return true;
-  double n[3];
-  vectorarea(p, k, n);
-  if (dot(n, n) > 4e-12 * l2 * l2) return false;
-  spreadnormal(p, k, n);
-  return dot(n, n) <= 1e-12 * l2 * l2;
-}
-
-// The distance of c from the segment a-b, squared.
-double segmentdistance2(const double* a, const double* b, const double* c) {
-  double ab[3], ac[3];
-  sub(b, a, ab);
-  sub(c, a, ac);
-  const double l2 = dot(ab, ab);
-  const double t = l2 > 0 ? std::clamp(dot(ab, ac) / l2, 0.0, 1.0) : 0.0;
-  const double d[3] = {ac[0] - t * ab[0], ac[1] - t * ab[1], ac[2] - t * ab[2]};
-  return dot(d, d);
 }
 
 // Whether the quadrilateral a b c d is plainly convex: its diagonals cross each other, each
@@ -200,20 +147,20 @@ bool ElementRule::polygonoutline(const int32_t* row, int32_t slots, Outline& o) 
 bool ElementRule::flatface(const int32_t* row, int32_t slots, int32_t type) const {
   if (type == 105 || type == 400) {
     Outline o;
-    return !polygonoutline(row, slots, o) || enclosesnoarea(o.p, o.k);
+    return !polygonoutline(row, slots, o) || ononeline(o.p, o.k);
   }
   const int32_t corners = flatcornercount(type);
   if (corners < 3) return false;
   const float* c[8];
   for (int32_t k = 0; k < corners; ++k) c[k] = at(row[4 + k]);
   if (!flatelement(type, c)) return false;
-  // A face drawn with nodes along its edges is flat only when its whole outline encloses no
-  // area.
+  // A face drawn with nodes along its edges is flat only when its whole outline lies on one
+  // line.
   const int32_t family = type / 10;
   if ((family != 3 && family != 4) || type % 10 != 5) return true;
   Outline o;
   faceoutline(row, slots, type, 0, kEdgeRows, o);
-  return o.k < 3 || o.full || enclosesnoarea(o.p, o.k);
+  return o.k < 3 || o.full || ononeline(o.p, o.k);
 }
 
 bool ElementRule::crosses(const int32_t* row, int32_t slots, int32_t type) const {
@@ -270,51 +217,39 @@ ElementFault ElementRule::fault(const int32_t* row, bool outline, int32_t* badno
 
 
 bool outlinecrossesitself(const double (*p)[3], int32_t k) {
-  if (k < 3) return false;
-  const double l2 = boxdiagonal2(p, k);
-  if (!(l2 > 0)) return false;
-  const double tol2 = 1e-12 * l2;
-  const auto near = [tol2](const double* a, const double* b) {
-    double d[3];
-    sub(a, b, d);
-    return dot(d, d) <= tol2;
-  };
-  // A point on its predecessor (the first on the last) adds no edge: the outline is judged
+  // A point on its predecessor (the last on the first) adds no edge: the outline is judged
   // without it.
-  bool repeats = near(p[k - 1], p[0]);
-  for (int32_t i = 1; i < k && !repeats; ++i) repeats = near(p[i], p[i - 1]);
-  if (repeats) {
-    const auto kept = std::make_unique<double[][3]>(static_cast<size_t>(k));
-    int32_t m = 0;
-    for (int32_t i = 0; i < k; ++i) {
-      if (m > 0 && near(p[i], kept[m - 1])) continue;
-      std::copy(p[i], p[i] + 3, kept[m++]);
-    }
-    while (m > 1 && near(kept[m - 1], kept[0])) --m;
-    return m >= 3 && outlinecrossesitself(kept.get(), m);
-  }
-  double n[3];
-  vectorarea(p, k, n);
-  if (dot(n, n) <= 4e-12 * l2 * l2) spreadnormal(p, k, n);
-  const double n2 = dot(n, n);
-  if (!(n2 > 1e-24 * l2 * l2)) return false;  // on one line: no plane to cross in
-  // In its plane, seen along the axis nearest its normal: the coordinates are taken as they
-  // are, so that no rounding moves a point across an edge, and the crossing is decided exactly.
-  int32_t axis = 0;
-  for (int32_t d = 1; d < 3; ++d)
-    if (std::fabs(n[d]) > std::fabs(n[axis])) axis = d;
-  std::vector<PlanePoint> q(static_cast<size_t>(k));
-  for (int32_t i = 0; i < k; ++i) q[static_cast<size_t>(i)] = {p[i][(axis + 1) % 3], p[i][(axis + 2) % 3]};
-  if (outlinemeet(q) != Meet::apart) return true;
-  // Within the tolerance: a point closer to an edge it is no end of than 1e-6 L touches it
-  // (a point passed twice, a spike whose point comes back that close to its foot).
+  if (k < 3) return false;
+  const auto kept = std::make_unique<double[][3]>(static_cast<size_t>(k));
+  const auto same = [](const double* a, const double* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
+  int32_t m = 0;
   for (int32_t i = 0; i < k; ++i)
-    for (int32_t j = 0; j < k; ++j) {
-      const int32_t next = (j + 1) % k;
-      if (i == j || i == next) continue;
-      if (segmentdistance2(p[j], p[next], p[i]) <= tol2) return true;
-    }
-  return false;
+    if (m == 0 || !same(kept[m - 1], p[i])) std::copy_n(p[i], 3, kept[m++]);
+  while (m > 1 && same(kept[m - 1], kept[0])) --m;
+  if (m < 3) return false;
+  const double(*points)[3] = kept.get();
+  // The plane: that of the first point, the second and the first point off their line; on
+  // one line there is no plane to cross in.
+  int32_t off = 2;
+  while (off < m && collinear(points[0], points[1], points[off])) ++off;
+  if (off == m) return false;
+  // Seen along an axis the plane does not stand on (its normal has a part along it, exactly:
+  // the triangle's projection along it has area), the nearest to the outline's normal among
+  // them; the coordinates are taken as they are, so that no rounding moves a point across an
+  // edge, and the crossing is decided exactly.
+  double n[3];
+  vectorarea(points, m, n);
+  int32_t axis = -1;
+  for (int32_t d = 0; d < 3; ++d) {
+    const int32_t u = (d + 1) % 3, v = (d + 2) % 3;
+    const double a[2] = {points[0][u], points[0][v]}, b[2] = {points[1][u], points[1][v]},
+                 c[2] = {points[off][u], points[off][v]};
+    if (orientation(a, b, c) == 0) continue;
+    if (axis < 0 || std::fabs(n[d]) > std::fabs(n[axis])) axis = d;
+  }
+  std::vector<PlanePoint> flat(static_cast<size_t>(m));
+  for (int32_t i = 0; i < m; ++i) flat[static_cast<size_t>(i)] = {points[i][(axis + 1) % 3], points[i][(axis + 2) % 3]};
+  return outlinemeet(flat) != Meet::apart;
 }
 
 std::vector<char> settlerows(const SettleRows& in, SettleReport& report) {

@@ -21,26 +21,25 @@
 //   element bend its edges, they draw no outline). Two edges that are not neighbours cross
 //   or touch, two points of the outline that are not neighbours coincide, or the outline
 //   turns back on itself at a point (a spike that doubles back); a straight run of points
-//   along one edge is none of these. An outline in space is judged in the plane that best
-//   holds it, seen along the axis nearest that plane's normal; whether edges cross or touch
-//   is decided exactly there (model/outlinecross.h), and a point within the tolerance of an
-//   edge it is no end of touches it. Two neighbouring points of an outline on one
-//   point make no edge: a quadrilateral whose corners 3 and 4 are one node is held as the
-//   triangle it is, a hexahedron whose corners 3 and 4, 7 and 8 are one node as the wedge.
-//   A row the reader marks as a wall (the face made by extruding an open line) is no
-//   outline and is not judged so;
+//   along one edge is none of these. An outline in space is judged in its plane, seen along
+//   the axis nearest its normal that the plane does not stand on. Two neighbouring points
+//   of an outline on one point make no edge: a quadrilateral whose corners 3 and 4 are one
+//   node is held as the triangle it is, a hexahedron whose corners 3 and 4, 7 and 8 are one
+//   node as the wedge. A row the reader marks as a wall (the face made by extruding an open
+//   line) is no outline and is not judged so;
 // - an element that repeats the ID of an earlier element (in file order) gets a new ID
 //   above the largest ID of every row read, kept or left out (a result record for an ID
 //   that was left out must find no element); once no ID is left it is left out;
 // - a result record that names a node or element the structure lacks, or repeats the ID
 //   of an earlier record of its file, is left out (the first record of an ID stands).
 //
-// Tolerances are relative: two points closer than 1e-6 L are one point, L being the
-// element's own size (the diagonal of the box of its corners, or of its outline). A line is
-// judged by its own size too: its nodes are one point only where they lie on one point, so
-// a line of any length, however short beside the rest of the model, has length. What was left out is said in one message
-// (saysettled); a reading that keeps nothing is a failure that changes nothing
-// (refuseemptyread).
+// Every geometric verdict is decided exactly on the stored floats (model/outlinecross.h),
+// never by a fraction of the element's size: points are one point where they are equal, on
+// one line or in one plane where they lie exactly on it, and edges cross or touch where they
+// exactly do. A face 1e-6 as high as it is long, a line however short beside the rest of
+// the model, are elements; whether such a one can be meshed is the mesher's question
+// (model/macrocheck.h). What was left out is said in one message (saysettled); a reading
+// that keeps nothing is a failure that changes nothing (refuseemptyread).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -133,9 +132,9 @@ void renumberrepeatedids(int32_t* rows, int32_t count, int32_t stride, std::vect
 int32_t keepunmarked(int32_t* rows, int32_t count, int32_t stride, const std::vector<char>& drop);
 
 // Whether the closed outline of k points (x, y, z each; the last joined to the first)
-// crosses or touches itself, as the top says. A point on its predecessor (closer than the
-// tolerance) adds no edge: an outline with two neighbouring corners on one node is judged
-// as the outline of one corner fewer (a quadrilateral 2 5 6 6 is the triangle 2 5 6).
+// crosses or touches itself, as the top says. A point on its predecessor adds no edge: an
+// outline with two neighbouring corners on one node is judged as the outline of one corner
+// fewer (a quadrilateral 2 5 6 6 is the triangle 2 5 6). Points on one line cross nothing.
 bool outlinecrossesitself(const double (*points)[3], int32_t k);
 
 // The name of an element in a message, from its type code and mechanical type (the card a
