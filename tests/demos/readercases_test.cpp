@@ -147,6 +147,45 @@ TEST_F(ReaderCases, ShortRodBesideATriangleIsKept) {
   EXPECT_NEAR(std::abs(area(corners(p, p.rows[1]))), 0.5, 1e-7);
 }
 
+// Element IDs the way a written NASTRAN deck (the ID behind each element card's name) and
+// a PATRAN neutral file (packet 2's ID) carry them, in file order.
+std::vector<long> nastranelementids(const std::string& deck) {
+  std::vector<long> ids;
+  std::istringstream in(deck);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("CQUAD", 0) != 0 && line.rfind("CTRIA", 0) != 0) continue;
+    const size_t comma = line.find(',');
+    if (comma != std::string::npos) ids.push_back(std::stol(line.substr(comma + 1)));
+  }
+  return ids;
+}
+std::vector<long> patranelementids(const std::string& file) {
+  std::vector<long> ids;
+  std::istringstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (line.size() >= 10 && line.compare(0, 2, " 2") == 0) ids.push_back(std::stol(line.substr(2, 8)));
+  return ids;
+}
+
+// An ASCII pair whose two quadrilaterals both have the ID -5: every element is numbered from
+// 1 in file order (the one on nodes 1-4 first), and the decks written of the saved
+// structure carry those IDs.
+TEST_F(ReaderCases, IdsOfZeroOrBelowAreNumberedFromOne) {
+  EXPECT_EQ(run("", {"ascii_dupelem_neg.dem", "ascii_dupelem_neg.efe", "ascii_dupelem_neg.efp"}, "ascii_dupelem_neg.dem"),
+            0)
+      << err;
+  EXPECT_NE(err.find("2 elements have an ID of 0 or below (the first: -5)"), std::string::npos) << err;
+  const Pair p = readpair(fs::path(scratch) / "out.efp");
+  ASSERT_TRUE(p.read);
+  ASSERT_EQ(p.rows.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(p.rows[k][0], static_cast<long>(k) + 1);
+    for (const Point& q : corners(p, p.rows[k])) EXPECT_TRUE(q.x >= 2.0 * k && q.x <= 2.0 * k + 1) << q.x;
+  }
+  EXPECT_EQ(nastranelementids(readfile(fs::path(scratch) / "o.dat")), (std::vector<long>{1, 2}));
+  EXPECT_EQ(patranelementids(readfile(fs::path(scratch) / "o.pat")), (std::vector<long>{1, 2}));
+}
+
 // Faces thin beside their length are read whole: a quadrilateral 1 x 1e-6 beside a unit one
 // in an ASCII pair, a triangle 1e6 long and 1 high (area 5e5) beside one of area 0.5 in a
 // NASTRAN deck.

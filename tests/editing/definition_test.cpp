@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,33 @@ TEST_F(DefineElement, ListsBecomeRowsOrAreRefused) {
       EXPECT_EQ(festruct.row(1)[0], 1);
       EXPECT_EQ(festruct.row(1)[2], 4);
       EXPECT_EQ(festruct.row(1)[3], 3);
+    }
+  }
+}
+
+// Element IDs run from 1 to kMaxElementId: one outside is refused and nothing is defined,
+// whoever calls (the command, the element definition on VDAFS surfaces).
+TEST_F(DefineElement, IdsOutsideTheirRangeAreRefused) {
+  const struct {
+    int32_t id;
+    const char* message;  // null: defined
+  } cases[] = {{0, "Element ID 0 is not allowed (element IDs start at 1)"},
+               {-5, "Element ID -5 is not allowed (element IDs start at 1)"},
+               {INT32_MIN, "Element ID -2147483648 is not allowed (element IDs start at 1)"},
+               {kMaxElementId + 1, "Element ID 2147483647 is not allowed (element IDs run up to 2147483646)"},
+               {1, nullptr},
+               {kMaxElementId, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    festruct.elemcount = 0;
+    MessageCapture capture;
+    const int32_t result = define("1 2 3 4", 40, c.id);
+    EXPECT_EQ(result, c.message ? kDefineError : kDefineAppended) << capture.text();
+    EXPECT_EQ(festruct.elemcount, c.message ? 0 : 1);
+    if (c.message) {
+      EXPECT_EQ(capture.count(c.message), 1) << capture.text();
+    } else {
+      EXPECT_EQ(festruct.row(1)[0], c.id);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "cpprout/exchange/asciipair.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "exchangefixture.h"
 
@@ -310,6 +312,59 @@ TEST_F(AsciiPair, AppendRenumbersMergesAndGroups) {
   EXPECT_EQ(festruct.row(1)[0], 1);
 }
 
+// An element ID of 0 or below reaches no structure: when the smallest ID of the pair is 0
+// or less, its elements are numbered from 1 in file order (behind the structure's largest
+// when appended, as clashing IDs are); IDs all above the structure's largest stay.
+TEST_F(AsciiPair, IdsOfZeroOrBelowAreNumberedInFileOrder) {
+  const struct {
+    const char* what;
+    bool append;  // behind an element of ID 10
+    std::vector<int32_t> ids, want;
+  } cases[] = {
+      {"two of -5", false, {-5, -5}, {1, 2}},
+      {"0 among positive ones", false, {7, 0, 3}, {1, 2, 3}},
+      {"the smallest int32", false, {INT32_MIN, 9}, {1, 2}},
+      {"all positive", false, {4, 6, 2}, {4, 6, 2}},
+      {"-5 appended", true, {-5, 20}, {11, 12}},
+      {"above the structure's largest", true, {20, 22}, {20, 22}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetmodelstate();
+    if (c.append) {
+      ASSERT_EQ(load(pair("held", "10 30 0 0 1 2 3\n", kNodes)), FileResult::ok);
+    }
+    // Each row a quadrilateral of its own place, its group its place in the file.
+    std::string efe, efp;
+    for (size_t k = 0; k < c.ids.size(); ++k) {
+      const int32_t n = 10 * static_cast<int32_t>(k) + 11;
+      efe += std::to_string(c.ids[k]) + " 40 0 " + std::to_string(k + 1);
+      for (int32_t q = 0; q < 4; ++q) efe += " " + std::to_string(n + q);
+      efe += "\n";
+      const std::string x0 = std::to_string(2 * k), x1 = std::to_string(2 * k + 1);
+      efp += std::to_string(n) + " " + x0 + " 0 0\n" + std::to_string(n + 1) + " " + x1 + " 0 0\n" +
+             std::to_string(n + 2) + " " + x1 + " 1 0\n" + std::to_string(n + 3) + " " + x0 + " 1 0\n";
+    }
+    AsciiReadReport r;
+    ReadMesh mesh;
+    ASSERT_EQ(readfilepair(pair("ids", efe, efp), mesh, r), FileResult::ok);
+    SettleReport said;
+    const int32_t held = c.append ? 1 : 0;
+    ASSERT_EQ(appendasciimesh(std::move(mesh), AsciiAppend{.target = 2, .replace = !c.append}, said),
+              held + static_cast<int32_t>(c.ids.size()));
+    for (size_t k = 0; k < c.ids.size(); ++k) {
+      const std::vector<int32_t> e = element(held + static_cast<int32_t>(k) + 1);
+      EXPECT_EQ(e[0], c.want[k]);
+      EXPECT_EQ(e[3], static_cast<int32_t>(k) + 1);
+    }
+    const bool numbered = *std::min_element(c.ids.begin(), c.ids.end()) <= 0;
+    EXPECT_EQ(said.numbered, numbered ? static_cast<int32_t>(c.ids.size()) : 0);
+    if (numbered) {
+      EXPECT_EQ(said.numberedfrom, c.want[0]);
+    }
+  }
+}
+
 // Only the selected elements and the nodes they use are written; with none selected
 // nothing is written at all.
 TEST_F(AsciiPair, WritesTheSelection) {
@@ -344,6 +399,27 @@ TEST_F(AsciiPair, WritesTheSelection) {
   EXPECT_EQ(leftout.ids, std::vector<int32_t>{2});
   ASSERT_EQ(leftout.kinds.size(), 1u);
   EXPECT_EQ(leftout.kinds[0].typecode, 99);
+}
+
+// An element whose ID is 0 or below is no element of a file: the pair is refused, nothing
+// is written, and the refusal names the element.
+TEST_F(AsciiPair, AnIdOfZeroOrBelowIsNotWritten) {
+  ASSERT_EQ(load(pair("s", "1 40 0 0 1 2 3 4\n2 30 0 0 2 5 3\n", kNodes + "5 2 0 0\n")), FileResult::ok);
+  StructureContainer& s = festruct;
+  for (const int32_t id : {0, -5, INT32_MIN}) {
+    SCOPED_TRACE(id);
+    s.editrow(2)[0] = id;
+    for (int32_t e = 1; e <= s.elemcount; ++e) s.elemselect[e] = 1;
+    std::string written, failed;
+    ElementKinds leftout;
+    EXPECT_EQ(ascii_write(path("w"), 2, written, failed, leftout), FileResult::refused);
+    EXPECT_FALSE(std::filesystem::exists(path("w.efe")));
+    EXPECT_FALSE(std::filesystem::exists(path("w.efp")));
+    EXPECT_EQ(leftout.ids, std::vector<int32_t>{id});
+    ASSERT_EQ(leftout.kinds.size(), 1u);
+    EXPECT_EQ(leftout.kinds[0].why, LeftOutWhy::noid);
+    EXPECT_EQ(leftout.kinds[0].typecode, 30);
+  }
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ std::vector<int> elementpacketids(const std::string& text) {
 using LeftOutTest = ExchangeTest;
 
 // Element shapes with mechanical types that name no card (and beside them some that do),
-// an MPC without its cross section, and types the files do not carry.
+// an MPC without its cross section, types the files do not carry, and IDs of 0 or below,
+// which no file may carry whatever the card.
 TEST_F(LeftOutTest, FilesThatWouldLeaveElementsOutAreNotWritten) {
   constexpr int32_t kMpcSection = 3;
   const struct Case {
@@ -62,6 +63,7 @@ TEST_F(LeftOutTest, FilesThatWouldLeaveElementsOutAreNotWritten) {
     bool geometry = false;  // geometry only
     const char* card = nullptr;  // the NASTRAN card; none: refused for why
     LeftOutWhy why = LeftOutWhy::nocard;
+    int32_t id = 2;  // of the element
   } cases[] = {
       {"quadrilateral, units digit 5 (a SURF's place)", 40, 5},
       {"quadrilateral, units digit 0", 40, 20},
@@ -79,6 +81,9 @@ TEST_F(LeftOutTest, FilesThatWouldLeaveElementsOutAreNotWritten) {
       {"MPC, geometry only", 20, 211, true, true, nullptr, LeftOutWhy::nosection},
       {"type not carried: 41", 41, 21, false, false, nullptr, LeftOutWhy::notcarried},
       {"line type not carried: 21", 21, 102, false, false, nullptr, LeftOutWhy::notcarried},
+      {"quadrilateral of ID 0", 40, 21, false, false, nullptr, LeftOutWhy::noid, 0},
+      {"ID -5, its mechanical type naming no card", 40, 5, false, false, nullptr, LeftOutWhy::noid, -5},
+      {"CROD of the smallest int32 as ID", 20, 102, false, false, nullptr, LeftOutWhy::noid, INT32_MIN},
   };
   const std::time_t now = 0;
   for (const Case& c : cases) {
@@ -90,7 +95,7 @@ TEST_F(LeftOutTest, FilesThatWouldLeaveElementsOutAreNotWritten) {
     for (int32_t n = 1; n <= 16; ++n) addnode(s, n, static_cast<float>((n - 1) % 4), static_cast<float>((n - 1) / 4), 0);
     int32_t* quad = s.editrow(addrow(s, 1, 40, {1, 2, 6, 5}));
     quad[2] = 21;
-    int32_t* row = s.editrow(addrow(s, 2, c.type, {}));
+    int32_t* row = s.editrow(addrow(s, c.id, c.type, {}));
     row[2] = c.mech;
     for (int32_t k = 0; k < elemtypenodes(c.type); ++k) row[4 + k] = k + 1;
     savestructure();
@@ -111,14 +116,15 @@ TEST_F(LeftOutTest, FilesThatWouldLeaveElementsOutAreNotWritten) {
           nastran ? writenastran(out.c_str(), rec, path("model.fes").c_str(), c.geometry, 0, 0, &leftout)
                   : writepatran(out, rec, path("model.fes"), c.geometry, 0, &now, &leftout);
       // PATRAN has a packet for every element of a type it carries, whatever its mechanical type.
-      const bool refused = nastran ? c.card == nullptr : c.why == LeftOutWhy::notcarried;
+      const bool uncarried = c.why == LeftOutWhy::notcarried || c.why == LeftOutWhy::noid;
+      const bool refused = nastran ? c.card == nullptr : uncarried;
       if (refused) {
         EXPECT_EQ(result, FileResult::refused);
         EXPECT_EQ(readfile(out), "older file\n");
-        EXPECT_EQ(leftout.ids, std::vector<int32_t>{2});
+        EXPECT_EQ(leftout.ids, std::vector<int32_t>{c.id});
         ASSERT_EQ(leftout.kinds.size(), 1u);
         EXPECT_EQ(leftout.kinds[0].typecode, c.type);
-        EXPECT_EQ(leftout.kinds[0].mech, c.why == LeftOutWhy::notcarried ? 0 : c.mech);
+        EXPECT_EQ(leftout.kinds[0].mech, uncarried ? 0 : c.mech);
         EXPECT_EQ(leftout.kinds[0].count, 1);
         EXPECT_EQ(leftout.kinds[0].why, c.why);
       } else {

@@ -67,6 +67,7 @@ TEST_F(AppendTest, IdsShiftOnlyWhenRangesOverlap) {
   struct Case {
     int32_t targetmax, first;
     std::vector<int32_t> want;
+    int32_t renumber = 1;
   };
   const std::vector<Case> cases = {
       {0, 1, {1, 2, 3}},        // empty target keeps IDs of 1 or more
@@ -76,6 +77,10 @@ TEST_F(AppendTest, IdsShiftOnlyWhenRangesOverlap) {
       {2147483643, 5, {2147483644, 2147483645, 2147483646}},  // up to the last element ID
       {2147483644, 5, {1, 2, 3}},  // past it: the smallest IDs the target does not hold
       {2147483646, 2147483645, {1, 2, 3}},
+      // Without the flag clashing IDs stay, but an ID of 0 or below reaches no structure.
+      {10, 5, {5, 6, 7}, 0},
+      {0, -1, {1, 2, 3}, 0},
+      {10, -2147483647 - 1, {11, 12, 13}, 0},
   };
   for (const Case& c : cases) {
     resetmodelstate();
@@ -86,7 +91,7 @@ TEST_F(AppendTest, IdsShiftOnlyWhenRangesOverlap) {
     }
     Incoming in = squares(3, c.first, 1, 5);
     float tol = 0;
-    in.append(2, 0, tol, 1);
+    in.append(2, 0, tol, c.renumber);
     const int32_t base = festruct.elemcount - 3;
     for (int32_t k = 0; k < 3; ++k) {
       EXPECT_EQ(festruct.row(base + 1 + k)[0], c.want[k]) << c.first;

@@ -154,22 +154,25 @@ TEST(Settle, EachRowByItsFamily) {
   EXPECT_EQ(report.renumbered, 0);
 }
 
+// Triangles of the IDs settled: the IDs of those kept, in order. The triangle of ID 9 is
+// flat, the others are sound.
+std::vector<int32_t> settle(const std::vector<int32_t>& ids, SettleReport& report) {
+  const std::vector<float> nodes = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  std::vector<int32_t> rows;
+  for (const int32_t id : ids) rows.insert(rows.end(), {id, 30, 1, 0, 1, 2, id == 9 ? 2 : 3, 0});
+  const SettleRows in{.rows = rows.data(), .count = static_cast<int32_t>(ids.size()), .stride = 8, .node1 = nodes.data(),
+                      .nodecount = 3};
+  const std::vector<char> drop = settlerows(in, report);
+  std::vector<int32_t> kept;
+  for (size_t i = 0; i < ids.size(); ++i)
+    if (!drop[i]) kept.push_back(rows[i * 8]);
+  return kept;
+}
+
 // Rows that repeat an earlier ID get the IDs above the largest, in order, the first keeping
 // its own; once none is left above kMaxElementId they are left out. Rows left out for their
 // shape take no new ID, nor give theirs to another.
 TEST(Settle, RepeatedIds) {
-  const std::vector<float> nodes = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-  const auto settle = [&nodes](std::vector<int32_t> ids, SettleReport& report) {
-    std::vector<int32_t> rows;
-    for (const int32_t id : ids) rows.insert(rows.end(), {id, 30, 1, 0, 1, 2, id == 9 ? 2 : 3, 0});
-    const SettleRows in{.rows = rows.data(), .count = static_cast<int32_t>(ids.size()), .stride = 8, .node1 = nodes.data(),
-                        .nodecount = 3};
-    const std::vector<char> drop = settlerows(in, report);
-    std::vector<int32_t> kept;
-    for (size_t i = 0; i < ids.size(); ++i)
-      if (!drop[i]) kept.push_back(rows[i * 8]);
-    return kept;
-  };
   SettleReport report;
   // 9 is flat: left out, yet its ID is named by the file and given to none of the others.
   EXPECT_EQ(settle({4, 7, 4, 9, 7, 4}, report), (std::vector<int32_t>{4, 7, 10, 11, 12}));
@@ -181,6 +184,31 @@ TEST(Settle, RepeatedIds) {
                    (std::vector<int32_t>{kMaxElementId - 1, kMaxElementId}));
   EXPECT_EQ(top.unnumbered, 1);
   EXPECT_EQ(top.renumbered, 0);
+}
+
+// When the smallest ID of the rows kept is 0 or below, every row kept is numbered from 1
+// in file order (repeats and all); rows left out take no number. Otherwise nothing is
+// numbered so.
+TEST(Settle, IdsOfZeroOrBelowNumberEveryRowFromOne) {
+  const struct {
+    std::vector<int32_t> ids, kept;
+    int32_t nonpositive, first;
+  } cases[] = {
+      {{-5, -5}, {1, 2}, 2, -5},
+      {{7, 0, INT32_MIN, 7}, {1, 2, 3, 4}, 2, 0},
+      {{9, -1, 4}, {1, 2}, 1, -1},  // 9 is flat: left out
+      {{-3, 9}, {1}, 1, -3},
+      {{3, 4}, {3, 4}, 0, 0},
+      {{9, 0, 9}, {1}, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SettleReport report;
+    EXPECT_EQ(settle(c.ids, report), c.kept);
+    EXPECT_EQ(report.nonpositive, c.nonpositive);
+    EXPECT_EQ(report.firstnonpositive, c.first);
+    EXPECT_EQ(report.numbered, c.nonpositive > 0 ? static_cast<int32_t>(c.kept.size()) : 0);
+    EXPECT_EQ(report.renumbered, 0);
+  }
 }
 
 }  // namespace

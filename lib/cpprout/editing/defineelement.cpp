@@ -95,7 +95,9 @@ int32_t defineelement(DefineElement& a) {
   a.messagevalue = 0;
   StructureContainer& s = containerof(a.structtype);
   if (a.type == 0) return refusal(a, 63422, 0);
-  // The top IDs stay free: the IDs of new elements and the deletion marks must fit.
+  // The top IDs stay free: the IDs of new elements and the deletion marks must fit; IDs start
+  // at 1, as every reading numbers them.
+  if (a.id < 1) return refusal(a, 65012, a.id);
   if (a.id > kMaxElementId) return refusal(a, 65222, a.id);
   const int32_t found = findelementid(a.structtype, a.id);
   if (found > 0 && !a.replace) return kDefineRefused;

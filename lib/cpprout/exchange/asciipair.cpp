@@ -469,6 +469,7 @@ FileResult ascii_write(const std::string& name, int32_t type, std::string& writt
       // A record is as long as its type's node entries: a type without them has none.
       const int32_t* row = s.row(e);
       if (elemtypenodes(row[1]) == 0) leftout.add(row[0], row[1], row[2], LeftOutWhy::notcarried);
+      else if (row[0] <= 0) leftout.add(row[0], row[1], row[2], LeftOutWhy::noid);
     }
   if (selected == 0) return FileResult::empty;
   if (!leftout.empty()) return FileResult::refused;

@@ -14,11 +14,12 @@ enum class LeftOutWhy : uint8_t {
   nocard,      // its mechanical type names no card for its shape and node count
   nosection,   // its card takes its terms from a cross section it has not (an MPC)
   notcarried,  // the file carries no element of its type
+  noid,        // its ID is 0 or below: no element of a file may have one
 };
 
 struct ElementKinds {
-  // A kind: the element type code and, but for notcarried, the mechanical type ID, in order
-  // of first appearance, with the count of its elements.
+  // A kind: the element type code and, but for notcarried and noid, the mechanical type ID,
+  // in order of first appearance, with the count of its elements.
   struct Kind {
     int32_t typecode = 0, mech = 0, count = 0;
     LeftOutWhy why = LeftOutWhy::nocard;

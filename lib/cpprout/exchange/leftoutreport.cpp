@@ -59,6 +59,7 @@ void appendelementkinds(std::string& text, const ElementKinds& kinds) {
       case LeftOutWhy::nocard: text += "\r\n" + textof(66211, kind.count, kind.typecode, kind.mech); break;
       case LeftOutWhy::nosection: text += "\r\n" + textof(66223, kind.count, kind.typecode, kind.mech); break;
       case LeftOutWhy::notcarried: text += "\r\n" + textof(66212, kind.count, kind.typecode); break;
+      case LeftOutWhy::noid: text += "\r\n" + textof(66241, kind.count, kind.typecode); break;
     }
   }
   if (rest > 0) text += "\r\n" + textof(66222, rest, static_cast<int32_t>(kinds.kinds.size() - kKindsNamed));
@@ -81,6 +82,8 @@ void appendkindmends(std::string& text, const ElementKinds& kinds) {
     text += "\r\n" + loadtext(66229);
   if (holds(kinds, [](const ElementKinds::Kind& k) { return k.why == LeftOutWhy::notcarried; }))
     text += "\r\n" + loadtext(66214);
+  if (holds(kinds, [](const ElementKinds::Kind& k) { return k.why == LeftOutWhy::noid; }))
+    text += "\r\n" + loadtext(66242);
 }
 
 void refuseleftout(const char* format, const ElementKinds& leftout, int32_t total, StructureContainer& s,

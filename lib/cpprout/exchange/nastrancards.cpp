@@ -89,6 +89,8 @@ class ElementCards {
   // says otherwise (the rows of a type the record does not carry are noted from its list).
   bool write(size_t e) {
     const TransferElement& t = transferelement(rec_, e, scratch_);
+    // An element without a valid ID is left out already (leaveoutuncarried): no card.
+    if (t.shape != 0 && t.id <= 0) return false;
     const int32_t n = std::clamp(t.nodecount, 0, kTransferNodeSlots);
     // The slots behind the element's nodes are 0; only those the last element filled are
     // cleared again.

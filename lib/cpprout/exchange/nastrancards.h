@@ -33,7 +33,8 @@ NastranMatches nastranmatches(const TransferRecord& rec,
 // The element cards of every element record (properties already normalised); in
 // geometry-only mode without matches. aftercard, when set, runs after each element's cards
 // and is told whether they came trimmed already (see trimtrailingfields). Returns the
-// elements that got no card: those of a type the record does not carry, those whose
+// elements that got no card: those of a type the record does not carry, those with an ID
+// of 0 or below, those whose
 // mechanical type names no card for their shape and node count (a shell whose units digit
 // names none for its nodes: 1 takes 3, 4, 6 and 8 nodes, 2 takes 3 and 4, 5 takes 3 and 6,
 // 0 and 6 to 9 none; a line or point type below 101 or without a card) and MPCs without

@@ -145,8 +145,8 @@ void nastranappendint(std::string& out, int64_t v);
 // cannotwrite when the main file cannot be written (nothing written), siblingfailed when a
 // separate file cannot be written (the main file is complete up to the coordinate frames),
 // damaged when the record's rows could not be read from the structure file to the end
-// (nothing written); refused when some element would get no card (nastranelements): no
-// file is written or replaced, and leftout, when given, says which.
+// (nothing written); refused when some element would get no card (nastranelements) or has
+// an ID of 0 or below: no file is written or replaced, and leftout, when given, says which.
 FileResult writenastran(const char* name, const TransferRecord& rec, const char* structfile,
                         int32_t geometry, int32_t separate, int32_t spc1,
                         ElementKinds* leftout = nullptr);

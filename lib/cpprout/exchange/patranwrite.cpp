@@ -279,13 +279,15 @@ FileResult writepatran(const std::string& filename, const TransferRecord& rec,
                        const std::string& structname, int32_t geometryonly, int32_t separate,
                        const std::time_t* now, ElementKinds* leftout) {
   if (leftout) *leftout = ElementKinds{};
-  if (!idsfit(rec, geometryonly)) return FileResult::toolarge;
   // Packet 2 has a shape for every element the record carries; a file without the others
-  // would be no model of the structure: none is written.
+  // (or with an element ID of 0 or below, which no element may have) would be no model of
+  // the structure: none is written. Said before an ID too large for the columns, which an
+  // ID far below 0 is too.
   if (!rec.uncarried.empty()) {
     if (leftout) leaveoutuncarried(rec, *leftout);
     return FileResult::refused;
   }
+  if (!idsfit(rec, geometryonly)) return FileResult::toolarge;
   PacketOut main(filename);
   if (!main.opened()) return FileResult::cannotopen;
   main.printf("25%8d%8d%8d\n", 0, 0, 1);

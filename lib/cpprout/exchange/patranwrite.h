@@ -17,9 +17,9 @@
 // Returns ok after writing; cannotopen when the main file cannot be opened (nothing
 // written); siblingfailed when a sibling file cannot be opened; cannotwrite when writing
 // fails; toolarge when an ID or number does not fit the 8 columns of the format (above
-// 99999999 or below -9999999; nothing written); refused when the record holds elements of
-// a type it does not carry, which the file would leave out (nothing written; leftout, when
-// given, says which). It shows no message.
+// 99999999 or below -9999999; nothing written); refused, before that, when the record holds
+// elements of a type it does not carry, which the file would leave out, or with an ID of 0
+// or below (nothing written; leftout, when given, says which). It shows no message.
 FileResult writepatran(const std::string& filename, const TransferRecord& rec,
                        const std::string& structname, int32_t geometryonly, int32_t separate,
                        const std::time_t* now = nullptr, ElementKinds* leftout = nullptr);

@@ -396,7 +396,10 @@ SettledMesh settlereadmesh(ReadMesh&& mesh, SettleReport& report, const MeshPlac
   }
   const SettleRows in{.rows = mesh.rows.data(), .count = mesh.elemcount(), .stride = mesh.stride,
                       .node1 = coords.data(), .nodecount = count, .walls = perrow(mesh.walls, mesh) ? &mesh.walls : nullptr};
+  const int32_t numberedbefore = report.numbered;
   const std::vector<char> drop = settlerows(in, report);
+  // Rows numbered from 1 for an ID of 0 or below clash with the container's they go behind.
+  const bool numbered = report.numbered != numberedbefore;
   if (std::find(drop.begin(), drop.end(), 1) != drop.end()) {
     const std::vector<char> leftout = nodesnamed(mesh, drop, true, count);
     keeprows(mesh, drop);
@@ -415,10 +418,11 @@ SettledMesh settlereadmesh(ReadMesh&& mesh, SettleReport& report, const MeshPlac
     if (!place.merge)
       for (size_t w = 0; w < mesh.rows.size(); ++w)
         if (w % stride >= 4 && mesh.rows[w] != 0) mesh.rows[w] += mesh.rows[w] > 0 ? target.nodecount : -target.nodecount;
-    if (place.renumber) {
+    if (place.renumber || numbered) {
       std::vector<int32_t*> rows(static_cast<size_t>(mesh.elemcount()) + 1, nullptr);
       for (int32_t i = 1; i <= mesh.elemcount(); ++i) rows[static_cast<size_t>(i)] = mesh.rows.data() + (i - 1) * stride;
-      renumberclashingids(target, rows.data(), mesh.elemcount());
+      if (renumberclashingids(target, rows.data(), mesh.elemcount()) && numbered && mesh.elemcount() > 0)
+        report.numberedfrom = rows[1][0];
     }
   }
   if (place.merge) {

@@ -100,8 +100,9 @@ void resolvenodeids(ReadMesh& mesh, ReadMeshReport& report, bool flagged = false
 // For rows whose node entries are 1-based node positions: the mesh for its place, merged as
 // the place asks, then judged by the rule of every reading (model/settle.h): the rows it
 // leaves out go, with the mesh's own nodes that only they used; rows that repeat an earlier
-// ID get new ones, and (appending with renumber) rows whose IDs clash with the container's
-// get IDs above its largest; each counted in the report.
+// ID get new ones, or all are numbered from 1 when one has an ID of 0 or below, and
+// (appending with renumber, or so numbered) rows whose IDs clash with the container's get
+// IDs above its largest; each counted in the report.
 SettledMesh settlereadmesh(ReadMesh&& mesh, SettleReport& report, const MeshPlace& place = {});
 // The merge tolerance appendstructure takes for the mesh at the place (its tolerance given,
 // or derived from the edges), without the bound of a derived one (see MeshPlace): given to a

@@ -64,7 +64,7 @@ int32_t transfertypecode(int32_t shape, int32_t nodecount) {
 void freetransferrecord(TransferRecord& rec) { rec = TransferRecord{}; }
 
 void leaveoutuncarried(const TransferRecord& rec, ElementKinds& out) {
-  for (const TransferRecord::Uncarried& u : rec.uncarried) out.add(u.id, u.typecode, u.mech, LeftOutWhy::notcarried);
+  for (const TransferRecord::Uncarried& u : rec.uncarried) out.add(u.id, u.typecode, u.mech, u.why);
 }
 
 namespace {
@@ -195,10 +195,12 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   if (!streamed) rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
   int rowfd = -1;
   int64_t rowoffset = 0;
-  // A row of a type the record does not carry is noted (its record says nothing of it).
+  // A row of a type the record does not carry is noted (its record says nothing of it), and
+  // one whose ID no file may hold: an ID of 0 or below.
   auto noteuncarried = [&rec](const int32_t* row) {
     int32_t shape = 0, count = 0;
     if (!transfertype(row[1], shape, count)) rec.uncarried.push_back({row[0], row[1], row[2]});
+    else if (row[0] <= 0) rec.uncarried.push_back({row[0], row[1], row[2], LeftOutWhy::noid});
   };
   auto lookover = [&](WordFileReader& r, size_t n) {
     std::FILE* stream = r.stream();

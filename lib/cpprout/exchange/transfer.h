@@ -172,15 +172,17 @@ struct TransferRecord {
   bool nodeidsdiffer = false;
   bool elemidsdiffer = false;
   TransferLoadReport loadreport;
-  // The rows of a type the record does not carry (their records are all zero), in row
-  // order: what no writer can put into a file, kept with what the user knows them by.
+  // The rows of a type the record does not carry (their records are all zero), and those
+  // with an ID of 0 or below, in row order: what no writer can put into a file, kept with
+  // what the user knows them by.
   struct Uncarried {
     int32_t id = 0, typecode = 0, mech = 0;
+    LeftOutWhy why = LeftOutWhy::notcarried;  // or noid
   };
   std::vector<Uncarried> uncarried;
 };
 
-// Adds the rows of the record of a type it does not carry (notcarried).
+// Adds the rows of the record that no file may carry (notcarried, noid).
 void leaveoutuncarried(const TransferRecord& rec, ElementKinds& out);
 
 // Shape code and node count of an element type code; false (both 0) for a type the record

@@ -112,7 +112,10 @@ void appendstructure(AppendStructure& append) {
   nodecount = std::max(nodecount, 0);
   StructureContainer& s = structbytype(type);
 
-  if (renumber) renumberclashingids(s, rows, count);
+  // An ID of 0 or below names no element: such rows are renumbered with the flag or without.
+  bool nonpositive = false;
+  for (int32_t i = 1; i <= count && !nonpositive; ++i) nonpositive = rows[i][0] <= 0;
+  if (renumber || nonpositive) renumberclashingids(s, rows, count);
 
   int32_t w = 8;
   for (int32_t i = 1; i <= count; ++i) w = std::max(w, elemtypenodes(rows[i][1]) + 4);

@@ -26,7 +26,8 @@ struct AppendStructure {
                                        // target's node it became
 };
 // Appends a self-contained structure whose node references index its own node list:
-// renumbers clashing element IDs, merges coincident nodes with a tolerance derived from the
+// renumbers clashing element IDs (with renumber, or whenever an incoming ID is 0 or below:
+// no such ID reaches the target), merges coincident nodes with a tolerance derived from the
 // edge lengths when tolerance <= 0 (the smaller tolerance used is written back), translates
 // the node references and leaves the target modified. With keepnodeids the incoming node
 // IDs are stored, otherwise every node ID of the target becomes its index.

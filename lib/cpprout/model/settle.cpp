@@ -273,8 +273,30 @@ std::vector<char> settlerows(const SettleRows& in, SettleReport& report) {
     }
     drop[static_cast<size_t>(i)] = 1;
   }
-  renumberrepeatedids(in.rows, in.count, in.stride, drop, report);
+  if (!numberfromone(in.rows, in.count, in.stride, drop, report))
+    renumberrepeatedids(in.rows, in.count, in.stride, drop, report);
   return drop;
+}
+
+bool numberfromone(int32_t* rows, int32_t count, int32_t stride, const std::vector<char>& drop,
+                   SettleReport& report) {
+  const size_t w = static_cast<size_t>(std::max(stride, 1));
+  const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), drop.size());
+  int32_t nonpositive = 0, first = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (!drop[i] && rows[i * w] <= 0 && nonpositive++ == 0) first = rows[i * w];
+  if (nonpositive == 0) return false;
+  // An ID of 0 or below names no element a structure can hold: the file's numbering is
+  // given up as a whole (as the append renumbers a structure whose smallest ID is not above
+  // the target's largest, an empty target's being 0), so that the elements keep their order.
+  int32_t next = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (!drop[i]) rows[i * w] = ++next;
+  if (report.nonpositive == 0) report.firstnonpositive = first;
+  report.nonpositive += nonpositive;
+  report.numbered += next;
+  report.numberedfrom = 1;
+  return true;
 }
 
 void renumberrepeatedids(int32_t* rows, int32_t count, int32_t stride, std::vector<char>& drop,
@@ -382,6 +404,11 @@ std::vector<std::string> settledtexts(const SettleReport& r, const std::string& 
   if (r.elementsleftout() > 0) {
     std::snprintf(text, sizeof text, loadtext(65921).c_str(), shown.c_str(), r.elementsleftout(),
                   elementparts(r, namer).c_str());
+    texts.emplace_back(text);
+  }
+  if (r.nonpositive > 0) {
+    std::snprintf(text, sizeof text, loadtext(66240).c_str(), r.nonpositive, r.firstnonpositive, r.numbered,
+                  r.numberedfrom);
     texts.emplace_back(text);
   }
   if (r.renumbered > 0) {
