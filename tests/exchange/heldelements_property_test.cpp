@@ -466,24 +466,40 @@ namespace {
 
 // One element on a few nodes of a small grid: corners often on one node, on one line or
 // crossing. The grid's steps are scale along x and z and scale * thin along y (a thin
-// element where thin is small); beside: a large triangle far off in the same file.
+// element where thin is small), from 1e-30 to 1e30; a coordinate may lie a few float steps
+// off its grid point (plane elements stay in z = 0), which puts corners of a line or a plane
+// off it by the round-off of their coordinates; beside: a large triangle far off in the same
+// file. The element's ID in the files: often 1, else 0 or below, the ID of the triangle
+// beside (100), or the largest an element may have.
 struct Row {
   int32_t type = 40;
   std::vector<std::array<int32_t, 3>> nodes;  // grid points of nodes 1..
+  std::vector<std::array<int32_t, 3>> steps;  // float steps off them, per node
   std::vector<int32_t> corners;               // node numbers, 1-based
   float scale = 1, thin = 1;
   bool beside = false;
+  int32_t id = 1;
   // Node k's (1-based) coordinate d as the files hold it.
   float at(size_t k, int d) const {
     const float step = d == 1 ? scale * thin : scale;
-    return static_cast<float>(nodes[k - 1][static_cast<size_t>(d)]) * step;
+    float v = static_cast<float>(nodes[k - 1][static_cast<size_t>(d)]) * step;
+    const int32_t off = k - 1 < steps.size() ? steps[k - 1][static_cast<size_t>(d)] : 0;
+    for (int32_t i = 0; i < std::abs(off); ++i) v = std::nextafter(v, off > 0 ? 1e38f : -1e38f);
+    return v;
   }
+  std::array<float, 3> point(size_t k) const { return {at(k, 0), at(k, 1), at(k, 2)}; }
 };
 
 void showValue(const Row& r, std::ostream& os) {
-  os << "type " << r.type << "; steps " << r.scale << ", thin " << r.thin << (r.beside ? ", a large triangle beside" : "")
-     << "; nodes";
-  for (const auto& p : r.nodes) os << " (" << p[0] << " " << p[1] << " " << p[2] << ")";
+  os << "type " << r.type << ", ID " << r.id << "; steps " << r.scale << ", thin " << r.thin
+     << (r.beside ? ", a large triangle beside" : "") << "; nodes";
+  for (size_t k = 1; k <= r.nodes.size(); ++k) {
+    const auto& p = r.nodes[k - 1];
+    os << " (" << p[0] << " " << p[1] << " " << p[2];
+    if (k - 1 < r.steps.size() && r.steps[k - 1] != std::array<int32_t, 3>{})
+      os << " + steps " << r.steps[k - 1][0] << " " << r.steps[k - 1][1] << " " << r.steps[k - 1][2];
+    os << ")";
+  }
   os << "; corners";
   for (const int32_t c : r.corners) os << " " << c;
 }
@@ -493,26 +509,180 @@ rc::Gen<Row> rows() {
     const int32_t corners = type / 10 == 2 ? 2 : type == 30 ? 3 : type == 40 || type == 70 ? 4 : type == 60 ? 6 : 8;
     const bool plane = type <= 40;
     const int32_t nodes = corners + 1;
+    const auto step = rc::gen::weightedOneOf<int32_t>({{4, rc::gen::just(0)}, {1, property::between(-2, 2)}});
     return rc::gen::apply(
-        [type](std::vector<std::array<int32_t, 3>> points, std::vector<int32_t> corners, float scale, float thin,
-               bool beside) {
-          return Row{type, std::move(points), std::move(corners), scale, thin, beside};
+        [type](std::vector<std::array<int32_t, 3>> points, std::vector<std::array<int32_t, 3>> steps,
+               std::vector<int32_t> corners, float scale, float thin, bool beside, int32_t id) {
+          return Row{type, std::move(points), std::move(steps), std::move(corners), scale, thin, beside, id};
         },
         rc::gen::container<std::vector<std::array<int32_t, 3>>>(
             static_cast<size_t>(nodes),
             rc::gen::apply([plane](int32_t x, int32_t y, int32_t z) { return std::array<int32_t, 3>{x, y, plane ? 0 : z}; },
                            property::between(0, 2), property::between(0, 2), property::between(0, 2))),
+        rc::gen::weightedOneOf<std::vector<std::array<int32_t, 3>>>(
+            {{2, rc::gen::just(std::vector<std::array<int32_t, 3>>{})},
+             {1, rc::gen::container<std::vector<std::array<int32_t, 3>>>(
+                     static_cast<size_t>(nodes),
+                     rc::gen::apply([plane](int32_t x, int32_t y, int32_t z) { return std::array<int32_t, 3>{x, y, plane ? 0 : z}; },
+                                    step, step, step))}}),
         rc::gen::container<std::vector<int32_t>>(static_cast<size_t>(corners), property::between(1, nodes)),
-        rc::gen::weightedOneOf<float>({{3, rc::gen::just(1.0f)}, {1, rc::gen::element(1e-6f, 1e-3f, 1e4f)}}),
-        rc::gen::weightedOneOf<float>({{3, rc::gen::just(1.0f)}, {1, rc::gen::element(1e-5f, 1e-3f)}}),
-        rc::gen::arbitrary<bool>());
+        rc::gen::weightedOneOf<float>({{3, rc::gen::just(1.0f)}, {2, rc::gen::element(1e-6f, 1e-3f, 1e4f, 1e30f, 1e-30f)}}),
+        rc::gen::weightedOneOf<float>({{3, rc::gen::just(1.0f)}, {1, rc::gen::element(1e-7f, 1e-5f, 1e-3f)}}),
+        rc::gen::arbitrary<bool>(),
+        rc::gen::weightedOneOf<int32_t>({{4, rc::gen::just(1)}, {1, rc::gen::element<int32_t>(0, -5, INT32_MIN)},
+                                         {1, rc::gen::element<int32_t>(100, kMaxElementId)}}));
   });
+}
+
+// The exact sum of products of floats. A float is m 2^e, m an integer below 2^24; a product
+// of three is m1 m2 m3 2^(e1 + e2 + e3), added at its place in a wide integer of base-2^32
+// digits whose lowest stands for 2^-516 (below every such product), so that no term is
+// rounded; its sign is read once every carry is passed on.
+class ExactSum {
+ public:
+  void add(int sign, float x, float y, float z = 1.0f) {
+    int ex = 0, ey = 0, ez = 0;
+    const auto mantissa = [](float v, int& e) { return static_cast<int64_t>(std::ldexp(std::frexp(v, &e), 24)); };
+    const int64_t mx = mantissa(x, ex), my = mantissa(y, ey), mz = mantissa(z, ez);
+    if (mx == 0 || my == 0 || mz == 0) return;
+    __int128 v = static_cast<__int128>(mx) * my * mz * sign * (static_cast<__int128>(1) << ((ex + ey + ez - 72 + kLow) % 32));
+    const size_t q = static_cast<size_t>((ex + ey + ez - 72 + kLow) / 32);
+    for (size_t j = 0; j < 4; ++j) {
+      digits_[q + j] += v & 0xFFFFFFFF;
+      v >>= 32;  // arithmetic: v keeps its sign
+    }
+    digits_[q + 4] += v;
+  }
+  int sign() const {
+    std::array<__int128, kDigits> d = digits_;
+    for (size_t i = 0; i + 1 < d.size(); ++i) {
+      const __int128 carry = d[i] >> 32;
+      d[i] -= carry * (static_cast<__int128>(1) << 32);
+      d[i + 1] += carry;
+    }
+    if (d.back() != 0) return d.back() > 0 ? 1 : -1;
+    return std::any_of(d.begin(), d.end(), [](__int128 v) { return v != 0; }) ? 1 : 0;
+  }
+
+ private:
+  static constexpr int kLow = 3 * 172;  // -(e - 24) of the least float, three times
+  static constexpr size_t kDigits = 36;
+  std::array<__int128, kDigits> digits_{};
+};
+
+using Point3 = std::array<float, 3>;
+
+// (b - a) x (c - a) along the axis: the orientation of the triangle seen along it.
+int orientation2(const Point3& a, const Point3& b, const Point3& c, int axis) {
+  const size_t u = static_cast<size_t>((axis + 1) % 3), v = static_cast<size_t>((axis + 2) % 3);
+  ExactSum s;
+  s.add(1, b[u], c[v]);
+  s.add(-1, b[u], a[v]);
+  s.add(-1, a[u], c[v]);
+  s.add(-1, b[v], c[u]);
+  s.add(1, b[v], a[u]);
+  s.add(1, a[v], c[u]);
+  return s.sign();
+}
+bool online(const Point3& a, const Point3& b, const Point3& c) {
+  return orientation2(a, b, c, 0) == 0 && orientation2(a, b, c, 1) == 0 && orientation2(a, b, c, 2) == 0;
+}
+// Whether d lies in the plane of a, b and c: the determinant of the rows (p, 1), 24
+// products of three coordinates of three of the points.
+bool inplane(const Point3& a, const Point3& b, const Point3& c, const Point3& d) {
+  const Point3* p[4] = {&a, &b, &c, &d};
+  int column[4] = {0, 1, 2, 3};
+  ExactSum s;
+  do {
+    int inversions = 0;
+    for (int i = 0; i < 4; ++i)
+      for (int j = i + 1; j < 4; ++j) inversions += column[i] > column[j] ? 1 : 0;
+    float f[3] = {};
+    for (int i = 0; i < 4; ++i)
+      if (column[i] < 3) f[column[i]] = (*p[i])[static_cast<size_t>(column[i])];
+    s.add(inversions % 2 == 0 ? 1 : -1, f[0], f[1], f[2]);
+  } while (std::next_permutation(column, column + 4));
+  return s.sign() == 0;
+}
+
+// The points exactly on one point or one line; in one plane.
+bool ononeline(const std::vector<Point3>& p) {
+  const auto other = std::find_if(p.begin(), p.end(), [&p](const Point3& q) { return q != p[0]; });
+  return other == p.end() || std::all_of(p.begin(), p.end(), [&](const Point3& q) { return online(p[0], *other, q); });
+}
+bool inoneplane(const std::vector<Point3>& p) {
+  const auto other = std::find_if(p.begin(), p.end(), [&p](const Point3& q) { return q != p[0]; });
+  if (other == p.end()) return true;
+  const auto off = std::find_if(p.begin(), p.end(), [&](const Point3& q) { return !online(p[0], *other, q); });
+  return off == p.end() || std::all_of(p.begin(), p.end(), [&](const Point3& q) { return inplane(p[0], *other, *off, q); });
+}
+
+std::vector<Point3> cornerpoints(const Row& r) {
+  std::vector<Point3> p;
+  for (const int32_t c : r.corners) p.push_back(r.point(static_cast<size_t>(c)));
+  return p;
+}
+
+// Whether the row has no length, area or volume, exactly: a rod's ends on one point, a
+// face's corners on one line, a solid's in one plane.
+bool exactlyflat(const Row& r) {
+  const std::vector<Point3> p = cornerpoints(r);
+  if (r.type == 20) return p[0] == p[1];
+  return r.type <= 40 ? ononeline(p) : inoneplane(p);
+}
+
+// Whether the outline of the quadrilateral (in z = 0) crosses or touches itself, exactly:
+// after the points equal to the one before them, two edges that are not neighbours meet, or
+// it turns back along the edge it came by. Other rows are never judged so but the
+// hexahedra, whose faces in space the test does not judge (crossing() says no).
+bool crossing(const Row& r) {
+  if (r.type != 40) return false;
+  std::vector<Point3> p;
+  for (const Point3& q : cornerpoints(r))
+    if (p.empty() || p.back() != q) p.push_back(q);
+  while (p.size() > 1 && p.back() == p.front()) p.pop_back();
+  const size_t n = p.size();
+  if (n < 3) return false;
+  const auto side = [](const Point3& a, const Point3& b, const Point3& c) { return orientation2(a, b, c, 2); };
+  const auto between = [](float a, float b, float c) { return (a <= c && c <= b) || (b <= c && c <= a); };
+  const auto onsegment = [&](const Point3& a, const Point3& b, const Point3& c) {
+    return side(a, b, c) == 0 && between(a[0], b[0], c[0]) && between(a[1], b[1], c[1]);
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const Point3 &a = p[(i + n - 1) % n], &b = p[i], &c = p[(i + 1) % n];
+    if (onsegment(a, b, c) || onsegment(b, c, a)) return true;
+  }
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      const Point3 &a = p[i], &b = p[(i + 1) % n], &c = p[j], &d = p[(j + 1) % n];
+      if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0) return true;
+      if (onsegment(a, b, c) || onsegment(a, b, d) || onsegment(c, d, a) || onsegment(c, d, b)) return true;
+    }
+  return false;
+}
+
+// A plane element whose corners are not on one line but within a millionth of its size of
+// one (the area below 1e-6 of its extent squared): what a fixed tolerance left out.
+bool thinbutsound(const Row& r) {
+  if (r.type != 30 && r.type != 40) return false;
+  const std::vector<Point3> p = cornerpoints(r);
+  if (ononeline(p)) return false;
+  long double area = 0, lo[2] = {p[0][0], p[0][1]}, hi[2] = {p[0][0], p[0][1]};
+  for (size_t k = 0; k < p.size(); ++k) {
+    const Point3 &a = p[k], &b = p[(k + 1) % p.size()];
+    area += (static_cast<long double>(a[0]) * b[1] - static_cast<long double>(a[1]) * b[0]) / 2;
+    for (int d = 0; d < 2; ++d) lo[d] = std::min<long double>(lo[d], a[d]), hi[d] = std::max<long double>(hi[d], a[d]);
+  }
+  const long double extent = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+  return std::fabs(area) < 1e-6L * extent * extent;
 }
 
 // The rows of the verdict property and the edges they must reach: every type, corners all
 // apart, a corner repeated next to itself, two node numbers on one point among the
 // corners, a thin element, a line a millionth long and an element a millionth in size
-// beside a large one, and corners at a thousandth of the element apart (near corners).
+// beside a large one, corners at a thousandth of the element apart (near corners), the
+// round-off of the coordinates deciding, the ends of the floats, and the IDs.
 property::Generator<Row> verdictrows() {
   std::vector<property::Edge<Row>> edges;
   for (const int32_t type : {20, 30, 40, 60, 70, 80})
@@ -528,7 +698,7 @@ property::Generator<Row> verdictrows() {
   edges.push_back({"two node numbers on one point", [](const Row& r) {
                      for (const int32_t a : r.corners)
                        for (const int32_t b : r.corners)
-                         if (a != b && r.nodes[static_cast<size_t>(a - 1)] == r.nodes[static_cast<size_t>(b - 1)]) return true;
+                         if (a != b && r.point(static_cast<size_t>(a)) == r.point(static_cast<size_t>(b))) return true;
                      return false;
                    }});
   edges.push_back({"a thin face", [](const Row& r) { return r.type == 40 && r.thin < 1e-4f; }});
@@ -538,6 +708,26 @@ property::Generator<Row> verdictrows() {
   edges.push_back({"a face a millionth in size beside a large triangle",
                    [](const Row& r) { return (r.type == 30 || r.type == 40) && r.scale == 1e-6f && r.beside; }});
   edges.push_back({"a solid beside a large triangle", [](const Row& r) { return r.type >= 60 && r.beside; }});
+  edges.push_back({"a face within a millionth of its size of a line, not on it", thinbutsound});
+  edges.push_back({"a face a float step off a line", [](const Row& r) {
+                     return thinbutsound(r) && !r.steps.empty() && r.thin == 1.0f;
+                   }});
+  edges.push_back({"a face on a slanted line", [](const Row& r) {
+                     const std::vector<Point3> p = cornerpoints(r);
+                     return (r.type == 30 || r.type == 40) && exactlyflat(r) &&
+                            std::any_of(p.begin(), p.end(), [&p](const Point3& q) { return q[0] != p[0][0] && q[1] != p[0][1]; });
+                   }});
+  edges.push_back({"a solid a float step off a plane", [](const Row& r) {
+                     return r.type >= 60 && !r.steps.empty() && !exactlyflat(r) &&
+                            [&r] { Row round = r; round.steps.clear(); return exactlyflat(round); }();
+                   }});
+  edges.push_back({"a crossing quadrilateral", crossing});
+  edges.push_back({"coordinates of 1e30", [](const Row& r) { return r.scale == 1e30f; }});
+  edges.push_back({"coordinates of 1e-30", [](const Row& r) { return r.scale == 1e-30f; }});
+  edges.push_back({"an ID of 0", [](const Row& r) { return r.id == 0; }});
+  edges.push_back({"the smallest int32 as ID", [](const Row& r) { return r.id == INT32_MIN; }});
+  edges.push_back({"the ID of the triangle beside", [](const Row& r) { return r.id == 100 && r.beside; }});
+  edges.push_back({"the largest element ID", [](const Row& r) { return r.id == kMaxElementId; }});
   return property::edged(rows(), std::move(edges));
 }
 
@@ -582,25 +772,55 @@ bool definitiontakes(const Row& r) {
   return defineelement(a) == kDefineAppended;
 }
 
+// The element IDs of the FE structure, in order.
+std::vector<int32_t> elementids() {
+  std::vector<int32_t> ids;
+  for (int32_t e = 1; e <= festruct.elemcount; ++e) ids.push_back(festruct.row(e)[0]);
+  return ids;
+}
+
+// The IDs a reading that settles its rows gives the row (when kept) and the triangle beside
+// (100), in file order: all from 1 when one is 0 or below, else a repeat above the largest.
+std::vector<int32_t> settledids(bool rowkept, int32_t id, bool beside) {
+  std::vector<int32_t> ids;
+  if (rowkept) ids.push_back(id);
+  if (beside) ids.push_back(100);
+  if (std::any_of(ids.begin(), ids.end(), [](int32_t v) { return v <= 0; })) {
+    for (size_t k = 0; k < ids.size(); ++k) ids[k] = static_cast<int32_t>(k) + 1;
+  } else if (ids.size() == 2 && ids[0] == ids[1]) {
+    ids[1] = 101;
+  }
+  return ids;
+}
+
 }  // namespace
 
-// Every reading keeps a row exactly when Define elements takes it: a NASTRAN deck, an ASCII
-// pair, a YUK mesh or surface script and a Vertices/Faces text written here,
-// each with the nodes and the one element (and the large triangle beside where the row asks),
-// and the PATRAN file the program writes of the row put into the structure as it stands.
+// Every reading keeps a row exactly when its geometry, judged here on the floats of its
+// file in exact arithmetic, gives it length, area or volume (and a quadrilateral's outline
+// neither crosses nor touches itself), and exactly when Define elements takes it: a NASTRAN
+// deck, an ASCII pair, a YUK mesh or surface script and a Vertices/Faces text written here,
+// each with the nodes and the one element (and the large triangle beside where the row
+// asks), and the PATRAN file the program writes of the row put into the structure as it
+// stands. No ID of 0 or below reaches the structure: a NASTRAN card of such an ID is
+// refused, the other readings number their elements from 1, and the PATRAN writer refuses
+// it.
 VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictrows(), (const Row& r)) {
   RoundTrip t;
   t.begin();
   const bool defined = definitiontakes(r);
-  const int32_t want = (defined ? 1 : 0) + (r.beside ? 1 : 0);
+  const bool flat = exactlyflat(r);
+  RC_ASSERT(!(flat && defined));
+  // The hexahedra's faces in space are judged by the program alone.
+  if (r.type != 80) RC_ASSERT(defined == (!flat && !crossing(r)));
   resetmodelstate();
   const int32_t mech = r.type == 20 ? 102 : r.type < 60 ? 11 : 60;
-  std::string deck, efp, efe = "1 " + std::to_string(r.type) + " " + std::to_string(mech) + " 1";
+  const std::string id = std::to_string(r.id);
+  std::string deck, efp, efe = id + " " + std::to_string(r.type) + " " + std::to_string(mech) + " 1";
   for (size_t k = 1; k <= r.nodes.size(); ++k) {
     deck += "GRID," + std::to_string(k) + ",," + real(r.at(k, 0)) + "," + real(r.at(k, 1)) + "," + real(r.at(k, 2)) + "\n";
     efp += std::to_string(k) + " " + real(r.at(k, 0)) + " " + real(r.at(k, 1)) + " " + real(r.at(k, 2)) + "\n";
   }
-  deck += std::string(cardof(r.type)) + ",1,1";
+  deck += std::string(cardof(r.type)) + "," + id + ",1";
   for (size_t k = 0; k < r.corners.size(); ++k) {
     if (k == 6) deck += "\n";  // the continuation of a hexahedron
     deck += "," + std::to_string(r.corners[k]);
@@ -619,8 +839,11 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictro
   }
   currentstructtype = kFeStruct;
   currentstruct = &festruct;
+  // NASTRAN refuses the card of an ID of 0 or below; the repeat of an ID gets one above.
+  const std::vector<int32_t> nastranids = settledids(defined && r.id > 0, r.id, r.beside);
   const FileResult nastran = readnastran(writetextfile(t.file("d.dat"), deck));
-  const bool nastrankept = (nastran == FileResult::ok || want == 0) && festruct.elemcount == want;
+  RC_ASSERT(nastran == (nastranids.empty() ? FileResult::empty : FileResult::ok));
+  RC_ASSERT(elementids() == (nastranids.empty() ? std::vector<int32_t>{} : nastranids));
   resetmodelstate();
   writetextfile(t.file("p.efe"), efe);
   writetextfile(t.file("p.efp"), efp);
@@ -629,12 +852,14 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictro
   SettleReport pairsettled;
   // The nodes no element uses removed first, as the command offers: the append would merge
   // a corner of a thin element with one of them.
-  const bool asciiread = readfilepair(t.file("p"), pairmesh, report) == FileResult::ok;
-  if (asciiread) settleisolatednodes(pairmesh, true);
-  const bool asciikept = asciiread &&
-                         appendasciimesh(std::move(pairmesh), AsciiAppend{.target = 2}, pairsettled) == (want > 0 ? want : -1);
+  RC_ASSERT(readfilepair(t.file("p"), pairmesh, report) == FileResult::ok);
+  settleisolatednodes(pairmesh, true);
+  const std::vector<int32_t> asciiids = settledids(defined, r.id, r.beside);
+  RC_ASSERT(appendasciimesh(std::move(pairmesh), AsciiAppend{.target = 2}, pairsettled) ==
+            (asciiids.empty() ? -1 : static_cast<int32_t>(asciiids.size())));
+  RC_ASSERT(elementids() == asciiids);
+  RC_ASSERT(pairsettled.flat == (flat ? 1 : 0));
   // Triangles as a YUK mesh and a Vertices/Faces text, quadrilaterals as a YUK surface.
-  bool yukkept = defined, vertfaceskept = defined;
   if (r.type == 30 || r.type == 40) {
     const bool surface = r.type == 40;
     std::string yuk, vf = "Vertices\n" + std::to_string(r.nodes.size()) + "\n";
@@ -643,7 +868,7 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictro
       yuk += (surface ? "PN " : "NODE ") + std::to_string(k) + (surface ? " " : " 0 ") + xyz + "\n";
       vf += xyz + "\n";
     }
-    yuk += surface ? "SN 1" : "TRI 1 1 11";
+    yuk += (surface ? "SN " : "TRI ") + id + (surface ? "" : " 1 11");
     vf += "Faces\n1\n11 1";
     for (const int32_t c : r.corners) {
       yuk += " " + std::to_string(c);
@@ -655,35 +880,45 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictro
     ReadMesh mesh;
     SettleReport settled;
     FileNumberFault refused;
-    yukkept = readyukfile(writetextfile(t.file("m.yuk"), yuk), surface, mesh, settled, refused) == FileResult::ok &&
-              settlereadmesh(std::move(mesh), settled).elemcount() == 1;
+    RC_ASSERT(readyukfile(writetextfile(t.file("m.yuk"), yuk), surface, mesh, settled, refused) == FileResult::ok);
+    const SettledMesh yukread = settlereadmesh(std::move(mesh), settled);
+    RC_ASSERT(yukread.elemcount() == (defined ? 1 : 0));
+    if (defined) RC_ASSERT(yukread.mesh().rows[0] == (r.id > 0 ? r.id : 1));
     if (!surface) {
       resetmodelstate();
-      VertFacesReport report;
-      vertfaceskept = read_vertfaces(writetextfile(t.file("v.txt"), vf), 2, report).count == 1;
+      VertFacesReport vfreport;
+      RC_ASSERT(read_vertfaces(writetextfile(t.file("v.txt"), vf), 2, vfreport).count == (defined ? 1 : 0));
     }
   }
-  // The PATRAN file of the program's own writer, the row put into the structure as it is.
+  // The PATRAN file of the program's own writer, the row put into the structure as it is,
+  // with its ID: one of 0 or below is refused, one of more than 8 digits does not fit.
   resetmodelstate();
   definitiontakes(r);
   if (festruct.elemcount == 0) {
     int32_t* row = festruct.editrow(++festruct.elemcount);
-    row[0] = 1;
     row[1] = r.type;
     row[2] = mech;
     row[3] = 1;
     std::copy(r.corners.begin(), r.corners.end(), row + 4);
   }
+  festruct.editrow(1)[0] = r.id;
   const TransferRecord rec = t.savedrecord();
   const std::time_t noon = 1765713903;
-  RC_ASSERT(writepatran(t.file("e.pat"), rec, "model.fes", 1, 0, &noon) == FileResult::ok);
+  ElementKinds leftout;
+  const FileResult patran = writepatran(t.file("e.pat"), rec, "model.fes", 1, 0, &noon, &leftout);
   resetmodelstate();
-  const bool patrankept = readpatran(t.file("e.pat")) == FileResult::ok && festruct.elemcount == 1;
+  if (r.id <= 0) {
+    RC_ASSERT(patran == FileResult::refused);
+    RC_ASSERT(leftout.ids == std::vector<int32_t>{r.id});
+    RC_ASSERT(leftout.kinds.size() == 1u && leftout.kinds[0].why == LeftOutWhy::noid);
+  } else if (r.id > 99999999) {
+    RC_ASSERT(patran == FileResult::toolarge);
+  } else {
+    RC_ASSERT(patran == FileResult::ok);
+    const bool patrankept = readpatran(t.file("e.pat")) == FileResult::ok && festruct.elemcount == 1;
+    RC_ASSERT(patrankept == defined);
+    if (defined) RC_ASSERT(festruct.row(1)[0] == r.id);
+  }
   t.end();
-  RC_TAG(defined ? "taken" : "refused");
-  RC_ASSERT(nastrankept);
-  RC_ASSERT(asciikept);
-  RC_ASSERT(patrankept == defined);
-  RC_ASSERT(yukkept == defined);
-  RC_ASSERT(vertfaceskept == defined);
+  RC_TAG(defined ? "taken" : flat ? "flat" : "crossing");
 }
