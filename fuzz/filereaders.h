@@ -188,7 +188,7 @@ inline bool coorsystemsarefinite() {
   return true;
 }
 
-// A structure a foreign mesh became: every element ID once and none 0 or below, every
+// A structure a foreign mesh became: every element ID once and within 1..kMaxElementId, every
 // corner naming a node, no line from a node to itself, and nothing the settling of a
 // reading would still leave out or renumber (it has passed it).
 inline bool settledstructure(const StructureContainer& s) {
@@ -196,7 +196,7 @@ inline bool settledstructure(const StructureContainer& s) {
   for (int32_t e = 1; e <= s.elemcount; ++e) {
     const int32_t* row = s.row(e);
     ids.push_back(row[0]);
-    if (row[0] <= 0) return false;
+    if (row[0] <= 0 || row[0] > kMaxElementId) return false;
     if (row[1] >= 20 && row[1] <= 29 && s.rowwidth >= 6 && std::abs(row[4]) == std::abs(row[5])) return false;
     const int32_t corners = std::min(row[1] > 100 ? 3 : familycorners(row[1]), s.rowwidth - 4);
     for (int32_t k = 0; k < corners; ++k)

@@ -174,7 +174,7 @@ TEST_F(ReaderCases, IdsOfZeroOrBelowAreNumberedFromOne) {
   EXPECT_EQ(run("", {"ascii_dupelem_neg.dem", "ascii_dupelem_neg.efe", "ascii_dupelem_neg.efp"}, "ascii_dupelem_neg.dem"),
             0)
       << err;
-  EXPECT_NE(err.find("2 elements have an ID of 0 or below (the first: -5)"), std::string::npos) << err;
+  EXPECT_NE(err.find("2 elements have an ID outside 1 to 2147483646 (the first: -5)"), std::string::npos) << err;
   const Pair p = readpair(fs::path(scratch) / "out.efp");
   ASSERT_TRUE(p.read);
   ASSERT_EQ(p.rows.size(), 2u);

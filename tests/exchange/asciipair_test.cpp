@@ -312,10 +312,10 @@ TEST_F(AsciiPair, AppendRenumbersMergesAndGroups) {
   EXPECT_EQ(festruct.row(1)[0], 1);
 }
 
-// An element ID of 0 or below reaches no structure: when the smallest ID of the pair is 0
-// or less, its elements are numbered from 1 in file order (behind the structure's largest
+// An element ID of 0 or below (or above kMaxElementId) reaches no structure: when the pair
+// holds one, its elements are numbered from 1 in file order (behind the structure's largest
 // when appended, as clashing IDs are); IDs all above the structure's largest stay.
-TEST_F(AsciiPair, IdsOfZeroOrBelowAreNumberedInFileOrder) {
+TEST_F(AsciiPair, IdsOutOfTheirRangeAreNumberedInFileOrder) {
   const struct {
     const char* what;
     bool append;  // behind an element of ID 10
@@ -324,6 +324,7 @@ TEST_F(AsciiPair, IdsOfZeroOrBelowAreNumberedInFileOrder) {
       {"two of -5", false, {-5, -5}, {1, 2}},
       {"0 among positive ones", false, {7, 0, 3}, {1, 2, 3}},
       {"the smallest int32", false, {INT32_MIN, 9}, {1, 2}},
+      {"above the largest an element may have", false, {3, INT32_MAX}, {1, 2}},
       {"all positive", false, {4, 6, 2}, {4, 6, 2}},
       {"-5 appended", true, {-5, 20}, {11, 12}},
       {"above the structure's largest", true, {20, 22}, {20, 22}},
@@ -357,7 +358,8 @@ TEST_F(AsciiPair, IdsOfZeroOrBelowAreNumberedInFileOrder) {
       EXPECT_EQ(e[0], c.want[k]);
       EXPECT_EQ(e[3], static_cast<int32_t>(k) + 1);
     }
-    const bool numbered = *std::min_element(c.ids.begin(), c.ids.end()) <= 0;
+    const bool numbered =
+        std::any_of(c.ids.begin(), c.ids.end(), [](int32_t id) { return id <= 0 || id > kMaxElementId; });
     EXPECT_EQ(said.numbered, numbered ? static_cast<int32_t>(c.ids.size()) : 0);
     if (numbered) {
       EXPECT_EQ(said.numberedfrom, c.want[0]);

@@ -470,7 +470,7 @@ namespace {
 // off its grid point (plane elements stay in z = 0), which puts corners of a line or a plane
 // off it by the round-off of their coordinates; beside: a large triangle far off in the same
 // file. The element's ID in the files: often 1, else 0 or below, the ID of the triangle
-// beside (100), or the largest an element may have.
+// beside (100), the largest an element may have, or the one above it.
 struct Row {
   int32_t type = 40;
   std::vector<std::array<int32_t, 3>> nodes;  // grid points of nodes 1..
@@ -530,7 +530,7 @@ rc::Gen<Row> rows() {
         rc::gen::weightedOneOf<float>({{3, rc::gen::just(1.0f)}, {1, rc::gen::element(1e-7f, 1e-5f, 1e-3f)}}),
         rc::gen::arbitrary<bool>(),
         rc::gen::weightedOneOf<int32_t>({{4, rc::gen::just(1)}, {1, rc::gen::element<int32_t>(0, -5, INT32_MIN)},
-                                         {1, rc::gen::element<int32_t>(100, kMaxElementId)}}));
+                                         {1, rc::gen::element<int32_t>(100, kMaxElementId, INT32_MAX)}}));
   });
 }
 
@@ -728,6 +728,7 @@ property::Generator<Row> verdictrows() {
   edges.push_back({"the smallest int32 as ID", [](const Row& r) { return r.id == INT32_MIN; }});
   edges.push_back({"the ID of the triangle beside", [](const Row& r) { return r.id == 100 && r.beside; }});
   edges.push_back({"the largest element ID", [](const Row& r) { return r.id == kMaxElementId; }});
+  edges.push_back({"an ID above the largest", [](const Row& r) { return r.id == INT32_MAX; }});
   return property::edged(rows(), std::move(edges));
 }
 
@@ -779,13 +780,16 @@ std::vector<int32_t> elementids() {
   return ids;
 }
 
+// Whether an element may have the ID.
+bool fits(int32_t id) { return id >= 1 && id <= kMaxElementId; }
+
 // The IDs a reading that settles its rows gives the row (when kept) and the triangle beside
-// (100), in file order: all from 1 when one is 0 or below, else a repeat above the largest.
+// (100), in file order: all from 1 when one does not fit, else a repeat above the largest.
 std::vector<int32_t> settledids(bool rowkept, int32_t id, bool beside) {
   std::vector<int32_t> ids;
   if (rowkept) ids.push_back(id);
   if (beside) ids.push_back(100);
-  if (std::any_of(ids.begin(), ids.end(), [](int32_t v) { return v <= 0; })) {
+  if (!std::all_of(ids.begin(), ids.end(), fits)) {
     for (size_t k = 0; k < ids.size(); ++k) ids[k] = static_cast<int32_t>(k) + 1;
   } else if (ids.size() == 2 && ids[0] == ids[1]) {
     ids[1] = 101;
@@ -801,9 +805,9 @@ std::vector<int32_t> settledids(bool rowkept, int32_t id, bool beside) {
 // deck, an ASCII pair, a YUK mesh or surface script and a Vertices/Faces text written here,
 // each with the nodes and the one element (and the large triangle beside where the row
 // asks), and the PATRAN file the program writes of the row put into the structure as it
-// stands. No ID of 0 or below reaches the structure: a NASTRAN card of such an ID is
-// refused, the other readings number their elements from 1, and the PATRAN writer refuses
-// it.
+// stands. No ID outside 1..kMaxElementId reaches the structure: a NASTRAN card of such an
+// ID is refused, the other readings number their elements from 1, and the PATRAN writer
+// refuses one of 0 or below.
 VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictrows(), (const Row& r)) {
   RoundTrip t;
   t.begin();
@@ -839,8 +843,8 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictro
   }
   currentstructtype = kFeStruct;
   currentstruct = &festruct;
-  // NASTRAN refuses the card of an ID of 0 or below; the repeat of an ID gets one above.
-  const std::vector<int32_t> nastranids = settledids(defined && r.id > 0, r.id, r.beside);
+  // NASTRAN refuses the card of an ID that does not fit; the repeat of an ID gets one above.
+  const std::vector<int32_t> nastranids = settledids(defined && fits(r.id), r.id, r.beside);
   const FileResult nastran = readnastran(writetextfile(t.file("d.dat"), deck));
   RC_ASSERT(nastran == (nastranids.empty() ? FileResult::empty : FileResult::ok));
   RC_ASSERT(elementids() == (nastranids.empty() ? std::vector<int32_t>{} : nastranids));
@@ -883,7 +887,7 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, verdictro
     RC_ASSERT(readyukfile(writetextfile(t.file("m.yuk"), yuk), surface, mesh, settled, refused) == FileResult::ok);
     const SettledMesh yukread = settlereadmesh(std::move(mesh), settled);
     RC_ASSERT(yukread.elemcount() == (defined ? 1 : 0));
-    if (defined) RC_ASSERT(yukread.mesh().rows[0] == (r.id > 0 ? r.id : 1));
+    if (defined) RC_ASSERT(yukread.mesh().rows[0] == (fits(r.id) ? r.id : 1));
     if (!surface) {
       resetmodelstate();
       VertFacesReport vfreport;

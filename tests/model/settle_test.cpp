@@ -186,13 +186,13 @@ TEST(Settle, RepeatedIds) {
   EXPECT_EQ(top.renumbered, 0);
 }
 
-// When the smallest ID of the rows kept is 0 or below, every row kept is numbered from 1
-// in file order (repeats and all); rows left out take no number. Otherwise nothing is
+// When a row kept has an ID below 1 or above kMaxElementId, every row kept is numbered from
+// 1 in file order (repeats and all); rows left out take no number. Otherwise nothing is
 // numbered so.
-TEST(Settle, IdsOfZeroOrBelowNumberEveryRowFromOne) {
+TEST(Settle, IdsOutOfTheirRangeNumberEveryRowFromOne) {
   const struct {
     std::vector<int32_t> ids, kept;
-    int32_t nonpositive, first;
+    int32_t outofrange, first;
   } cases[] = {
       {{-5, -5}, {1, 2}, 2, -5},
       {{7, 0, INT32_MIN, 7}, {1, 2, 3, 4}, 2, 0},
@@ -200,13 +200,15 @@ TEST(Settle, IdsOfZeroOrBelowNumberEveryRowFromOne) {
       {{-3, 9}, {1}, 1, -3},
       {{3, 4}, {3, 4}, 0, 0},
       {{9, 0, 9}, {1}, 1, 0},
+      {{5, INT32_MAX, 2}, {1, 2, 3}, 1, INT32_MAX},
+      {{kMaxElementId, 1}, {kMaxElementId, 1}, 0, 0},
   };
   for (const auto& c : cases) {
     SettleReport report;
     EXPECT_EQ(settle(c.ids, report), c.kept);
-    EXPECT_EQ(report.nonpositive, c.nonpositive);
-    EXPECT_EQ(report.firstnonpositive, c.first);
-    EXPECT_EQ(report.numbered, c.nonpositive > 0 ? static_cast<int32_t>(c.kept.size()) : 0);
+    EXPECT_EQ(report.outofrange, c.outofrange);
+    EXPECT_EQ(report.firstoutofrange, c.first);
+    EXPECT_EQ(report.numbered, c.outofrange > 0 ? static_cast<int32_t>(c.kept.size()) : 0);
     EXPECT_EQ(report.renumbered, 0);
   }
 }

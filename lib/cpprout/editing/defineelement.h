@@ -18,11 +18,12 @@
 // The checks report by message: 63422 type not definable, 63427 too few numbers, 63433
 // polygon not closed, 63708 type 400 with two intermediate nodes on an edge, 63426 a node
 // number outside the node table (or a corner 0), 63663 the edge-run form of the types
-// ending in 5, 65012 an element ID below 1, 65222 an element ID above kMaxElementId; 65936 and 65937 an element that the
-// model cannot hold by the rule every reading settles its rows by (model/settle.h): without
-// length, area or volume, or with an outline that crosses or touches itself (a polygon by
-// its whole outline, before it becomes a plain element). Two neighbouring corners on one
-// node make no such fault: a quadrilateral 2 5 6 6 is held as the triangle it is.
+// ending in 5, 65012 an element ID below 1, 65222 an element ID above kMaxElementId; 65936
+// and 65937 an element that the model cannot hold by the rule every reading settles its rows
+// by (model/settle.h): without length, area or volume, or with an outline that crosses or
+// touches itself (a polygon by its whole outline, before it becomes a plain element). Two
+// neighbouring corners on one node make no such fault: a quadrilateral 2 5 6 6 is held as
+// the triangle it is.
 #pragma once
 #include <cstdint>
 

@@ -111,7 +111,7 @@ int32_t appendasciimesh(ReadMesh&& mesh, const AsciiAppend& append, SettleReport
 // and marked selected. written becomes the node file's name. Both files are put in place
 // together or neither is. empty (nothing written) when no element is selected; refused
 // (nothing written) when a selected element is of a type the format has no record for or
-// has an ID of 0 or below, and leftout says which; cannotopen or cannotwrite with failedfile naming the file that failed
-// (lastfileerror says why).
+// has an ID of 0 or below, and leftout says which; cannotopen or cannotwrite with
+// failedfile naming the file that failed (lastfileerror says why).
 FileResult ascii_write(const std::string& name, int32_t type, std::string& written,
                        std::string& failedfile, ElementKinds& leftout);

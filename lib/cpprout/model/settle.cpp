@@ -282,18 +282,20 @@ bool numberfromone(int32_t* rows, int32_t count, int32_t stride, const std::vect
                    SettleReport& report) {
   const size_t w = static_cast<size_t>(std::max(stride, 1));
   const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), drop.size());
-  int32_t nonpositive = 0, first = 0;
-  for (size_t i = 0; i < n; ++i)
-    if (!drop[i] && rows[i * w] <= 0 && nonpositive++ == 0) first = rows[i * w];
-  if (nonpositive == 0) return false;
-  // An ID of 0 or below names no element a structure can hold: the file's numbering is
-  // given up as a whole (as the append renumbers a structure whose smallest ID is not above
-  // the target's largest, an empty target's being 0), so that the elements keep their order.
+  int32_t outofrange = 0, first = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t id = rows[i * w];
+    if (!drop[i] && (id <= 0 || id > kMaxElementId) && outofrange++ == 0) first = id;
+  }
+  if (outofrange == 0) return false;
+  // Such an ID names no element a structure can hold: the file's numbering is given up as a
+  // whole (as the append renumbers a structure whose smallest ID is not above the target's
+  // largest, an empty target's being 0), so that the elements keep their order.
   int32_t next = 0;
   for (size_t i = 0; i < n; ++i)
     if (!drop[i]) rows[i * w] = ++next;
-  if (report.nonpositive == 0) report.firstnonpositive = first;
-  report.nonpositive += nonpositive;
+  if (report.outofrange == 0) report.firstoutofrange = first;
+  report.outofrange += outofrange;
   report.numbered += next;
   report.numberedfrom = 1;
   return true;
@@ -406,8 +408,8 @@ std::vector<std::string> settledtexts(const SettleReport& r, const std::string& 
                   elementparts(r, namer).c_str());
     texts.emplace_back(text);
   }
-  if (r.nonpositive > 0) {
-    std::snprintf(text, sizeof text, loadtext(66240).c_str(), r.nonpositive, r.firstnonpositive, r.numbered,
+  if (r.outofrange > 0) {
+    std::snprintf(text, sizeof text, loadtext(66240).c_str(), r.outofrange, r.firstoutofrange, r.numbered,
                   r.numberedfrom);
     texts.emplace_back(text);
   }

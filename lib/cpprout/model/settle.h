@@ -27,8 +27,9 @@
 //   node is held as the triangle it is, a hexahedron whose corners 3 and 4, 7 and 8 are one
 //   node as the wedge. A row the reader marks as a wall (the face made by extruding an open
 //   line) is no outline and is not judged so;
-// - when the smallest ID of the elements kept is 0 or below, every element kept is numbered
-//   anew from 1 in file order (an ID of 0 or below reaches no structure); else
+// - when an element kept has an ID no element may have (0 or below, or above
+//   kMaxElementId), every element kept is numbered anew from 1 in file order (no such ID
+//   reaches a structure); else
 // - an element that repeats the ID of an earlier element (in file order) gets a new ID
 //   above the largest ID of every row read, kept or left out (a result record for an ID
 //   that was left out must find no element); once no ID is left it is left out;
@@ -61,8 +62,8 @@ struct SettleReport {
   int32_t renumbered = 0;  // elements that repeat an earlier element's ID: new IDs
   int32_t firstnewid = 0;  // the first new ID (the others follow it)
   int32_t unnumbered = 0;  // such elements left out: no ID was left above the largest
-  int32_t nonpositive = 0;       // elements kept whose ID is 0 or below: all kept numbered anew
-  int32_t firstnonpositive = 0;  // the first such ID
+  int32_t outofrange = 0;        // elements kept whose ID is below 1 or above kMaxElementId:
+  int32_t firstoutofrange = 0;   // all kept numbered anew; the first such ID
   int32_t numbered = 0;          // the elements numbered anew for them, in file order,
   int32_t numberedfrom = 0;      // from this ID on
   std::vector<int32_t> repeatedids;  // the repeated IDs in file order, the first kMaxNamed
@@ -130,8 +131,8 @@ struct SettleRows {
 // report; then numberfromone, or where it numbers nothing renumberrepeatedids, over the rows
 // that stay.
 std::vector<char> settlerows(const SettleRows& in, SettleReport& report);
-// When the smallest ID of the rows not marked in drop is 0 or below, those rows are numbered
-// 1, 2, ... in order (counted in the report); whether they were.
+// When a row not marked in drop has an ID below 1 or above kMaxElementId, those rows are
+// numbered 1, 2, ... in order (counted in the report); whether they were.
 bool numberfromone(int32_t* rows, int32_t count, int32_t stride, const std::vector<char>& drop,
                    SettleReport& report);
 // Rows (not marked in drop) that repeat the ID of an earlier such row get new IDs above the
