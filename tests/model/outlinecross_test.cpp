@@ -267,7 +267,8 @@ property::Generator<Quad> quads() {
               return q;
             },
             vec(21), vec(sides), rc::gen::oneOf(vec(sides), none), property::between<int64_t>(-along, along),
-            property::between<int64_t>(-along, along), rc::gen::oneOf(vec(0), none), property::between(-120, 100));
+            property::between<int64_t>(-along, along), rc::gen::oneOf(vec(0), none),
+            rc::gen::oneOf(rc::gen::element(-120, 0, 100), property::between(-120, 100)));
       }),
       {{"d in the plane", [](const Quad& q) { return q.e == std::array<int64_t, 3>{}; }},
        {"d a unit off it", [](const Quad& q) { return q.e != std::array<int64_t, 3>{}; }},
