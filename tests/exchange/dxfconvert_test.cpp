@@ -691,3 +691,21 @@ TEST_F(DxfConvertTest, OutlinesAreJudgedByAllTheirPoints) {
   EXPECT_EQ(last.stats.settled.crossing, 1);
   EXPECT_EQ(capture.count("1 have an outline that crosses or touches itself"), 1) << capture.text();
 }
+
+// Entities numbered from the last element ID up (the ID behind a structure's largest): the
+// IDs run out after one, and the rest are numbered by the settling, never past the range
+// (the running ID overflowed an int there).
+TEST_F(DxfConvertTest, EntitiesPastTheLastIdAreNumberedWithinTheRange) {
+  std::string body;
+  for (int i = 0; i < 3; ++i) body += line(i, 0, i + 1, 0);
+  ASSERT_EQ(readall(write("last.dxf", drawing(body)), {.firstid = kMaxElementId}), 3);
+  std::vector<int32_t> ids;
+  for (int32_t e = 1; e <= scratchstruct.elemcount; ++e) ids.push_back(row(e)[0]);
+  ASSERT_EQ(ids.size(), 3u);
+  for (const int32_t id : ids) {
+    EXPECT_GE(id, 1);
+    EXPECT_LE(id, kMaxElementId);
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+}

@@ -231,6 +231,39 @@ TEST_F(StructFile, AppendWithGroupMarksOnlyTheNewElements) {
   EXPECT_EQ(fileholding(2, structcontent(2)), nullptr);  // appended: no file holds the whole
 }
 
+// A file holding element IDs no element may have (0 and below, from before they were
+// refused) is read with its elements numbered anew from 1 in their order, and says so.
+TEST_F(StructFile, ElementIdsOutsideTheRangeAreNumberedOnReading) {
+  const struct {
+    int32_t first, second;
+  } cases[] = {{-5, 0}, {-2147483647 - 1, 7}, {3, 2147483647}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    buildfe();
+    festruct.editrow(1)[0] = c.first;
+    festruct.editrow(2)[0] = c.second;
+    ASSERT_EQ(writestructfile(2, path("ids.fes").c_str(), 0, true), FileResult::ok);
+    resetmodelstate();
+    resetmessages();
+    ASSERT_EQ(readstructfile(2, path("ids").c_str(), 0, 0, 0, 0), FileResult::ok);
+    ASSERT_EQ(festruct.elemcount, 2);
+    EXPECT_EQ(festruct.row(1)[0], 1);
+    EXPECT_EQ(festruct.row(2)[0], 2);
+    EXPECT_NE(messagewindowtext().find("numbered anew in file order from 1"), std::string::npos) << messagewindowtext();
+  }
+  // IDs within the range stay as they are, without a word.
+  buildfe();
+  festruct.editrow(1)[0] = 40;
+  festruct.editrow(2)[0] = 9;
+  ASSERT_EQ(writestructfile(2, path("ids.fes").c_str(), 0, true), FileResult::ok);
+  resetmodelstate();
+  resetmessages();
+  ASSERT_EQ(readstructfile(2, path("ids").c_str(), 0, 0, 0, 0), FileResult::ok);
+  EXPECT_EQ(festruct.row(1)[0], 40);
+  EXPECT_EQ(festruct.row(2)[0], 9);
+  EXPECT_EQ(messagewindowtext().find("numbered anew"), std::string::npos);
+}
+
 TEST_F(StructFile, FeFileWithNodesOnly) {
   createstruct(10, 8, 10, 2);
   addnode(festruct, 1, 1, 2, 3);

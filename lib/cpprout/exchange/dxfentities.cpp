@@ -133,12 +133,14 @@ class ExactNodes {
 
 // The entity's rows completed and appended to the target structure with the entity's
 // points as its nodes (see readentities).
-void keepentity(DxfEntity& ent, int32_t type, int32_t& runningid, const DxfReadOptions& o, int32_t layerid,
+void keepentity(DxfEntity& ent, int32_t type, int64_t& runningid, const DxfReadOptions& o, int32_t layerid,
                 int32_t colour, ExactNodes& nodes, std::vector<int32_t>& map, std::vector<int32_t>& wallids) {
   int32_t kept = 0;
   for (int32_t j = 1; j <= ent.nrows; ++j) {
     int32_t* row = ent.row(j);
-    row[0] = runningid++;
+    // Past the largest ID the row gets none (0): the settling numbers it with the free IDs.
+    row[0] = runningid <= kMaxElementId ? static_cast<int32_t>(runningid) : 0;
+    ++runningid;
     row[2] = o.mechid;
     row[3] = o.groupid;
     const int32_t code = row[1];
@@ -537,11 +539,11 @@ void convertarc(const ResultBuffer* chain, bool circle, DxfEntity& ent) {
 int32_t readentities(DxfReadOptions& o) {
   DxfReader& reader = *o.reader;
   StructureContainer& t = structbytype(o.target);
-  int32_t runningid = o.firstid;
+  int64_t runningid = o.firstid;
   if (t.hasrows() && t.elemcount > 0) {
     int32_t smallest = 0, largest = 0;
     getelemidrange(t, smallest, largest);
-    runningid = std::max(runningid, largest + 1);
+    runningid = std::max<int64_t>(runningid, int64_t{largest} + 1);
   }
   o.aborted = 0;
   o.stats = DxfReadStats{};

@@ -24,6 +24,7 @@
 #include "cpprout/model/layers.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/refpoints.h"
+#include "cpprout/model/settle.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/subdivrecord.h"
 
@@ -502,8 +503,15 @@ FileResult readstructure(int32_t type, const std::string& name, int32_t append, 
   if (loaded != FileResult::ok) return loaded;
   // Everything checked: from here on the file replaces (or joins) what is in memory (the
   // command releases the results of the structure that goes).
+  // An element ID no element may have (0 or below, or beyond the largest; files written
+  // before the writers refused them) is numbered as every reading numbers it: the file's
+  // elements anew from 1 in their order, and the run is told.
+  SettleReport ids;
+  if (const int32_t E = f->header[1], W = std::max(f->header[2], 1); E > 0 && f->rows.size() >= static_cast<size_t>(E + 1) * W)
+    numberfromone(f->rows.data() + W, E, W, std::vector<char>(static_cast<size_t>(E), 0), ids);
   freestruct(6);
   installstructure(*f, append ? 3 : type);
+  saysettled(ids, name);
   const int32_t dropped = mergecoorsystems(*f);
   if (dropped > 0) msgidf(64964, dropped);
   for (int32_t k = 0; k < f->header[5]; ++k) {
