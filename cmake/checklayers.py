@@ -305,6 +305,359 @@ def journaltext_findings(layers, present, undefined, weak):
     return bad
 
 
+# --- The size rule ------------------------------------------------------------------------
+
+# A reader of outside files sizes memory from what its file announces only through the size
+# rule (framework/sizerule.h): room is reserved and a container sized by the functions of
+# namespace sizerule, which take a count the rule has judged (a ReservableCount). Anywhere
+# else in a reader's object, a call or an inlined copy of a container's sizing function is a
+# count that may come from the file reaching memory unjudged. The readers: the objects that
+# take the bytes and numbers of an outside file (those the fuzz targets are written for);
+# the code they hand what they read to sizes from what is in memory.
+SIZE_RULE_SCOPE = "sizerule::"
+READERS = {"lib/cpprout/" + f for f in (
+    "framework/demoline.cpp", "framework/programini.cpp", "framework/stringtable.cpp", "loads/loadblockio.cpp",
+    "graphics/graphictexts.cpp", "post/posfile.cpp", "post/formatreader.cpp", "post/arraydata.cpp",
+    "exchange/textscan.cpp", "exchange/vertfaces.cpp", "exchange/loaddll.cpp", "vdafs/vdareader.cpp",
+    "vdafs/vdfile.cpp")}
+# Sizing functions, by their qualified names as the debug information and the demangler give
+# them: a container's room reserved or its size set from a count (and the library code only
+# these reach: the count constructors, resize, assign and insert of a count), an array of a
+# runtime size, and the C allocators.
+SIZING = re.compile(
+    r"^std::(?:__cxx11::|__debug::)?(?:vector|deque|basic_string)<.*>::"
+    r"(?:(?:reserve|resize|_M_default_append|_M_fill_assign|_M_fill_insert|_M_default_initialize|_M_fill_initialize"
+    r"|_M_initialize_value|_M_replace_aux)(?=\(|$)|_M_construct(?=\(unsigned long, |$)"
+    r"|(?:vector|deque|basic_string)(?:<[^()]*>)?(?=\(unsigned long\b))"
+    r"|^std::make_unique(?:_for_overwrite)?<[^<>]*\[\]>|^operator new ?\[\]|^(?:malloc|calloc|realloc|aligned_alloc)$")
+CONTAINER_SCOPE = re.compile(r"^std::(?:__cxx11::|__debug::)?(?:vector|deque|basic_string|_Vector_base|_Deque_base)<")
+LIBRARY_SCOPE = re.compile(r"^(?:std::|__gnu_cxx::|__cxxabiv1::|operator (?:new|delete)\b)")
+CLONE_NOTE = re.compile(r"(?: \[clone [^\]]*\])+$")
+CLONE_SUFFIX = re.compile(r"(?:\.(?:constprop|isra|part|cold|lto_priv|localalias)(?:\.\d+)?)+$")
+
+
+def split_top(name, sep):
+    """Splits a demangled name at sep where it stands outside brackets."""
+    parts, depth, start, i = [], 0, 0, 0
+    while i < len(name):
+        c = name[i]
+        if c in "<([":
+            depth += 1
+        elif c in ">)]":
+            depth -= 1
+        elif depth == 0 and name.startswith(sep, i):
+            parts.append(name[start:i])
+            start = i + len(sep)
+            i = start
+            continue
+        i += 1
+    parts.append(name[start:])
+    return parts
+
+
+def qualified(demangled):
+    """The qualified name of a demangled function with its parameters, without its return
+    type: "void sizerule::reservefor<double>(...)" -> "sizerule::reservefor<double>(...)"."""
+    name = CLONE_NOTE.sub("", demangled.strip())
+    depth, cut = 0, len(name)
+    for i in range(len(name) - 1, -1, -1):
+        c = name[i]
+        if c in ")>]":
+            depth += 1
+        elif c in "(<[":
+            depth -= 1
+            if depth == 0 and c == "(" and i > 0:
+                cut = i
+                break
+    head = split_top(name[:cut], " ")
+    for k, token in enumerate(head):
+        if "operator" in token:
+            return " ".join(head[k:]) + name[cut:]
+    return head[-1] + name[cut:]
+
+
+def demangle(names):
+    """Demangled names of symbols (c++filt), in one run."""
+    names = sorted(set(names))
+    if not names:
+        return {}
+    r = subprocess.run(["c++filt"], input="\n".join(names) + "\n", stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, text=True, errors="replace")
+    if r.returncode != 0:
+        raise RuntimeError("c++filt failed: " + r.stderr)
+    out = r.stdout.splitlines()
+    return dict(zip(names, out)) if len(out) == len(names) else {n: n for n in names}
+
+
+DIE_LINE = re.compile(r"^\s*<(\d+)><([0-9a-f]+)>: Abbrev Number: (\d+)(?: \((DW_TAG_\w+)\))?")
+ATTR_LINE = re.compile(r"^\s*<[0-9a-f]+>\s+(DW_AT_(?:name|linkage_name|MIPS_linkage_name|abstract_origin|specification"
+                       r"|low_pc|ranges|declaration))\s*:(.*)$")
+REF = re.compile(r"<0x([0-9a-f]+)>")
+SCOPES = {"DW_TAG_namespace", "DW_TAG_class_type", "DW_TAG_structure_type", "DW_TAG_union_type"}
+
+
+def inlined_sizing(obj):
+    """From the debug information of obj (readelf): per function of the object (its symbol,
+    clone suffixes taken off) the sizing functions inlined into its code, each with the
+    functions inlined on the way (outermost first); empty without debug information."""
+    r = subprocess.run(["readelf", "--debug-dump=info", "--wide", obj], stdout=subprocess.PIPE,
+                       stderr=subprocess.DEVNULL, text=True, errors="replace")
+    dies = {}      # offset: [tag, parent offset, attributes]
+    stack = []     # (depth, offset)
+    for line in r.stdout.splitlines():
+        m = DIE_LINE.match(line)
+        if m:
+            depth, off, tag = int(m.group(1)), int(m.group(2), 16), m.group(4)
+            while stack and stack[-1][0] >= depth:
+                stack.pop()
+            if tag is None:  # the end of a sibling list
+                current = None
+                continue
+            current = [tag, stack[-1][1] if stack else None, {}]
+            dies[off] = current
+            stack.append((depth, off))
+            continue
+        m = ATTR_LINE.match(line) if dies else None
+        if m and current is not None:
+            attr, rest = m.group(1), m.group(2)
+            if attr in ("DW_AT_abstract_origin", "DW_AT_specification"):
+                ref = REF.search(rest)
+                if ref:
+                    current[2][attr] = int(ref.group(1), 16)
+            elif attr in ("DW_AT_name", "DW_AT_linkage_name", "DW_AT_MIPS_linkage_name"):
+                current[2][attr.replace("MIPS_", "")] = re.sub(r"^\s*(?:\([^)]*\)\s*)*:?\s*", "", rest).strip()
+            else:
+                current[2][attr] = True
+
+    def origin(off, attr, seen=None):
+        """An attribute of the entry or of the entry it stands for."""
+        seen = seen or set()
+        while off is not None and off in dies and off not in seen:
+            seen.add(off)
+            attrs = dies[off][2]
+            if attr in attrs:
+                return attrs[attr], off
+            off = attrs.get("DW_AT_abstract_origin", attrs.get("DW_AT_specification"))
+        return None, None
+
+    def name_of(off):
+        """The function an entry stands for: its linkage name (mangled), else its name with
+        the scopes the entry stands in."""
+        link, _ = origin(off, "DW_AT_linkage_name")
+        if link:
+            return link
+        name, where = origin(off, "DW_AT_name")
+        if name is None:
+            return "?"
+        parts = [name]
+        p = dies[where][1]
+        while p is not None:
+            tag, parent, attrs = dies[p]
+            if tag in SCOPES:
+                parts.append(attrs.get("DW_AT_name", "(anonymous namespace)" if tag == "DW_TAG_namespace" else "{unnamed}"))
+            p = parent
+        return "::".join(reversed(parts))
+
+    # Per function with code, the functions inlined into it with those inlined on the way.
+    found = collections.defaultdict(list)
+    for off, (tag, parent, attrs) in dies.items():
+        if tag != "DW_TAG_inlined_subroutine":
+            continue
+        chain, p, outer = [], parent, None
+        while p is not None:
+            ptag, pparent, pattrs = dies[p]
+            if ptag == "DW_TAG_inlined_subroutine":
+                chain.append(name_of(p))
+            elif ptag == "DW_TAG_subprogram":
+                outer = p
+                break
+            p = pparent
+        if outer is None or not ("DW_AT_low_pc" in dies[outer][2] or "DW_AT_ranges" in dies[outer][2]):
+            continue
+        found[CLONE_SUFFIX.sub("", name_of(outer))].append([list(reversed(chain)), name_of(off)])
+    return dict(found)
+
+
+FUNC_LABEL = re.compile(r"^[0-9a-f]+ <(.+)>:$")
+CODE_RELOC = re.compile(r"^\s+[0-9a-f]+: R_\S+\s+(\S+?)(?:[+-]0x[0-9a-f]+)?$")
+DIRECT = re.compile(r"^\s+[0-9a-f]+:\t(?:call|jmp)\w*\s+[0-9a-f]+ <([^>+]+)>")
+
+
+def object_calls(obj):
+    """Per function of obj (its symbol, clone suffixes taken off): the symbols its code
+    references (relocations, direct calls), from objdump."""
+    r = subprocess.run(["objdump", "-d", "-r", "--no-show-raw-insn", obj], stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, text=True, errors="replace")
+    if r.returncode != 0:
+        raise RuntimeError("objdump failed on %s: %s" % (obj, r.stderr))
+    calls, current = collections.defaultdict(set), None
+    for line in r.stdout.splitlines():
+        m = FUNC_LABEL.match(line)
+        if m:
+            current = CLONE_SUFFIX.sub("", m.group(1))
+            calls[current]
+            continue
+        if current is None:
+            continue
+        m = CODE_RELOC.match(line) or DIRECT.match(line)
+        if m and not m.group(1).startswith("."):
+            target = CLONE_SUFFIX.sub("", m.group(1))
+            if target != current:
+                calls[current].add(target)
+    return {k: sorted(v) for k, v in calls.items()}
+
+
+SIZING_FORMAT = 2
+
+
+def bare(name):
+    """A qualified name without its parameters."""
+    depth = 0
+    for i in range(len(name) - 1, 0, -1):
+        c = name[i]
+        if c in ")>]":
+            depth += 1
+        elif c in "(<[":
+            depth -= 1
+            if depth == 0 and c == "(":
+                return name[:i]
+    return name
+
+
+def sizing_uses(obj):
+    """What the functions of a reader's object size past the size rule: per function (its
+    qualified name) the sizing functions it calls or inlines, a text each. Sizing inlined
+    into the rule's functions is the rule's; inlined into library code other than the
+    containers' own (std::to_string, operator+ of strings), it sizes from what is in memory
+    and is the library's."""
+    calls = object_calls(obj)
+    inlined = inlined_sizing(obj)
+    plain = demangle(set(calls) | {t for ts in calls.values() for t in ts} | set(inlined)
+                     | {n for uses in inlined.values() for chain, callee in uses for n in chain + [callee]})
+
+    def name(k):
+        return qualified(plain.get(k, k))
+
+    def container(n):
+        return CONTAINER_SCOPE.search(n) is not None or SIZING.search(n) is not None
+
+    def passes(frame):
+        return frame.startswith(SIZE_RULE_SCOPE) or (LIBRARY_SCOPE.search(frame) is not None and not container(frame))
+
+    reasons = collections.defaultdict(set)
+    for f, uses in inlined.items():
+        for chain, callee in uses:
+            callee, chain = name(callee), [name(c) for c in chain]
+            if SIZING.search(callee) and not any(passes(c) for c in chain):
+                own = [c for c in chain if LIBRARY_SCOPE.search(c) is None]
+                reasons[f].add("inlines %s%s" % (bare(callee), " (through %s)" % bare(own[-1]) if own else ""))
+    for f, targets in calls.items():
+        for t in targets:
+            if SIZING.search(name(t)):
+                reasons[f].add("calls %s" % bare(name(t)))
+    # Library code of the containers that the object holds out of line sizes for its caller.
+    grown = True
+    while grown:
+        grown = False
+        for f, targets in calls.items():
+            for t in targets:
+                line = "calls %s" % bare(name(t))
+                if t != f and reasons.get(t) and container(name(t)) and line not in reasons[f]:
+                    reasons[f].add(line)
+                    grown = True
+    out = collections.defaultdict(set)
+    for f, rs in reasons.items():
+        n = name(f)
+        if rs and not n.startswith(SIZE_RULE_SCOPE) and LIBRARY_SCOPE.search(n) is None:
+            out[bare(n)] |= rs
+    return {f: sorted(rs) for f, rs in out.items()}
+
+
+def read_sizing(objects, cache_dir=None):
+    """sizing_uses of each object, kept in cache_dir while the object stays the same."""
+    kept_path = os.path.join(cache_dir, "sizing.json") if cache_dir else None
+    kept = {}
+    if kept_path:
+        try:
+            with open(kept_path, encoding="utf-8") as f:
+                stored = json.load(f)
+            if stored.get("format") == SIZING_FORMAT:
+                kept = stored["objects"]
+        except (OSError, ValueError, KeyError, AttributeError):
+            kept = {}
+
+    def stamp(o):
+        st = os.stat(o)
+        return [st.st_mtime_ns, st.st_size]
+
+    def shared_key(o):
+        st = os.stat(o)
+        return ("sizing", st.st_dev, st.st_ino, st.st_mtime_ns, st.st_size)
+
+    out, fresh = {}, []
+    for o in objects:
+        k = kept.get(o)
+        if SHARED.enabled:
+            with SHARED.lock:
+                k = SHARED.symbols.get(shared_key(o)) or k
+        if k and k[0] == stamp(o):
+            out[o] = k[1]
+        else:
+            fresh.append(o)
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        for o, uses in zip(fresh, pool.map(sizing_uses, fresh)):
+            out[o] = uses
+            if SHARED.enabled:
+                with SHARED.lock:
+                    SHARED.symbols[shared_key(o)] = [stamp(o), uses]
+    if kept_path and fresh:
+        try:
+            os.makedirs(cache_dir, exist_ok=True)
+            kept = {o: k for o, k in kept.items() if os.path.exists(o)}
+            kept.update({o: [stamp(o), out[o]] for o in fresh})
+            with open(kept_path + ".tmp", "w", encoding="utf-8") as f:
+                json.dump({"format": SIZING_FORMAT, "objects": kept}, f)
+            os.replace(kept_path + ".tmp", kept_path)
+        except OSError:
+            pass
+    return out
+
+
+SIZE_RULE_FILES = ("lib/cpprout/framework/sizerule.h", "lib/cpprout/framework/sizerule.cpp")
+
+
+def sizing_findings(layers, present, cache_dir):
+    """Containers sized past the size rule in the objects of the readers of outside files,
+    and the rule's namespace opened outside its own files (where a reader could pass its
+    own functions off as the rule's)."""
+    objects = [e for e in present if layers.rel(e.source) in READERS]
+    uses = read_sizing([e.obj for e in objects], cache_dir)
+    bad = []
+    for e in objects:
+        for function, reasons in sorted(uses[e.obj].items()):
+            more = " (and %d more)" % (len(reasons) - 1) if len(reasons) > 1 else ""
+            bad.append("%s: %s sizes a container past the size rule: it %s%s; in a reader of outside files a "
+                       "container is sized only by the size rule (framework/sizerule.h: reservefor, resizefor, "
+                       "assignfor, shrinkfor), from a ReservableCount" % (
+                           layers.rel(e.source), function, min(reasons, key=len), more))
+    for top in ("lib", "app"):
+        for dirpath, dirnames, filenames in os.walk(os.path.join(layers.source, top)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                path = os.path.join(dirpath, name)
+                if not name.endswith(SOURCE_SUFFIXES) or layers.rel(path) in SIZE_RULE_FILES:
+                    continue
+                text = read_text(path)
+                if "sizerule" not in text:
+                    continue
+                m = re.search(r"\bnamespace\s+(?:[\w:]+::)?sizerule\b", blanked(text))
+                if m:
+                    bad.append("%s: opens namespace sizerule (line %d): only framework/sizerule.h defines the "
+                               "functions that may size a reader's containers" % (
+                                   layers.rel(path), blanked(text).count("\n", 0, m.start()) + 1))
+    return bad
+
+
 def wrapped_functions(source):
     """The GL and GLU functions that have their wrapper in lib/platform/glwrap.cpp (a line
     GLWRAP...(<result>, <name>, ...) each, as lib/platform/CMakeLists.txt reads them)."""
@@ -1713,6 +2066,9 @@ def check(source, build, ranks):
     bad += gate_findings(layers, present, undefined, weak, inlined)
     bad += journaltext_findings(layers, present, undefined, weak)
     bad += unwrapped_findings(layers.source, [(rel(e.source), e.obj) for e in present], undefined)
+
+    # Containers of the readers of outside files sized only by the size rule.
+    bad += sizing_findings(layers, present, os.path.join(layers.build, "checklayers"))
 
     # Functions that ask in files with command code: command code, or no caller but command code.
     bad += asking_findings(layers, present, defined, undefined, os.path.join(layers.build, "checklayers"), via)

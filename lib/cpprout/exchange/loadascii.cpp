@@ -66,7 +66,7 @@ void reportvertfaces(const std::string& name, const VertFacesReport& r) {
     case VertFacesFault::badline: failmessage(65107, r.line); break;
     case VertFacesFault::nonumber: refusefilenumber(name, r.line, r.word, r.why); break;
     case VertFacesFault::toolarge: {
-      const std::string text = counttoolargetext(name, "the count of lines", r.vertices, r.most);
+      const std::string text = counttoolargetext(name, "the count of lines", AnnouncedCount(r.vertices), r.most);
       msgtext(text.c_str());
       noterunfailure(text);
       break;

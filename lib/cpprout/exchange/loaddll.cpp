@@ -14,6 +14,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/sizerule.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plottedset.h"
 #include "cpprout/graphics/services.h"
@@ -34,8 +35,9 @@ std::string programfolder() {
 std::string readinitext(const std::string& path) {
   InputFile f;
   if (f.open(path) != FileResult::ok) return {};
-  std::string text(kMaxIniSize, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), f.stream()));
+  std::string text;
+  resizefor(text, ReservableCount::constant<kMaxIniSize>());
+  shrinkfor(text, std::fread(text.data(), 1, text.size(), f.stream()));
   return text;
 }
 

@@ -104,7 +104,8 @@ struct PatranCounts {
   bool summary = false;
   int32_t announced[2] = {};
   const char* ignoredwhat = nullptr;  // a count of the summary the file cannot hold
-  int64_t ignoredcount = 0, ignoredmost = 0;
+  AnnouncedCount ignoredcount;
+  int64_t ignoredmost = 0;
   std::vector<int32_t> unknowntypes;
   int32_t loadpackets[2] = {};  // packets 6 (element loads) and 7 (node loads), not read
   NumberFault fault;  // a word that is no number made the file damaged
@@ -138,9 +139,9 @@ class PacketReader {
   void announce(std::vector<T>& v, AnnouncedCount count, int64_t bytesper, const char* what) {
     if (const std::optional<ReservableCount> room = reservablecount(count, bytesper, filesize_)) {
       reservefor(v, *room);
-    } else if (count.announced() > 0 && counts_.ignoredwhat == nullptr) {
+    } else if (count.atleast(1) && counts_.ignoredwhat == nullptr) {
       counts_.ignoredwhat = what;
-      counts_.ignoredcount = count.announced();
+      counts_.ignoredcount = count;
       counts_.ignoredmost = fillablecount(filesize_, bytesper);
     }
   }

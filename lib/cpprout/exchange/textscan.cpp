@@ -3,16 +3,22 @@
 #include <algorithm>
 
 #include "cpprout/framework/readahead.h"
+#include "cpprout/framework/sizerule.h"
 
 namespace {
+
+// The most a scanner reads ahead: its buffer, whatever the file's size.
+constexpr size_t kReadAhead = size_t{1} << 16;
 
 bool isspacechar(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 }  // namespace
 
 TextScanner::TextScanner(std::FILE* file)
-    : file_(file), size_(readaheadsize(file, size_t{1} << 16)), buffer_(new char[size_]),
-      filesize_(file ? openfilesize(file) : 0), start_(file ? std::ftell(file) : 0) {}
+    : file_(file), size_(readaheadsize(file, kReadAhead)), filesize_(file ? openfilesize(file) : 0),
+      start_(file ? std::ftell(file) : 0) {
+  resizefor(buffer_, ReservableCount::upto<kReadAhead>(size_));
+}
 
 int64_t TextScanner::left() const {
   const int64_t taken = start_ + fetched_ - static_cast<int64_t>(end_ - pos_);
@@ -29,7 +35,7 @@ int TextScanner::get() {
 int TextScanner::peek() {
   if (pos_ == end_) {
     if (eof_ || !file_) return EOF;
-    end_ = std::fread(buffer_.get(), 1, size_, file_);
+    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     fetched_ += static_cast<int64_t>(end_);
     pos_ = 0;
     if (end_ == 0) {

@@ -51,7 +51,7 @@ class TextScanner {
   int peek();
   std::FILE* file_;
   size_t size_;  // of the read-ahead, before it
-  std::unique_ptr<char[]> buffer_;
+  std::vector<char> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
   bool eof_ = false;

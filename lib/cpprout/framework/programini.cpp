@@ -6,6 +6,7 @@
 
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/numberscan.h"
+#include "cpprout/framework/sizerule.h"
 
 namespace {
 
@@ -137,8 +138,9 @@ std::string formatprogramini(const ProgramIni& ini) {
 bool loadprogramini(const std::string& path, int32_t screenw, int32_t screenh, ProgramIni& ini) {
   InputFile f;
   if (f.open(path) != FileResult::ok) return false;
-  std::string text(kMaxIniFileSize, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), f.stream()));
+  std::string text;
+  resizefor(text, ReservableCount::constant<kMaxIniFileSize>());
+  shrinkfor(text, std::fread(text.data(), 1, text.size(), f.stream()));
   parseprogramini(text, screenw, screenh, ini);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cpprout/framework/numberscan.h"
+#include "cpprout/framework/sizerule.h"
 #include "cpprout/framework/state.h"
 #include "platform/resources.h"
 
@@ -22,7 +23,7 @@ bool loaded = false;
 
 std::string unescape(std::string_view s) {
   std::string out;
-  out.reserve(s.size());
+  reservefor(out, heldcount(s));
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 1 < s.size()) {
       switch (s[++i]) {

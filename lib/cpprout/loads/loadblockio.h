@@ -9,8 +9,10 @@
 // the file; a whole read (mode 2) only proceeds when the file's header equals the header the
 // caller passes in (its header read by readloadheader, by whose room it sized the arrays).
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "cpprout/framework/fileresult.h"
@@ -51,8 +53,12 @@ class LoadBlockRoom {
   ReservableCount records(LoadBlock block) const { return records_[static_cast<size_t>(block)]; }
 
  private:
-  std::vector<ReservableCount> room_ = std::vector<ReservableCount>(kLoadBlockCount, ReservableCount::none());
-  std::vector<ReservableCount> records_ = std::vector<ReservableCount>(kLoadBlockCount, ReservableCount::none());
+  std::array<ReservableCount, kLoadBlockCount> room_ = noroom(std::make_index_sequence<kLoadBlockCount>());
+  std::array<ReservableCount, kLoadBlockCount> records_ = noroom(std::make_index_sequence<kLoadBlockCount>());
+  template <size_t... I>
+  static constexpr std::array<ReservableCount, sizeof...(I)> noroom(std::index_sequence<I...>) {
+    return {((void)I, ReservableCount::none())...};
+  }
   friend FileResult readloadheader(const char* name, int32_t* header, LoadBlockRoom& room);
 };
 // The header only, as mode 3 of loadblockio reads and checks it, and the room of every block

@@ -116,11 +116,14 @@ FileResult readstructfileblocks(int32_t mode, const char* name, int32_t* header,
 std::optional<StructRoom> structroom(const int32_t* h) {
   const int64_t body = static_cast<int64_t>(structbodybytes(h));
   const AnnouncedCount nodes(h[0]), elements(h[1]), width(h[2]), systems(h[3]);
-  const bool rows = elements.announced() > 0 && width.announced() > 0;
+  const bool rows = elements.atleast(1) && width.atleast(1);
   const std::optional<ReservableCount> n = reservablecount(nodes, 16, body);
   const std::optional<ReservableCount> w = rows ? reservablecount(width, 4, body) : ReservableCount::none();
+  // A row takes its width and two words more.
   const std::optional<ReservableCount> e =
-      rows ? reservablecount(elements, 4 * (width.announced() + 2), body) : ReservableCount::none();
+      !rows ? ReservableCount::none()
+      : w   ? reservablecount(elements, 4 * (static_cast<int64_t>(w->value()) + 2), body)
+            : std::nullopt;
   const std::optional<ReservableCount> c = reservablecount(systems, 4 * kCoordSystemWords, body);
   if (!n || !w || !e || !c) return std::nullopt;
   return StructRoom{*n, *e, *w, *c};

@@ -7,6 +7,7 @@
 
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/numberscan.h"
+#include "cpprout/framework/sizerule.h"
 
 namespace {
 
@@ -62,10 +63,14 @@ FileResult readarrayfile(const std::string& name, ArrayData& out, FileNumberFaul
   ArrayData a;
   a.rows = rows;
   a.columns = columns;
-  a.values.resize(static_cast<size_t>(rows) * columns);
-  for (float& v : a.values) {
+  // The values grow as they are read: room for no more than the file can spell.
+  const int64_t values = int64_t{rows} * columns;
+  reservefor(a.values, fillablereserve(AnnouncedCount(values), kTextNumberBytes, openfilesize(in.stream())));
+  for (int64_t k = 0; k < values; ++k) {
+    float v = 0;
     if (!words.next(word)) return FileResult::damaged;
     if (const NumberScan why = scanfloat(word, v); why != NumberScan::ok) return refused(why, FileResult::damaged);
+    a.values.push_back(v);
   }
   out = std::move(a);
   return FileResult::ok;

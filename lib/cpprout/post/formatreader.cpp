@@ -9,6 +9,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numberscan.h"
+#include "cpprout/framework/sizerule.h"
 
 namespace {
 
@@ -197,7 +198,8 @@ int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text,
   // lines asks for nothing). A record holds the values its fields read: room for n values
   // that the format does not read would be room for what no line of the file holds.
   out.width = static_cast<int32_t>(std::clamp<int64_t>(fields - 1, 0, n));
-  std::vector<float> buffer(static_cast<size_t>(std::max<int64_t>(fields, 1)), 0.0f);
+  std::vector<float> buffer;
+  assignfor(buffer, fields > 0 ? heldcount(format.fields) : ReservableCount::constant<1>(), 1, 0.0f);
   const int32_t bsize = static_cast<int32_t>(buffer.size());
   int32_t last = 0;
   while (out.count < capacity) {

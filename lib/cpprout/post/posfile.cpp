@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "cpprout/framework/blockio.h"
@@ -50,31 +51,32 @@ bool inpieces(size_t count, Step&& step) {
 
 // Reads the data sets of the file into the new store; false on any block that cannot be
 // read whole or does not fit what the slots and the kinds table say.
-bool readsets(WordFileReader& in, int32_t version, AnnouncedCount sets, AnnouncedCount capacity, int64_t slotwords) {
+bool readsets(WordFileReader& in, int32_t version, ReservableCount sets, ReservableCount slots) {
   // The slots' blocks take slotwords words a slot; the sets, fewer than the slots, come after.
-  const std::optional<ReservableCount> slots = reservablecount(capacity, 4 * slotwords, in.remaining());
-  if (!slots || sets.announced() < 0 || sets.announced() > capacity.announced()) return false;
-  const size_t k = slots->value();
+  const size_t k = slots.value();
   Slots s;
-  for (std::vector<int32_t>* v : {&s.kind, &s.points, &s.caseid}) assignfor(*v, *slots, 1, 0);
-  assignfor(s.range, *slots, 2, 0.0f);
+  for (std::vector<int32_t>* v : {&s.kind, &s.points, &s.caseid}) assignfor(*v, slots, 1, 0);
+  assignfor(s.range, slots, 2, 0.0f);
   for (std::vector<AnnouncedCount>* v : {&s.valuecount, &s.valuebytes, &s.flagbytes, &s.titlebytes})
-    resizefor(*v, *slots);
+    resizefor(*v, slots);
   if (!in.ints(s.kind.data(), k) || !in.counts(s.valuecount.data(), k)) return false;
   if (version > 1 && !in.ints(s.points.data(), k)) return false;
   if (!in.ints(s.caseid.data(), k) || !in.floats(s.range.data(), 2 * k)) return false;
   if (!in.counts(s.valuebytes.data(), k) || !in.counts(s.flagbytes.data(), k) || !in.counts(s.titlebytes.data(), k))
     return false;
-  for (int64_t i = 0; i < sets.announced(); ++i) {
-    const size_t j = static_cast<size_t>(i);
+  for (size_t j = 0; j < sets.value(); ++j) {
+    if (!storedkind(s.kind[j])) return false;
     const PostKind* pk = postkind(s.kind[j]);
-    const int64_t vpe = s.valuecount[j].announced(), p = s.points[j];
-    if (!storedkind(s.kind[j]) || vpe < 0 || (pk->valuecount > 0 && vpe != pk->valuecount)) return false;
+    const int64_t entries = pk->elementbased ? poststore.elemcount : poststore.nodecount;
+    // The values per entry: the set's values (entries + 1 of them) come later in the file.
+    const std::optional<ReservableCount> values = reservablecount(s.valuecount[j], (entries + 1) * 4, in.remaining());
+    if (!values) return false;
+    const int64_t vpe = static_cast<int64_t>(values->value()), p = s.points[j];
+    if (pk->valuecount > 0 && vpe != pk->valuecount) return false;
     if (pk->vectorflag && vpe % 3 != 0) return false;
     if (s.kind[j] >= 20 && s.kind[j] <= 22 ? (p != 0 && (p < 2 || p > 6)) : p != 0) return false;
-    const int64_t entries = pk->elementbased ? poststore.elemcount : poststore.nodecount;
-    if (s.valuebytes[j].announced() != (entries + 1) * vpe * 4 || s.flagbytes[j].announced() != (entries + 1) * 4)
-      return false;
+    const int64_t valuebytes = (entries + 1) * vpe * 4, flagbytes = (entries + 1) * 4;
+    if (!(s.valuebytes[j] == valuebytes) || !(s.flagbytes[j] == flagbytes)) return false;
     const std::optional<ReservableCount> titlebytes = reservablecount(s.titlebytes[j], 1, in.remaining());
     if (!titlebytes || titlebytes->value() < 1) return false;
     std::string title;
@@ -82,9 +84,7 @@ bool readsets(WordFileReader& in, int32_t version, AnnouncedCount sets, Announce
     if (!in.bytes(title.data(), title.size()) || title.back() != '\0') return false;
     title.pop_back();
     // The set's values (entries + 1 of vpe floats) and flags come next.
-    const std::optional<ReservableCount> values = reservablecount(s.valuecount[j], (entries + 1) * 4, in.remaining());
-    if (!values || !countfits(s.flagbytes[j].announced() + s.valuebytes[j].announced(), 1, in.remaining()))
-      return false;
+    if (!countfits(flagbytes + valuebytes, 1, in.remaining())) return false;
     const int32_t index =
         post_add_case(s.kind[j], static_cast<int32_t>(values->value()), s.caseid[j], title, static_cast<int32_t>(p));
     if (index < 0) return false;
@@ -104,15 +104,31 @@ bool readsets(WordFileReader& in, int32_t version, AnnouncedCount sets, Announce
 
 // Whether the next count + 1 IDs of the file (index 0 included, not compared) are the
 // store's own; read a piece at a time, never as a whole array.
-bool sameids(WordFileReader& in, size_t count, const std::vector<int32_t>& store, bool& readable) {
-  std::vector<int32_t> piece(std::min(count + 1, kPiece));
-  bool same = store.size() == count + 1;
-  readable = inpieces(count + 1, [&](size_t at, size_t n) {
+bool sameids(WordFileReader& in, ReservableCount count, const std::vector<int32_t>& store, bool& readable) {
+  std::vector<int32_t> piece;
+  resizefor(piece, count.andone().min(ReservableCount::constant<kPiece>()));
+  bool same = store.size() == count.andone().value();
+  readable = inpieces(count.andone().value(), [&](size_t at, size_t n) {
     if (!in.ints(piece.data(), n)) return false;
     for (size_t k = at == 0 ? 1 : 0; k < n && same; ++k) same = piece[k] == store[at + k];
     return true;
   });
   return same;
+}
+
+// Writes n words: those of v first, zeros past its end (the writer takes no room for them).
+template <typename T>
+void padded(WordFileWriter& out, const std::vector<T>& v, size_t n) {
+  const size_t have = std::min(n, v.size());
+  static constexpr T kZeros[256] = {};
+  if constexpr (std::is_same_v<T, float>) out.floats(v.data(), have);
+  else out.ints(v.data(), have);
+  for (size_t left = n - have; left > 0;) {
+    const size_t piece = std::min<size_t>(left, 256);
+    if constexpr (std::is_same_v<T, float>) out.floats(kZeros, piece);
+    else out.ints(kZeros, piece);
+    left -= piece;
+  }
 }
 
 }  // namespace
@@ -130,40 +146,32 @@ FileResult post_write_pos(std::string& path, std::string* shown) {
   const int32_t capacity = std::max(st.capacity, count);
   const int32_t head[10] = {kPosVersion, count, capacity, st.nodecount, st.elemcount, 0, 0, 0, 0, 0};
   out.ints(head, 10);
-  std::vector<int32_t> ids(static_cast<size_t>(st.nodecount) + 1, 0);
-  std::copy_n(st.nodeids.begin(), std::min(ids.size(), st.nodeids.size()), ids.begin());
-  out.ints(ids.data(), ids.size());
-  ids.assign(static_cast<size_t>(st.elemcount) + 1, 0);
-  std::copy_n(st.elemids.begin(), std::min(ids.size(), st.elemids.size()), ids.begin());
-  out.ints(ids.data(), ids.size());
+  padded(out, st.nodeids, static_cast<size_t>(st.nodecount) + 1);
+  padded(out, st.elemids, static_cast<size_t>(st.elemcount) + 1);
   const size_t k = static_cast<size_t>(capacity);
   auto slots = [&](auto field) {
-    std::vector<int32_t> v(k, 0);
-    for (int32_t i = 0; i < count; ++i) v[static_cast<size_t>(i)] = field(st.sets[static_cast<size_t>(i)]);
-    out.ints(v.data(), k);
+    for (size_t i = 0; i < k; ++i) {
+      const int32_t v = i < static_cast<size_t>(count) ? field(st.sets[i]) : 0;
+      out.ints(&v, 1);
+    }
   };
   slots([](const ResultSet& s) { return s.kind; });
   slots([](const ResultSet& s) { return s.valuecount; });
   slots([](const ResultSet& s) { return s.points; });
   slots([](const ResultSet& s) { return s.loadcase; });
-  std::vector<float> range(2 * k, 0.0f);
-  for (int32_t i = 0; i < count; ++i) {
-    range[2 * static_cast<size_t>(i)] = st.sets[static_cast<size_t>(i)].range[0];
-    range[2 * static_cast<size_t>(i) + 1] = st.sets[static_cast<size_t>(i)].range[1];
+  for (size_t i = 0; i < k; ++i) {
+    const float range[2] = {i < static_cast<size_t>(count) ? st.sets[i].range[0] : 0.0f,
+                            i < static_cast<size_t>(count) ? st.sets[i].range[1] : 0.0f};
+    out.floats(range, 2);
   }
-  out.floats(range.data(), range.size());
   slots([](const ResultSet& s) { return static_cast<int32_t>(valuebytes(s)); });
   slots([](const ResultSet& s) { return static_cast<int32_t>(flagbytes(s)); });
   slots([](const ResultSet& s) { return static_cast<int32_t>(s.name.size() + 1); });
   for (const ResultSet& s : st.sets) {
     out.bytes(s.name.c_str(), s.name.size() + 1);
     // The arrays are written at the sizes the byte counts give, whatever a set holds.
-    std::vector<int32_t> flags(static_cast<size_t>(flagbytes(s) / 4), 0);
-    std::copy_n(s.present.begin(), std::min(flags.size(), s.present.size()), flags.begin());
-    out.ints(flags.data(), flags.size());
-    std::vector<float> values(static_cast<size_t>(valuebytes(s) / 4), 0.0f);
-    std::copy_n(s.values.begin(), std::min(values.size(), s.values.size()), values.begin());
-    out.floats(values.data(), values.size());
+    padded(out, s.present, static_cast<size_t>(flagbytes(s) / 4));
+    padded(out, s.values, static_cast<size_t>(valuebytes(s) / 4));
   }
   if (!out.commit()) {
     tell(shown, 64985, path.c_str(), filefailure(out.error()).c_str());
@@ -191,22 +199,28 @@ FileCount post_read_pos(const std::string& path, std::string* shown) {
   };
   if (!in.ints(&version, 1) || !in.counts(counts, 4) || !in.ints(nullptr, 5)) return damaged(false);
   const AnnouncedCount sets = counts[0], capacity = counts[1];
-  const int64_t nodes = counts[2].announced(), elems = counts[3].announced();
   const int64_t slotwords = version > 1 ? 9 : 8;  // kind, values, points, ID, range (2), three byte counts
-  if (version < 1 || version > kPosVersion || sets.announced() < 0 || capacity.announced() < sets.announced() ||
-      nodes < 0 || elems < 0 || !countfits(nodes + elems + 2 + slotwords * capacity.announced(), 4, in.remaining()))
+  // The ID blocks (each count + 1 words) and the slots' blocks come first, the sets after them.
+  const std::optional<ReservableCount> nodes = reservablecount(counts[2], 4, in.remaining());
+  const std::optional<ReservableCount> elems = reservablecount(counts[3], 4, in.remaining());
+  const std::optional<ReservableCount> slots = reservablecount(capacity, 4 * slotwords, in.remaining());
+  if (version < 1 || version > kPosVersion || sets.below(0) || capacity.below(sets) || !nodes || !elems || !slots ||
+      !countfits(static_cast<int64_t>(nodes->value() + elems->value() + 2 + slotwords * slots->value()), 4,
+                 in.remaining()))
     return damaged(false);
-  if (nodes != fe.nodecount || elems != fe.elemcount) {
-    tell(shown, 63472, fe.elemcount, static_cast<int32_t>(elems), fe.nodecount, static_cast<int32_t>(nodes));
+  if (!(counts[2] == fe.nodecount) || !(counts[3] == fe.elemcount)) {
+    tell(shown, 66270, fe.elemcount, counts[3].text().c_str(), fe.nodecount, counts[2].text().c_str());
     return {FileResult::wrongkind, 0};
   }
+  // No more sets than slots, and the slots fit.
+  const ReservableCount setcount = reservablecount(sets, 4 * slotwords, in.remaining()).value_or(ReservableCount::none());
   createpoststore();
   if (!poststore.exists()) return {FileResult::refused, 0};
   // The ID blocks are compared with the store's copies as they are read. A file cut short
   // is damaged even where an ID differs before the cut, as when the blocks were read whole.
   bool nodesread = true, elemsread = true;
-  const bool samenodes = sameids(in, static_cast<size_t>(nodes), poststore.nodeids, nodesread);
-  const bool sameelems = nodesread && sameids(in, static_cast<size_t>(elems), poststore.elemids, elemsread);
+  const bool samenodes = sameids(in, *nodes, poststore.nodeids, nodesread);
+  const bool sameelems = nodesread && sameids(in, *elems, poststore.elemids, elemsread);
   if (!nodesread || !elemsread) return damaged(true);
   if (!samenodes) {
     tell(shown, 63473);
@@ -216,8 +230,8 @@ FileCount post_read_pos(const std::string& path, std::string* shown) {
     tell(shown, 63474);
     return {FileResult::wrongkind, 0};
   }
-  if (!readsets(in, version, sets, capacity, slotwords)) return damaged(true);
-  const int32_t count = static_cast<int32_t>(sets.announced());
+  if (!readsets(in, version, setcount, *slots)) return damaged(true);
+  const int32_t count = static_cast<int32_t>(setcount.value());
   msgidf(63565, count);
   return {FileResult::ok, count};
 }

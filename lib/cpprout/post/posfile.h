@@ -20,7 +20,7 @@
 // nothing is written (empty). A file that cannot be written: message 64985 with the reason,
 // cannotwrite or cannotopen.
 FileResult post_write_pos(std::string& path, std::string* shown = nullptr);
-// Reads a ".pos" file into a new store. Counts that differ from the FE structure (63472)
+// Reads a ".pos" file into a new store. Counts that differ from the FE structure (66270)
 // leave the store as it was; IDs that differ (63473, 63474) leave it empty, and so does a
 // damaged file (63470), which is refused whole. A file that cannot be opened: 63239. Read: 63565 with the count.
 FileCount post_read_pos(const std::string& path, std::string* shown = nullptr);

@@ -478,7 +478,7 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
     return refusal(FileResult::empty, 64995, path.c_str());
   const std::optional<ReservableCount> valuesper = reservablecount(AnnouncedCount(n), per, rest);
   if (!valuesper) {
-    const std::string shown = counttoolargetext(path, "the values per record", n, fillablecount(rest, per));
+    const std::string shown = counttoolargetext(path, "the values per record", AnnouncedCount(n), fillablecount(rest, per));
     msgtext(shown.c_str());
     return refused(FileResult::toolarge, 65920, shown);
   }

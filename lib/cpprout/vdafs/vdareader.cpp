@@ -31,7 +31,8 @@ constexpr size_t kWordShown = 60;   // characters of a word named in a message
 bool isblank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 std::string key(int32_t kind, std::string_view name) {
-  std::string k(1, static_cast<char>('0' + kind));
+  std::string k;
+  k += static_cast<char>('0' + kind);
   k.append(name);
   return k;
 }
@@ -141,8 +142,8 @@ class Parser {
   // each value) fit the rest: room for the items, or none. field (a count of the geometry)
   // gets the count once it is judged, and only then.
   std::optional<ReservableCount> count(int32_t& field, int64_t valuesper = 1) {
-    const AnnouncedCount n = announced();
-    if (n.announced() < 1) return std::nullopt;
+    const AnnouncedCount n = nextcount();
+    if (!n.atleast(1)) return std::nullopt;
     const std::optional<ReservableCount> room = items(n, valuesper);
     if (room) field = static_cast<int32_t>(room->value());
     return room;
@@ -150,14 +151,15 @@ class Parser {
   // Two counts a and b of at least 1 each, and room for a x b items of per values each; a
   // and b are set once the product is judged.
   std::optional<ReservableCount> countproduct(int32_t& a, int32_t& b, int64_t per) {
-    const AnnouncedCount first = announced(), second = announced();
-    if (first.announced() < 1 || second.announced() < 1 || !countfits(first.announced(), 1, rest()) ||
-        !countfits(second.announced(), 1, rest()))
-      return std::nullopt;
-    const std::optional<ReservableCount> room = items(AnnouncedCount(first.announced() * second.announced()), per);
+    const AnnouncedCount first = nextcount(), second = nextcount();
+    if (!first.atleast(1) || !second.atleast(1)) return std::nullopt;
+    const std::optional<ReservableCount> ra = reservablecount(first, 1, rest()), rb = reservablecount(second, 1, rest());
+    const std::optional<AnnouncedCount> product = first.times(second);
+    if (!ra || !rb || !product) return std::nullopt;
+    const std::optional<ReservableCount> room = items(*product, per);
     if (room) {
-      a = static_cast<int32_t>(first.announced());
-      b = static_cast<int32_t>(second.announced());
+      a = static_cast<int32_t>(ra->value());
+      b = static_cast<int32_t>(rb->value());
     }
     return room;
   }
@@ -171,7 +173,7 @@ class Parser {
  private:
   // A number that announces how many things follow (no number: a count of -1, which no
   // room takes).
-  AnnouncedCount announced() {
+  AnnouncedCount nextcount() {
     int32_t v = 0;
     return integer(v) ? AnnouncedCount(v) : AnnouncedCount(-1);
   }
@@ -373,7 +375,7 @@ FileCount readpass(int32_t kindfilter) {
   }
   const int32_t added = static_cast<int32_t>(staged.size());
   if (added == 0) return {FileResult::ok, 0};
-  vdastore.table.reserve(static_cast<size_t>(vdastore.count) + added + 21);
+  reservefor(vdastore.table, heldcount(staged));
   for (VdaEntity& e : staged) appendvdaentity(std::move(e));
   countvdaentities(0);
   updatevdaboxes();

@@ -131,7 +131,7 @@ class Input {
   // the file, n from least on; none, and the read fails, when the rest cannot hold them.
   std::optional<ReservableCount> room(AnnouncedCount n, int64_t bytes, int64_t least = 1) {
     std::optional<ReservableCount> r;
-    if (ok_ && n.announced() >= least) r = reservablecount(n, bytes, remaining());
+    if (ok_ && n.atleast(least)) r = reservablecount(n, bytes, remaining());
     if (!r) ok_ = false;
     return r;
   }
@@ -197,12 +197,12 @@ void getsurf(Input& in, VdaSurf& g) {
   in.skip(2);
   const std::optional<ReservableCount> rows = in.room(in.count(), 4, 0);
   in.skip(1);
-  const AnnouncedCount width = in.count();
+  const int32_t width = in.integer();
   in.skip(1);
   if (!rows || !in.ok()) return in.fail();
   const int32_t e = static_cast<int32_t>(rows->value());
   // A row width of 4 words at least where there are rows; without rows it is kept as stored.
-  const std::optional<ReservableCount> w = e > 0 ? in.room(width, 4, 4) : ReservableCount::none();
+  const std::optional<ReservableCount> w = e > 0 ? in.room(AnnouncedCount(width), 4, 4) : ReservableCount::none();
   if (!w) return in.fail();
   in.doubles(g.ubreaks, AnnouncedCount(int64_t{g.m} + 1));
   in.doubles(g.vbreaks, AnnouncedCount(int64_t{g.k} + 1));
@@ -248,7 +248,7 @@ void getsurf(Input& in, VdaSurf& g) {
         if (row[k] < -c || row[k] > c) return in.fail();
     }
   } else {
-    g.rowwidth = static_cast<int32_t>(width.announced());  // kept as stored: no rows refer to it
+    g.rowwidth = width;  // kept as stored: no rows refer to it
   }
 }
 
@@ -381,7 +381,7 @@ FileResult loadvda(const std::string& path) {
   VdaStore& s = vdastore;
   s.count = static_cast<int32_t>(entities.size());
   s.capacity = s.count + 1;
-  s.table.resize(entities.size() + 2);
+  resizefor(s.table, heldcount(entities).andone().andone());
   for (int32_t i = 1; i <= s.count; ++i) s.table[i] = std::move(entities[i - 1]);
   for (int k = 0; k < 6; ++k) s.box[k] = box[k];
   countvdaentities(0);
