@@ -316,7 +316,8 @@ def journaltext_findings(layers, present, undefined, weak):
 # the code they hand what they read to sizes from what is in memory.
 SIZE_RULE_SCOPE = "sizerule::"
 READERS = {"lib/cpprout/" + f for f in (
-    "framework/demoline.cpp", "framework/programini.cpp", "framework/stringtable.cpp", "loads/loadblockio.cpp",
+    "framework/blockio.cpp", "framework/demoline.cpp", "framework/journal.cpp", "framework/programini.cpp",
+    "model/structfile.cpp", "selection/selectionsets.cpp", "framework/stringtable.cpp", "loads/loadblockio.cpp",
     "graphics/graphictexts.cpp", "post/posfile.cpp", "post/formatreader.cpp", "post/arraydata.cpp",
     "exchange/textscan.cpp", "exchange/vertfaces.cpp", "exchange/loaddll.cpp", "vdafs/vdareader.cpp",
     "vdafs/vdfile.cpp")}

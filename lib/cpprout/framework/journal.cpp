@@ -21,6 +21,7 @@
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/shellseams.h"
+#include "cpprout/framework/sizerule.h"
 #include "platform/application.h"
 #include "platform/loops.h"
 
@@ -75,7 +76,7 @@ int32_t opendemofile(std::string& name, int32_t forwrite) {
   if (name.find(".dem") == std::string::npos) {
     const size_t slash = name.find_last_of("/\\");
     const size_t dot = name.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) shrinkfor(name, dot);
     name += ".dem";
   }
   if (forwrite) {
@@ -336,7 +337,7 @@ std::string keepactionfields(const char* keep, const std::string& fields) {
   int32_t groups[10];
   if (!keptgroups(keep, actionof(fields.c_str()), groups)) return fields;
   // The kept words, a piece per group (the words before the first group in the first).
-  std::vector<std::string> pieces(1);
+  std::vector<std::string> pieces = {std::string()};
   int32_t group = 0, taken = 0;
   for (size_t at = 0; at < fields.size();) {
     at = fields.find_first_not_of(" \t\r\n", at);

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/largepages.h"
+
 class ReservableCount;
 template <typename Held>
 constexpr ReservableCount heldcount(const Held& held, size_t per = 1);
@@ -85,9 +87,12 @@ class ReservableCount {
   constexpr ReservableCount max(ReservableCount other) const {
     return ReservableCount(value_ < other.value_ ? other.value_ : value_);
   }
-  // One thing more (a slot 0 before things counted from 1, an end mark): what a judged count
-  // holds fits one more.
-  constexpr ReservableCount andone() const { return ReservableCount(value_ + 1); }
+  // K things more, K fixed by the program (a slot 0 before things counted from 1, an end
+  // mark, spare slots).
+  template <size_t K>
+  constexpr ReservableCount plus() const {
+    return ReservableCount(value_ + K);
+  }
 
  private:
   constexpr explicit ReservableCount(size_t value) : value_(value) {}
@@ -136,6 +141,15 @@ template <typename Sized>
 [[gnu::noinline]] void reservefor(Sized& v, ReservableCount count, size_t per = 1) {
   v.reserve(v.size() + count.value() * per);
 }
+// reservefor for a large block filled at once: the room comes in large pages, made ahead of
+// its first write (largepages.h).
+template <typename T>
+[[gnu::noinline]] void reservetofillfor(std::vector<T>& v, ReservableCount count, size_t per = 1) {
+  const size_t n = v.size() + count.value() * per;
+  v.reserve(n);
+  preferlargepages(v.data(), v.capacity() * sizeof(T));
+  makepages(v.data(), n * sizeof(T));
+}
 // v (a vector or a string) sized to count things of per entries each, whatever it held
 // before; new entries value-initialised.
 template <typename Sized>
@@ -157,5 +171,6 @@ template <typename Sized>
 
 using sizerule::assignfor;
 using sizerule::reservefor;
+using sizerule::reservetofillfor;
 using sizerule::resizefor;
 using sizerule::shrinkfor;

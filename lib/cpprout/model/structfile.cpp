@@ -268,8 +268,7 @@ FileResult readdivisfile(const char* name, LoadedDivision& f) {
   const std::optional<ReservableCount> points = reservablecount(AnnouncedCount(header[2]), 4 * kRefWords, body);
   if (!records || !points) return failed(FileResult::damaged);
   try {
-    assignfor(f.records, *records, kSubdivRecordWords, 0);
-    f.records.insert(f.records.end(), 10 * kSubdivRecordWords, 0);  // the spare records
+    assignfor(f.records, records->plus<10>(), kSubdivRecordWords, 0);  // ten spare records behind
     assignfor(f.refwords, *points, kRefWords, 0);
     f.refwords.push_back(0);
   } catch (const std::bad_alloc&) {
@@ -364,25 +363,26 @@ FileResult loadstructure(const std::string& name, LoadedStructure& f) {
   const int32_t* h = f.header;
   const std::optional<StructRoom> room = structroom(h);
   if (!room) return FileResult::damaged;
-  const size_t N = room->nodes.value(), E = room->elements.value(), W = room->width.value();
+  const size_t W = room->width.value();
   // Arrays get the room of the container they go into: 10 spare slots as createstruct. The
   // large blocks are appended as they are read, so their fresh memory is written once and
   // never zeroed first; the spare slots are zero.
-  reservetofill(f.nodeids, N + 11);
-  reservetofill(f.coords, 3 * (N + 11));
-  const bool rows = E > 0;
-  const size_t E1 = E + 11;
-  if (rows) reservetofill(f.rows, (E + 11) * W);  // installing the block then neither moves nor copies it
-  f.elemlayers.reserve(E1);
-  f.elemcolours.reserve(E1);
-  assignfor(f.coorblock, room->systems, kCoordSystemWords, 0);
-  f.coorblock.insert(f.coorblock.end(), kCoordSystemWords, 0);  // the table's head
+  const ReservableCount nodeslots = room->nodes.plus<11>(), elemslots = room->elements.plus<11>();
+  reservetofillfor(f.nodeids, nodeslots);
+  reservetofillfor(f.coords, nodeslots, 3);
+  const bool rows = room->elements.value() > 0;
+  if (rows) reservetofillfor(f.rows, elemslots, W);  // installing the block then neither moves nor copies it
+  reservefor(f.elemlayers, elemslots);
+  reservefor(f.elemcolours, elemslots);
+  assignfor(f.coorblock, room->systems.plus<1>(), kCoordSystemWords, 0);  // the table's head first
   // A block is appended a piece at a time (whole rows for the rows), and each piece is
   // checked as soon as it is in place: check(first, count) gets its words' place in v.
-  auto append = [](WordFileReader& r, auto& v, size_t n, size_t unit, auto&& check) {
+  auto append = [](WordFileReader& r, auto& v, size_t n, ReservableCount units, auto&& check) {
+    const size_t unit = std::max<size_t>(units.value(), 1);
     const size_t piece = std::max(size_t{1}, (size_t{1} << 14) / unit) * unit;
     using T = typename std::remove_reference_t<decltype(v)>::value_type;
-    std::vector<T> chunk(std::min(piece, n));
+    std::vector<T> chunk;
+    resizefor(chunk, units.max(ReservableCount::constant<size_t{1} << 14>()));
     T* words = chunk.data();
     for (size_t k = 0; k < n; k += piece) {
       const size_t m = std::min(piece, n - k);
@@ -412,11 +412,11 @@ FileResult loadstructure(const std::string& name, LoadedStructure& f) {
   // A piece that breaks the rule stops the read as a short block does: the file is damaged.
   const FileResult whole = readstructfileblocks(2, name.c_str(), f.header, [&](WordFileReader& r, StructBlock block, size_t n) {
     switch (block) {
-      case StructBlock::nodeids: return append(r, f.nodeids, n, 1, anywords);
-      case StructBlock::coords: return append(r, f.coords, n, 1, finite);
-      case StructBlock::rows: return append(r, f.rows, n, W, rowsfit);
-      case StructBlock::elemlayers: return append(r, f.elemlayers, n, 1, anywords);
-      case StructBlock::elemcolours: return append(r, f.elemcolours, n, 1, anywords);
+      case StructBlock::nodeids: return append(r, f.nodeids, n, ReservableCount::constant<1>(), anywords);
+      case StructBlock::coords: return append(r, f.coords, n, ReservableCount::constant<1>(), finite);
+      case StructBlock::rows: return append(r, f.rows, n, room->width, rowsfit);
+      case StructBlock::elemlayers: return append(r, f.elemlayers, n, ReservableCount::constant<1>(), anywords);
+      case StructBlock::elemcolours: return append(r, f.elemcolours, n, ReservableCount::constant<1>(), anywords);
       case StructBlock::layerids: return r.ints(f.layerids, n);
       case StructBlock::layercolours: return r.ints(f.layercolours, n);
       case StructBlock::layernames: return r.bytes(f.layernames, n);
@@ -425,10 +425,10 @@ FileResult loadstructure(const std::string& name, LoadedStructure& f) {
     return false;
   });
   if (whole != FileResult::ok) return whole;
-  f.nodeids.resize(N + 11, 0);
-  f.coords.resize(3 * (N + 11), 0.0f);
-  f.elemlayers.resize(E1, 0);
-  f.elemcolours.resize(E1, 0);
+  resizefor(f.nodeids, nodeslots);
+  resizefor(f.coords, nodeslots, 3);
+  resizefor(f.elemlayers, elemslots);
+  resizefor(f.elemcolours, elemslots);
   if (!rows) f.header[1] = 0;  // elements without a row width carry no rows
   if (!restconsistent(f)) return FileResult::damaged;
   for (int32_t k = 0; k < kFileLayers; ++k) f.layernames[(k + 1) * kLayerNameBytes - 1] = '\0';
@@ -442,11 +442,13 @@ void installstructure(LoadedStructure& f, int32_t type) {
   StructureContainer& s = structbytype(type);
   const int32_t width = s.rowwidth;  // at least 8
   s.elemcapacity = E + 10;
+  // The rows get the slots the colours have (E + 11).
+  const ReservableCount elemslots = heldcount(f.elemcolours);
   if (width == W && !f.rows.empty()) {
-    f.rows.resize(static_cast<size_t>(E + 11) * width, 0);
+    resizefor(f.rows, elemslots, static_cast<size_t>(width));
     s.rowblock = std::move(f.rows);
   } else {
-    s.rowblock.assign(static_cast<size_t>(E + 11) * width, 0);
+    assignfor(s.rowblock, elemslots, static_cast<size_t>(width), 0);
     for (int32_t e = 0; e <= E && !f.rows.empty(); ++e)
       std::copy_n(f.rows.data() + static_cast<size_t>(e) * W, W,
                   s.rowblock.edit().data() + static_cast<size_t>(e) * width);
@@ -593,7 +595,9 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
     const int32_t P = refpointcount();
     header[1] = 56 * P;
     header[2] = P;
-    std::vector<int32_t> refwords(static_cast<size_t>(P) * kRefWords + 1, 0);
+    std::vector<int32_t> refwords;
+    assignfor(refwords, heldupto(refpoints.records, P), kRefWords, 0);
+    refwords.push_back(0);
     refpointstowords(refwords.data());
     if (divisblockio(0, file.c_str(), header, macro.subdivrecords.data(), refwords.data()) != FileResult::ok) {
       msgidf(64961, file.c_str());
@@ -609,12 +613,16 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
   int32_t S = 0;
   for (int32_t k = 0; k < kCoorSysSlots; ++k)
     if (coorsystab.sys[k].number > 0) S = k + 1;
-  std::vector<int32_t> layerids(static_cast<size_t>(kFileLayers) + 1), layercolours(layerids.size());
-  std::vector<char> layernames(static_cast<size_t>(kFileLayers) * kLayerNameBytes + 1, 0);
+  constexpr ReservableCount kLayerSlots = ReservableCount::constant<static_cast<size_t>(kFileLayers) + 1>();
+  std::vector<int32_t> layerids, layercolours;
+  std::vector<char> layernames;
+  resizefor(layerids, kLayerSlots);
+  resizefor(layercolours, kLayerSlots);
+  resizefor(layernames, kLayerSlots, kLayerNameBytes);
   const int32_t L = definedlayers(layerids.data(), layercolours.data(), layernames.data(), kLayerNameBytes, kFileLayers);
-  layerids.resize(static_cast<size_t>(L) + 1);
-  layercolours.resize(layerids.size());
-  layernames.resize(static_cast<size_t>(L) * kLayerNameBytes + 1);
+  shrinkfor(layerids, static_cast<size_t>(L) + 1);
+  shrinkfor(layercolours, layerids.size());
+  shrinkfor(layernames, static_cast<size_t>(L) * kLayerNameBytes + 1);
   for (int32_t k = 0; k < L; ++k) layernames[static_cast<size_t>(k + 1) * kLayerNameBytes - 1] = '\0';
   int32_t header[kStructHeaderWords] = {};
   header[0] = s.nodecount;
@@ -623,7 +631,9 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
   header[3] = S;
   header[5] = L;
   header[6] = kLayerNameBytes * L;
-  std::vector<int32_t> coorblock(static_cast<size_t>(kCoordSystemWords) * (S + 1), 0);
+  std::vector<int32_t> coorblock;
+  assignfor(coorblock, ReservableCount::upto<static_cast<size_t>(kCoorSysSlots) + 1>(static_cast<size_t>(S) + 1),
+            kCoordSystemWords, 0);
   coorblock[0] = kCoorSysSlots;
   for (int32_t k = 0; k < S; ++k)
     coorsystowords(coorsystab.sys[k], coorblock.data() + 11 + static_cast<size_t>(k) * kCoordSystemWords);

@@ -106,9 +106,9 @@ bool readsets(WordFileReader& in, int32_t version, ReservableCount sets, Reserva
 // store's own; read a piece at a time, never as a whole array.
 bool sameids(WordFileReader& in, ReservableCount count, const std::vector<int32_t>& store, bool& readable) {
   std::vector<int32_t> piece;
-  resizefor(piece, count.andone().min(ReservableCount::constant<kPiece>()));
-  bool same = store.size() == count.andone().value();
-  readable = inpieces(count.andone().value(), [&](size_t at, size_t n) {
+  resizefor(piece, count.plus<1>().min(ReservableCount::constant<kPiece>()));
+  bool same = store.size() == count.plus<1>().value();
+  readable = inpieces(count.plus<1>().value(), [&](size_t at, size_t n) {
     if (!in.ints(piece.data(), n)) return false;
     for (size_t k = at == 0 ? 1 : 0; k < n && same; ++k) same = piece[k] == store[at + k];
     return true;

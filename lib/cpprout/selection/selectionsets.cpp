@@ -106,7 +106,7 @@ FileResult readselectionsets(StructureContainer& s, int32_t type, const std::str
     if (wanted == 0) continue;
     if (!readline(in, line, 259)) return FileResult::ok;
     std::vector<int32_t>& set = s.elemsets[k];
-    assignfor(set, room.andone(), 1, 0);
+    assignfor(set, room.plus<1>(), 1, 0);
     int32_t stored = 0;
     long long read = 0;
     size_t pos = 0;

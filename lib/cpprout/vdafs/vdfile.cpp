@@ -381,7 +381,7 @@ FileResult loadvda(const std::string& path) {
   VdaStore& s = vdastore;
   s.count = static_cast<int32_t>(entities.size());
   s.capacity = s.count + 1;
-  resizefor(s.table, heldcount(entities).andone().andone());
+  resizefor(s.table, heldcount(entities).plus<1>().plus<1>());
   for (int32_t i = 1; i <= s.count; ++i) s.table[i] = std::move(entities[i - 1]);
   for (int k = 0; k < 6; ++k) s.box[k] = box[k];
   countvdaentities(0);
