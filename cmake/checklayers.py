@@ -317,10 +317,11 @@ def journaltext_findings(layers, present, undefined, weak):
 SIZE_RULE_SCOPE = "sizerule::"
 READERS = {"lib/cpprout/" + f for f in (
     "framework/blockio.cpp", "framework/demoline.cpp", "framework/journal.cpp", "framework/programini.cpp",
-    "model/structfile.cpp", "selection/selectionsets.cpp", "framework/stringtable.cpp", "loads/loadblockio.cpp",
-    "graphics/graphictexts.cpp", "post/posfile.cpp", "post/formatreader.cpp", "post/arraydata.cpp",
-    "exchange/textscan.cpp", "exchange/vertfaces.cpp", "exchange/loaddll.cpp", "vdafs/vdareader.cpp",
-    "vdafs/vdfile.cpp")}
+    "framework/stringtable.cpp", "model/structfile.cpp", "selection/selectionsets.cpp", "loads/loadblockio.cpp",
+    "loads/loadfile.cpp", "graphics/graphictexts.cpp", "post/posfile.cpp", "post/resultfile.cpp",
+    "post/formatreader.cpp", "post/arraydata.cpp", "exchange/patranread.cpp", "exchange/textscan.cpp",
+    "exchange/vertfaces.cpp", "exchange/yuk.cpp", "exchange/transfer.cpp", "exchange/transferloads.cpp",
+    "exchange/loaddll.cpp", "vdafs/vdareader.cpp", "vdafs/vdfile.cpp")}
 # Sizing functions, by their qualified names as the debug information and the demangler give
 # them: a container's room reserved or its size set from a count (and the library code only
 # these reach: the count constructors, resize, assign and insert of a count), an array of a

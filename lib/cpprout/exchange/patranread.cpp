@@ -348,7 +348,7 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec, Se
   }
   // Element node IDs to node indices through the node IDs (the first definition of an ID).
   std::vector<std::pair<int32_t, int32_t>> ids;
-  ids.reserve(rec.nodes.size());
+  reservefor(ids, heldcount(rec.nodes));
   for (size_t k = 0; k < rec.nodes.size(); ++k) ids.emplace_back(rec.nodes[k].id, static_cast<int32_t>(k + 1));
   std::sort(ids.begin(), ids.end());
   int32_t unknown = 0;
@@ -369,7 +369,7 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec, Se
     }
     if (good) rec.elements[kept++] = t;
   }
-  rec.elements.resize(kept);
+  shrinkfor(rec.elements, kept);
   rec.nodecount = static_cast<int32_t>(rec.nodes.size());
   rec.elemcount = static_cast<int32_t>(rec.elements.size());
   rec.materialcount = static_cast<int32_t>(rec.materials.size());
@@ -415,8 +415,8 @@ int32_t patrantostructure(const TransferRecord& rec, SettleReport& settled, cons
   int32_t widest = 0;
   for (const TransferElement& e : rec.elements) widest = std::max(widest, std::clamp(e.nodecount, 0, kTransferNodeSlots));
   mesh.stride = 4 + std::max(widest, 1);
-  mesh.nodeids.reserve(static_cast<size_t>(n));
-  mesh.coords.reserve(3 * static_cast<size_t>(n));
+  reservefor(mesh.nodeids, heldcount(rec.nodes));
+  reservefor(mesh.coords, heldcount(rec.nodes), 3);
   for (const TransferNode& t : rec.nodes) {
     mesh.nodeids.push_back(t.id);
     mesh.coords.insert(mesh.coords.end(), t.xyz, t.xyz + 3);
@@ -434,7 +434,8 @@ int32_t patrantostructure(const TransferRecord& rec, SettleReport& settled, cons
       }
       continue;
     }
-    std::vector<int32_t> row(static_cast<size_t>(mesh.stride), 0);
+    std::vector<int32_t> row;
+    assignfor(row, ReservableCount::upto<4 + static_cast<size_t>(kTransferNodeSlots)>(static_cast<size_t>(mesh.stride)), 1, 0);
     row[0] = e.id;
     row[1] = code;
     row[2] = 1;

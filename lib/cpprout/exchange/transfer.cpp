@@ -97,8 +97,8 @@ void elementfromrow(const int32_t* row, int32_t W, int32_t N, TransferElement& t
 
 }  // namespace
 
-TransferRowSource::TransferRowSource(int fd, int64_t offset, int32_t width, int32_t count)
-    : fd_(fd), offset_(offset), width_(static_cast<size_t>(std::max(width, 1))),
+TransferRowSource::TransferRowSource(int fd, int64_t offset, ReservableCount width, int32_t count)
+    : fd_(fd), offset_(offset), width_(width.max(ReservableCount::constant<1>())),
       count_(static_cast<size_t>(std::max(count, 0))) {}
 
 TransferRowSource::~TransferRowSource() {
@@ -109,14 +109,15 @@ const int32_t* TransferRowSource::row(size_t e) {
   if (failed_ || e > count_) return nullptr;
   if (e < first_ || e >= first_ + held_) {
     // A piece of rows from e on: about 512 KiB, in the cache while its cards are made.
-    const size_t rows = std::min(std::max<size_t>((size_t{1} << 17) / width_, 1), count_ + 1 - e);
-    piece_.resize(rows * width_);
+    const size_t width = width_.value();
+    const size_t rows = std::min(std::max<size_t>((size_t{1} << 17) / width, 1), count_ + 1 - e);
+    resizefor(piece_, ReservableCount::upto<(size_t{1} << 17)>(rows * width).max(width_));
     const size_t bytes = piece_.size() * sizeof(int32_t);
     size_t done = 0;
     char* to = reinterpret_cast<char*>(piece_.data());
     while (done < bytes) {
       const ssize_t got = ::pread(fd_, to + done, bytes - done,
-                                  static_cast<off_t>(offset_ + static_cast<int64_t>(e * width_ * sizeof(int32_t) + done)));
+                                  static_cast<off_t>(offset_ + static_cast<int64_t>(e * width * sizeof(int32_t) + done)));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) {
         failed_ = true;
@@ -128,7 +129,7 @@ const int32_t* TransferRowSource::row(size_t e) {
     first_ = e;
     held_ = rows;
   }
-  return piece_.data() + (e - first_) * width_;
+  return piece_.data() + (e - first_) * width_.value();
 }
 
 const TransferElement& transferrowelement(const TransferRecord& rec, size_t e, TransferElement& scratch) {
@@ -145,16 +146,20 @@ const TransferElement& transferrowelement(const TransferRecord& rec, size_t e, T
 void expandtransferrecord(TransferRecord& rec) {
   if (rec.nodeidblock) {
     const size_t N = transfernodecount(rec);
-    std::vector<TransferNode> nodes(N);
-    for (size_t k = 0; k < N; ++k) nodes[k] = transfernode(rec, k);
+    std::vector<TransferNode> nodes;
+    resizefor(nodes, rec.blocknodes);
+    shrinkfor(nodes, N);
+    for (size_t k = 0; k < nodes.size(); ++k) nodes[k] = transfernode(rec, k);
     rec.nodes = std::move(nodes);
     rec.nodeidblock.reset();
     rec.coordblock.reset();
   }
   if (!transfercompactelements(rec)) return;
   const size_t E = transferelementcount(rec);
-  std::vector<TransferElement> elements(E);
-  for (size_t e = 0; e < E; ++e) transferrowelement(rec, e, elements[e]);
+  std::vector<TransferElement> elements;
+  resizefor(elements, rec.blockelements);
+  shrinkfor(elements, E);
+  for (size_t e = 0; e < elements.size(); ++e) transferrowelement(rec, e, elements[e]);
   if (rec.rowsource && rec.rowsource->failed()) rec.rowsfailed = true;
   rec.elements = std::move(elements);
   rec.elemrows.reset();
@@ -182,8 +187,8 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   std::unique_ptr<float[]> coordblock;
   constexpr size_t kPiece = size_t{1} << 14;
   if (compact) {
-    idblock = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(N) + 1);
-    coordblock = std::make_unique_for_overwrite<float[]>(3 * (static_cast<size_t>(N) + 1));
+    idblock = arrayfor<int32_t>(room->nodes.plus<1>());
+    coordblock = arrayfor<float>(room->nodes.plus<1>(), 3);
   } else {
     resizefor(rec.nodes, room->nodes);
   }
@@ -192,7 +197,7 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   // of a million elements needs no copy of their block. Here they are only looked over.
   const bool streamed = compact && std::endian::native == std::endian::little;
   std::unique_ptr<int32_t[]> rows;
-  if (!streamed) rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
+  if (!streamed) rows = arrayfor<int32_t>(room->elements.plus<1>(), room->width.value());
   int rowfd = -1;
   int64_t rowoffset = 0;
   // A row of a type the record does not carry is noted (its record says nothing of it), and
@@ -207,7 +212,9 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
     rowoffset = r.position();
     rowfd = stream ? ::fcntl(fileno(stream), F_DUPFD_CLOEXEC, 0) : -1;
     if (rowfd < 0) return false;
-    std::vector<int32_t> piece(std::min(kPiece * static_cast<size_t>(W), n));
+    // Whole rows a piece (the block holds E + 1 rows of W words).
+    std::vector<int32_t> piece;
+    resizefor(piece, ReservableCount::upto<kPiece>(std::max<size_t>(n / static_cast<size_t>(W), 1)), room->width.value());
     for (size_t k = 0; k < n; k += piece.size()) {
       const size_t m = std::min(piece.size(), n - k);
       if (!r.ints(piece.data(), m)) return false;
@@ -222,12 +229,11 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
     return true;
   };
   std::vector<int32_t> coorblock;
-  assignfor(coorblock, room->systems, kCoordSystemWords, 0);
-  coorblock.insert(coorblock.end(), kCoordSystemWords, 0);  // the table's head
+  assignfor(coorblock, room->systems.plus<1>(), kCoordSystemWords, 0);  // the table's head first
   std::vector<int32_t> ids;
   std::vector<float> xyz;
   auto spread = [&rec](WordFileReader& r, auto& piece, size_t n, size_t per, auto&& put) {
-    piece.resize(std::min(kPiece * per, n));
+    resizefor(piece, ReservableCount::upto<kPiece * 3>(std::min(kPiece * per, n)));
     for (size_t k = 0; k < n; k += piece.size()) {
       const size_t m = std::min(piece.size(), n - k);
       bool ok;
@@ -272,10 +278,12 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
     if (W >= 3) noteuncarried(row);
   }
   rec.elemrowwidth = W;
-  if (streamed) rec.rowsource = std::make_shared<TransferRowSource>(rowfd, rowoffset, W, E);
+  if (streamed) rec.rowsource = std::make_shared<TransferRowSource>(rowfd, rowoffset, room->width, E);
   else rec.elemrows = std::shared_ptr<const int32_t[]>(std::move(rows));
   rec.nodecount = N;
   rec.elemcount = E;
+  rec.blocknodes = room->nodes;
+  rec.blockelements = room->elements;
   if (!compact) expandtransferrecord(rec);
   for (int32_t k = 0; k < S; ++k) {
     CoordSystem cs;

@@ -17,6 +17,7 @@
 
 #include "cpprout/exchange/elementkinds.h"
 #include "cpprout/framework/fileresult.h"
+#include "cpprout/framework/sizerule.h"
 
 struct TransferNode {            // 36 bytes
   float xyz[3] = {};
@@ -120,7 +121,7 @@ struct TransferLoadReport {
 class TransferRowSource {
  public:
   // fd (taken over: closed with the source) holds count + 1 rows of width words from offset.
-  TransferRowSource(int fd, int64_t offset, int32_t width, int32_t count);
+  TransferRowSource(int fd, int64_t offset, ReservableCount width, int32_t count);
   ~TransferRowSource();
   TransferRowSource(const TransferRowSource&) = delete;
   TransferRowSource& operator=(const TransferRowSource&) = delete;
@@ -131,7 +132,8 @@ class TransferRowSource {
  private:
   int fd_;
   int64_t offset_;
-  size_t width_, count_;
+  ReservableCount width_;
+  size_t count_;
   std::vector<int32_t> piece_;
   size_t first_ = 0, held_ = 0;  // rows first_ .. first_ + held_ - 1 are in piece_
   bool failed_ = false;
@@ -168,6 +170,8 @@ struct TransferRecord {
   // with the load sections, which expand the record).
   std::shared_ptr<const int32_t[]> nodeidblock;
   std::shared_ptr<const float[]> coordblock;
+  // The nodes and elements of those blocks, as the size rule judged them.
+  ReservableCount blocknodes = ReservableCount::none(), blockelements = ReservableCount::none();
   // Set by getdata_structure: some node (element) ID differs from its 1-based index.
   bool nodeidsdiffer = false;
   bool elemidsdiffer = false;

@@ -125,10 +125,10 @@ class LoadSections {
     expandtransferrecord(rec_);  // element loads and properties go into the records
     // The ID tables are gathered only when there is a load file to resolve: a structure
     // written without loads does not pay for a pass over all its nodes and elements.
-    nodeids_.assign(static_cast<size_t>(rec_.nodecount) + 1, 0);
-    for (int32_t i = 1; i <= rec_.nodecount; ++i) nodeids_[static_cast<size_t>(i)] = rec_.nodes[static_cast<size_t>(i - 1)].id;
-    elemids_.assign(static_cast<size_t>(rec_.elemcount) + 1, 0);
-    for (int32_t e = 1; e <= rec_.elemcount; ++e) elemids_[static_cast<size_t>(e)] = rec_.elements[static_cast<size_t>(e - 1)].id;
+    assignfor(nodeids_, heldupto(rec_.nodes, rec_.nodecount).plus<1>(), 1, 0);
+    for (size_t i = 1; i < nodeids_.size(); ++i) nodeids_[i] = rec_.nodes[i - 1].id;
+    assignfor(elemids_, heldupto(rec_.elements, rec_.elemcount).plus<1>(), 1, 0);
+    for (size_t e = 1; e < elemids_.size(); ++e) elemids_[e] = rec_.elements[e - 1].id;
     return nodeloads() && convertedforces() && elementloads() && restrictions() && materials() &&
            properties();
   }
@@ -189,7 +189,8 @@ class LoadSections {
       if (w[11] == 0) continue;
       if (!stretch(d_.itemwords, 4 * static_cast<int64_t>(w[14]), 4 * static_cast<int64_t>(w[12]), items))
         return false;
-      std::vector<int32_t> ids(items.size() / 4);
+      std::vector<int32_t> ids;
+      resizefor(ids, heldcount(items, 4));
       for (size_t k = 0; k < ids.size(); ++k) {
         const float f = items[4 * k];
         ids[k] = std::isfinite(f) && std::fabs(f) < 2.0e9f ? static_cast<int32_t>(std::lround(f)) : -1;
@@ -216,10 +217,11 @@ class LoadSections {
     std::vector<LoadEntry> out;
     if (w[16] != 0) {
       mapnodes(list);
-      std::vector<char> marked(static_cast<size_t>(rec_.nodecount) + 1, 0);
+      std::vector<char> marked;
+      assignfor(marked, heldupto(rec_.nodes, rec_.nodecount).plus<1>(), 1, char{0});
       for (int32_t i : list)
-        if (i > 0) marked[static_cast<size_t>(i)] = 1;
-      auto on = [&marked, this](int32_t n) { return n >= 1 && n <= rec_.nodecount && marked[static_cast<size_t>(n)]; };
+        if (i > 0 && static_cast<size_t>(i) < marked.size()) marked[static_cast<size_t>(i)] = 1;
+      auto on = [&marked](int32_t n) { return n >= 1 && static_cast<size_t>(n) < marked.size() && marked[static_cast<size_t>(n)]; };
       for (int32_t e = 1; e <= rec_.elemcount; ++e) {
         const TransferElement& t = rec_.elements[static_cast<size_t>(e - 1)];
         if (t.shape >= 2 && t.shape <= 4) {

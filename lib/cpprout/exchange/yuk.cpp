@@ -85,7 +85,9 @@ FileResult writeyukmesh(const std::string& name, const StructureContainer& s) {
 }
 
 FileResult writesurfacescript(const std::string& name, const StructureContainer& s) {
-  std::vector<int32_t> number(static_cast<size_t>(std::max(s.nodecount, 0)) + 1, 0);
+  // A number per node and node 0: the nodes the coordinates hold.
+  std::vector<int32_t> number;
+  assignfor(number, heldupto(s.coords, int64_t{std::max(s.nodecount, 0)} + 1), 1, 0);
   int32_t quads = 0;
   for (int32_t e = 1; e <= s.elemcount; ++e) {
     const int32_t* r = s.row(e);
@@ -171,7 +173,8 @@ FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, Se
   if (mesh.nodecount() == 0 || !elements) return FileResult::empty;
   // Corners are positions among the node lines, known only once every line is read.
   const int32_t nodes = mesh.nodecount(), corners = surface ? 4 : 3;
-  std::vector<char> drop(static_cast<size_t>(mesh.elemcount()), 0);
+  std::vector<char> drop;
+  assignfor(drop, heldcount(mesh.rows, 8), 1, char{0});
   for (int32_t e = 0; e < mesh.elemcount(); ++e) {
     const int32_t* row = mesh.rows.data() + static_cast<size_t>(e) * 8;
     for (int32_t k = 0; k < corners && !drop[static_cast<size_t>(e)]; ++k)
@@ -180,6 +183,6 @@ FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, Se
         drop[static_cast<size_t>(e)] = 1;
       }
   }
-  mesh.rows.resize(8 * static_cast<size_t>(keepunmarked(mesh.rows.data(), mesh.elemcount(), 8, drop)));
+  shrinkfor(mesh.rows, 8 * static_cast<size_t>(keepunmarked(mesh.rows.data(), mesh.elemcount(), 8, drop)));
   return FileResult::ok;
 }

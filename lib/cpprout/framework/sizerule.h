@@ -16,6 +16,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,6 +162,11 @@ template <typename Sized, typename T>
 [[gnu::noinline]] void assignfor(Sized& v, ReservableCount count, size_t per, const T& value) {
   v.assign(count.value() * per, value);
 }
+// An array of count things of per entries each, left unwritten: for a block read whole.
+template <typename T>
+[[gnu::noinline]] std::unique_ptr<T[]> arrayfor(ReservableCount count, size_t per = 1) {
+  return std::make_unique_for_overwrite<T[]>(count.value() * per);
+}
 // v cut to at most most entries: it never grows (what was read is kept up to there).
 template <typename Sized>
 [[gnu::noinline]] void shrinkfor(Sized& v, size_t most) {
@@ -169,6 +175,7 @@ template <typename Sized>
 
 }  // namespace sizerule
 
+using sizerule::arrayfor;
 using sizerule::assignfor;
 using sizerule::reservefor;
 using sizerule::reservetofillfor;

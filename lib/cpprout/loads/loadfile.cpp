@@ -209,15 +209,16 @@ FileResult readloads(const char* name) {
   RestrictionTable rt;
   CrossSectionTable cs;
   bool ok = true;
-  std::vector<NodeForce> items(itemwords.size() / 4);
+  std::vector<NodeForce> items;
+  resizefor(items, heldcount(itemwords, 4));
   for (size_t k = 0; k < items.size(); ++k)
     items[k] = NodeForce{itemwords[4 * k], {itemwords[4 * k + 1], itemwords[4 * k + 2], itemwords[4 * k + 3]}};
   // A table of the records the file announces (judged), 10 spare and slot 0.
   auto sized = [](auto& t, ReservableCount records, auto&... arrays) {
     t.count = static_cast<int32_t>(records.value());
     t.capacity = t.count + 10;
-    t.records.resize(static_cast<size_t>(t.capacity) + 1);
-    (arrays.resize(static_cast<size_t>(t.capacity) + 1), ...);
+    resizefor(t.records, records.plus<11>());
+    (resizefor(arrays, records.plus<11>()), ...);
   };
   if (h[0] > 0) {
     sized(nl, room.records(LoadBlock::nodeloads), nl.values, nl.nodelists);

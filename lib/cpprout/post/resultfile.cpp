@@ -21,6 +21,9 @@
 
 namespace {
 
+// The most values per element the element types ask for (their node slots, 40 at most).
+constexpr size_t kMostValuesPerElement = 64;
+
 constexpr int32_t kProgressStep = 10000;
 // Columns a multi-column file may split into data sets.
 constexpr int32_t kMaxColumnSets = 10000;
@@ -96,19 +99,20 @@ struct RecordTable {
   std::vector<std::string> hints;  // what the reading left out, as shown
   SettleReport settled;            // records naming no entry, or repeating an earlier one's ID
   std::vector<char> seen;          // listed: the entries that hold a record
-  void make(int32_t e, int32_t w, bool list) {
-    entries = e;
-    width = w;
+  // slots: the entries and entry 0 (the store's IDs of them); w: the values per record.
+  void make(ReservableCount slots, ReservableCount w, bool list) {
+    entries = static_cast<int32_t>(slots.value()) - 1;
+    width = static_cast<int32_t>(w.value());
     listed = list;
     values.clear();
     present.clear();
     seen.clear();
     if (listed) {
-      seen.assign(static_cast<size_t>(e) + 1, 0);
+      assignfor(seen, slots, 1, char{0});
       return;
     }
-    values.assign((static_cast<size_t>(e) + 1) * static_cast<size_t>(w), 0.0f);
-    present.assign(static_cast<size_t>(e) + 1, 0);
+    assignfor(values, slots, w.value(), 0.0f);
+    assignfor(present, slots, 1, 0);
   }
   // Whether a record of id may go to entry e (-1: none): the entry exists, and no earlier
   // record of the file went to it (the first record of an ID stands). Counted when not.
@@ -129,8 +133,9 @@ struct RecordTable {
     if (listed) {
       seen[static_cast<size_t>(e)] = 1;
       present.push_back(e);
-      values.resize(values.size() + w, 0.0f);
-      std::copy(v, v + n, values.end() - static_cast<std::ptrdiff_t>(w));
+      const size_t m = std::min(static_cast<size_t>(std::max(n, 0)), w);
+      values.insert(values.end(), v, v + m);
+      for (size_t k = m; k < w; ++k) values.push_back(0.0f);
       return;
     }
     present[static_cast<size_t>(e)] = 1;
@@ -501,7 +506,12 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   }
   // Every record is read before anything of the store changes.
   RecordTable t;
-  t.make(static_cast<int32_t>(entries), columns ? n : std::max(stored, 0), columns);
+  // A record's width: the values per record as judged, or the values per element of the
+  // structure's element types where they raise it (a few dozen at most).
+  if (raised && static_cast<size_t>(stored) > kMostValuesPerElement) return refused(FileResult::refused, 63475, loadtext(63475));
+  const ReservableCount width =
+      columns || !raised ? *valuesper : ReservableCount::upto<kMostValuesPerElement>(static_cast<size_t>(stored));
+  t.make(heldcount(pk->elementbased ? poststore.elemids : poststore.nodeids), width, columns);
   const bool elements = pk->elementbased != 0;
   if (formatted) {
     // A record takes at least one line: the lines behind the header bound the records; the
