@@ -17,7 +17,6 @@
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/journal.h"
-#include "cpprout/framework/largepages.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/readahead.h"
@@ -27,19 +26,26 @@
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structure.h"
 
+// The most a deck's lines read ahead (their buffer), and the words of a wide element row
+// (24: elements of more than eight nodes).
+constexpr size_t kReadAhead = size_t{1} << 18;
+constexpr size_t kWideRow = 24;
+
 // --- Lines ---------------------------------------------------------------------------------
 
 NastranLines::NastranLines(std::FILE* file)
-    : file_(file), size_(readaheadsize(file, size_t{1} << 18)), buffer_(new char[size_]) {}
+    : file_(file), size_(readaheadsize(file, kReadAhead)) {
+  resizefor(buffer_, ReservableCount::upto<kReadAhead>(size_));
+}
 
 bool NastranLines::fill() {
   if (eof_) return false;
   if (pos_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
     end_ -= pos_;
     pos_ = 0;
   }
-  const size_t got = std::fread(buffer_.get() + end_, 1, size_ - end_, file_);
+  const size_t got = std::fread(buffer_.data() + end_, 1, size_ - end_, file_);
   end_ += got;
   if (got == 0) eof_ = true;
   return got > 0;
@@ -63,7 +69,7 @@ bool NastranLines::next(std::string_view& line) {
     return true;
   }
   if (pos_ == end_ && !fill()) return false;
-  const char* from = buffer_.get() + pos_;
+  const char* from = buffer_.data() + pos_;
   if (const void* nl = std::memchr(from, '\n', end_ - pos_)) {
     const size_t len = static_cast<size_t>(static_cast<const char*>(nl) - from);
     pos_ += len + 1;
@@ -75,7 +81,7 @@ bool NastranLines::next(std::string_view& line) {
   bool cut = false;
   for (;;) {
     if (pos_ == end_ && !fill()) break;
-    from = buffer_.get() + pos_;
+    from = buffer_.data() + pos_;
     const char* nl = static_cast<const char*>(std::memchr(from, '\n', end_ - pos_));
     const size_t len = nl ? static_cast<size_t>(nl - from) : end_ - pos_;
     const size_t room = kMaxLine - std::min(kMaxLine, straddling_.size());
@@ -191,7 +197,7 @@ void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t 
 // Tabs to 8-column stops (fixed field only), bounded by the line limit.
 std::string expandtabs(std::string_view s) {
   std::string out;
-  out.reserve(s.size() + 16);
+  reservefor(out, heldcount(s).plus<16>());
   for (char c : s) {
     if (out.size() >= NastranLines::kMaxLine) break;
     if (c == '\t') {
@@ -521,7 +527,7 @@ void readelementcard(const ElementCard& ec, std::string_view name, std::string_v
     if (nodes[k] != 0) mesh.keepids.push_back(nodes[k]);
   if (4 + slots > mesh.stride) widen();
   const size_t at = mesh.rows.size();
-  mesh.rows.resize(at + static_cast<size_t>(mesh.stride), 0);
+  appendfor(mesh.rows, ReservableCount::upto<kWideRow>(static_cast<size_t>(mesh.stride)), 1, 0);
   int32_t* row = mesh.rows.data() + at;
   row[0] = id;
   row[1] = type;
@@ -612,16 +618,18 @@ FileResult readnastran(const std::string& filename) {
   // never move while they fill, and room they do not use is never touched. A denser deck
   // grows them as usual.
   const int64_t plausible = std::clamp<int64_t>(input.size(), 0, int64_t{1} << 28);
-  auto reserverows = [&mesh, plausible](std::vector<int32_t>& rows) {
+  const ReservableCount elementcards = fillablereserve(AnnouncedCount(plausible), 32, plausible);
+  const ReservableCount gridcards = fillablereserve(AnnouncedCount(plausible), 24, plausible);
+  auto reserverows = [&mesh, elementcards](std::vector<int32_t>& rows) {
     try {
-      reservelarge(rows, static_cast<size_t>(mesh.stride) * static_cast<size_t>(fillablecount(plausible, 32)));
+      reservelargefor(rows, elementcards, static_cast<size_t>(mesh.stride));
     } catch (const std::bad_alloc&) {
       // no room in advance: the rows grow as they fill
     }
   };
   try {
-    reservelarge(mesh.nodeids, static_cast<size_t>(fillablecount(plausible, 24)));
-    reservelarge(mesh.coords, 3 * static_cast<size_t>(fillablecount(plausible, 24)));
+    reservelargefor(mesh.nodeids, gridcards);
+    reservelargefor(mesh.coords, gridcards, 3);
   } catch (const std::bad_alloc&) {
     mesh.nodeids = std::vector<int32_t>();  // no room in advance: the arrays grow as they fill
     mesh.coords = std::vector<float>();
@@ -629,10 +637,10 @@ FileResult readnastran(const std::string& filename) {
   reserverows(mesh.rows);
   auto widen = [&mesh, &reserverows] {
     const size_t from = static_cast<size_t>(mesh.stride), rows = mesh.rows.size() / from;
-    mesh.stride = 24;
+    mesh.stride = static_cast<int32_t>(kWideRow);
     std::vector<int32_t> wide;
     reserverows(wide);
-    wide.resize(rows * 24, 0);
+    resizefor(wide, heldcount(mesh.rows, from), kWideRow);
     for (size_t i = 0; i < rows; ++i)
       std::copy_n(mesh.rows.data() + i * from, from, wide.data() + i * 24);
     mesh.rows = std::move(wide);

@@ -38,7 +38,7 @@ class NastranLines {
   std::string_view finish(const char* text, size_t length, bool cut);
   std::FILE* file_;
   size_t size_;  // of the read-ahead, before it
-  std::unique_ptr<char[]> buffer_;
+  std::vector<char> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
   bool eof_ = false;

@@ -151,6 +151,17 @@ template <typename T>
   preferlargepages(v.data(), v.capacity() * sizeof(T));
   makepages(v.data(), n * sizeof(T));
 }
+// reservefor for a large block: the room asked to come in large pages (largepages.h).
+template <typename T>
+[[gnu::noinline]] void reservelargefor(std::vector<T>& v, ReservableCount count, size_t per = 1) {
+  v.reserve(v.size() + count.value() * per);
+  preferlargepages(v.data(), v.capacity() * sizeof(T));
+}
+// count things of per entries each appended to v, every entry value.
+template <typename T>
+[[gnu::noinline]] void appendfor(std::vector<T>& v, ReservableCount count, size_t per, const T& value) {
+  v.insert(v.end(), count.value() * per, value);
+}
 // v (a vector or a string) sized to count things of per entries each, whatever it held
 // before; new entries value-initialised.
 template <typename Sized>
@@ -175,9 +186,11 @@ template <typename Sized>
 
 }  // namespace sizerule
 
+using sizerule::appendfor;
 using sizerule::arrayfor;
 using sizerule::assignfor;
 using sizerule::reservefor;
+using sizerule::reservelargefor;
 using sizerule::reservetofillfor;
 using sizerule::resizefor;
 using sizerule::shrinkfor;

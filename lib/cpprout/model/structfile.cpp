@@ -14,7 +14,6 @@
 
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/journal.h"
-#include "cpprout/framework/largepages.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/sizerule.h"
 #include "cpprout/framework/state.h"
