@@ -320,8 +320,8 @@ READERS = {"lib/cpprout/" + f for f in (
     "framework/stringtable.cpp", "model/structfile.cpp", "selection/selectionsets.cpp", "loads/loadblockio.cpp",
     "loads/loadfile.cpp", "graphics/graphictexts.cpp", "post/posfile.cpp", "post/resultfile.cpp",
     "post/formatreader.cpp", "post/arraydata.cpp", "exchange/nastranread.cpp", "exchange/patranread.cpp",
-    "exchange/textscan.cpp",
-    "exchange/vertfaces.cpp", "exchange/yuk.cpp", "exchange/transfer.cpp", "exchange/transferloads.cpp",
+    "exchange/asciipair.cpp", "exchange/textscan.cpp", "exchange/vertfaces.cpp", "exchange/yuk.cpp",
+    "exchange/transfer.cpp", "exchange/transferloads.cpp", "exchange/dxfreader.cpp", "exchange/dxfentities.cpp",
     "exchange/loaddll.cpp", "vdafs/vdareader.cpp", "vdafs/vdfile.cpp")}
 # Sizing functions, by their qualified names as the debug information and the demangler give
 # them: a container's room reserved or its size set from a count (and the library code only

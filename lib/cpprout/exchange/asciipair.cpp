@@ -13,6 +13,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numberscan.h"
+#include "cpprout/framework/sizerule.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/waitcursor.h"
 #include "cpprout/model/appendstruct.h"
@@ -216,7 +217,8 @@ int32_t missingnodeids(const ReadMesh& mesh) {
 // Which nodes (1-based) the rows name.
 std::vector<char> nodesused(const ReadMesh& mesh) {
   const int32_t n = mesh.nodecount();
-  std::vector<char> used(static_cast<size_t>(n) + 1, 0);
+  std::vector<char> used;
+  assignfor(used, heldcount(mesh.nodeids).plus<1>(), 1, char{0});
   const size_t stride = static_cast<size_t>(mesh.stride);
   for (size_t w = 0; w < mesh.rows.size(); ++w) {
     if (w % stride < 4) continue;
@@ -230,7 +232,8 @@ std::vector<char> nodesused(const ReadMesh& mesh) {
 // Returns the number of nodes removed.
 int32_t dropnodes(ReadMesh& mesh, const std::vector<char>& used) {
   const int32_t count = mesh.nodecount();
-  std::vector<int32_t> newindex(static_cast<size_t>(count) + 1, 0);
+  std::vector<int32_t> newindex;
+  assignfor(newindex, heldcount(mesh.nodeids).plus<1>(), 1, 0);
   int32_t n = 0;
   for (int32_t i = 1; i <= count; ++i) {
     if (!used[static_cast<size_t>(i)]) continue;
@@ -242,8 +245,8 @@ int32_t dropnodes(ReadMesh& mesh, const std::vector<char>& used) {
   }
   const int32_t removed = count - n;
   if (removed == 0) return 0;
-  mesh.nodeids.resize(static_cast<size_t>(n));
-  mesh.coords.resize(3 * static_cast<size_t>(n));
+  shrinkfor(mesh.nodeids, static_cast<size_t>(n));
+  shrinkfor(mesh.coords, 3 * static_cast<size_t>(n));
   const size_t stride = static_cast<size_t>(mesh.stride);
   for (size_t w = 0; w < mesh.rows.size(); ++w) {
     const int32_t v = mesh.rows[w];
@@ -274,7 +277,7 @@ void recordvalues(const StructureContainer& s, const int32_t* row, std::vector<i
   int32_t entries = std::min(k + 4, s.rowwidth) - 4;
   std::vector<int32_t> nodes(row + 4, row + 4 + std::max(entries, 0));
   if (ispolygon(code)) {
-    nodes.resize(kPolygonEntries, 0);
+    resizefor(nodes, ReservableCount::constant<kPolygonEntries>());
     entries = kPolygonEntries;
     for (int32_t q = 1; q < kPolygonEntries; ++q)
       if (nodes[0] != 0 && nodes[static_cast<size_t>(q)] == nodes[0]) {
@@ -352,7 +355,7 @@ FileResult readfilepair(const std::string& name, ReadMesh& mesh, AsciiReadReport
   // the widest.
   const int32_t n = elements.count();
   mesh.stride = elements.width;
-  mesh.rows.reserve(static_cast<size_t>(n) * static_cast<size_t>(mesh.stride));  // records read, not announced
+  reservefor(mesh.rows, heldcount(elements.starts), static_cast<size_t>(mesh.stride));  // records read, not announced
   for (int32_t e = 0; e < n; ++e) {
     const size_t start = elements.starts[static_cast<size_t>(e)];
     const size_t end = e + 1 < n ? elements.starts[static_cast<size_t>(e) + 1] : elements.words.size();
@@ -360,7 +363,7 @@ FileResult readfilepair(const std::string& name, ReadMesh& mesh, AsciiReadReport
     const size_t words = std::min<size_t>({static_cast<size_t>(elemtypenodes(row[1]) + 4), end - start,
                                            static_cast<size_t>(mesh.stride)});
     mesh.rows.insert(mesh.rows.end(), row, row + words);
-    mesh.rows.resize(mesh.rows.size() + static_cast<size_t>(mesh.stride) - words, 0);
+    for (size_t k = words; k < static_cast<size_t>(mesh.stride); ++k) mesh.rows.push_back(0);
   }
   mesh.nodeids = std::move(nodes.ids);
   mesh.coords = std::move(nodes.coords);
@@ -402,7 +405,7 @@ int32_t settleisolatednodes(ReadMesh& mesh, bool remove) {
   for (int32_t i = 1; i <= mesh.nodecount(); ++i) {
     if (used[static_cast<size_t>(i)]) continue;
     const size_t at = mesh.rows.size();
-    mesh.rows.resize(at + stride, 0);
+    for (size_t k = 0; k < stride; ++k) mesh.rows.push_back(0);
     mesh.rows[at] = ++largestid;
     mesh.rows[at + 1] = 1;
     mesh.rows[at + 2] = largestmech + 1;
@@ -424,7 +427,8 @@ int32_t keepidranges(ReadMesh& mesh, const AsciiIdRange ranges[kAsciiRanges]) {
   // Element ID, type code, group ID, mechanical type ID: row words 0, 1, 3, 2.
   static constexpr int32_t kWord[kAsciiRanges] = {0, 1, 3, 2};
   const int32_t before = mesh.elemcount();
-  std::vector<char> drop(static_cast<size_t>(before), 0);
+  std::vector<char> drop;
+  assignfor(drop, heldcount(mesh.rows, static_cast<size_t>(mesh.stride)), 1, char{0});
   for (int32_t e = 0; e < before; ++e) {
     const int32_t* row = mesh.rows.data() + static_cast<size_t>(e) * mesh.stride;
     bool match = false;
@@ -432,7 +436,7 @@ int32_t keepidranges(ReadMesh& mesh, const AsciiIdRange ranges[kAsciiRanges]) {
     drop[static_cast<size_t>(e)] = match ? 0 : 1;
   }
   const int32_t kept = keepunmarked(mesh.rows.data(), before, mesh.stride, drop);
-  mesh.rows.resize(static_cast<size_t>(kept) * static_cast<size_t>(mesh.stride));
+  shrinkfor(mesh.rows, static_cast<size_t>(kept) * static_cast<size_t>(mesh.stride));
   msgidf(63274, before, kept);
   dropnodes(mesh, nodesused(mesh));
   return kept;
@@ -476,7 +480,8 @@ FileResult ascii_write(const std::string& name, int32_t type, std::string& writt
   const bool all = selected == s.elemcount;
   // The nodes written: every node when every element goes, else those the selected
   // elements refer to, in node order.
-  std::vector<char> nodes(static_cast<size_t>(s.nodecount) + 1, all ? 1 : 0);
+  std::vector<char> nodes;
+  assignfor(nodes, heldupto(s.coords, int64_t{std::max(s.nodecount, 0)} + 1), 1, static_cast<char>(all ? 1 : 0));
   nodes[0] = 0;
   if (!all)
     for (int32_t e = 1; e <= s.elemcount; ++e) {

@@ -14,6 +14,7 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/sizerule.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/state.h"
@@ -104,7 +105,8 @@ class ExactNodes {
   }
   void insert(const StructureContainer& s, int32_t node) {
     if (2 * (count + 1) > slots.size()) {
-      std::vector<int32_t> old(std::max<size_t>(1024, 2 * slots.size()), 0);
+      std::vector<int32_t> old;
+      assignfor(old, heldcount(slots).max(ReservableCount::constant<512>()), 2, 0);
       old.swap(slots);
       for (int32_t v : old)
         if (v != 0) place(s, v);
@@ -179,7 +181,7 @@ void keepentity(DxfEntity& ent, int32_t type, int64_t& runningid, const DxfReadO
     const int32_t nodes = s.nodecount + ent.npoints > s.nodecapacity ? std::max(ent.npoints, s.nodecapacity) : 0;
     reservestruct(type, elems, nodes, std::max(width, s.rowwidth));
   }
-  map.assign(static_cast<size_t>(ent.npoints) + 1, 0);
+  assignfor(map, heldupto(ent.points, int64_t{ent.npoints} + 1), 1, 0);
   for (int32_t i = 1; i <= ent.npoints; ++i) {
     int32_t v = nodes.find(s, ent.point(i));
     if (v == 0) {
@@ -244,7 +246,8 @@ void finishtarget(int32_t type, float eps, SettleReport& report) {
   float e = eps;
   if (e <= 0) {
     std::vector<int32_t*> rows = rowpointers(s);
-    std::vector<int32_t> flags(static_cast<size_t>(s.elemcount) + 1, 0);
+    std::vector<int32_t> flags;
+    assignfor(flags, heldupto(s.rowblock, int64_t{s.elemcount} + 1), 1, 0);
     EdgeLengthScan scan{.rows = rows.data(), .rowwidth = s.rowwidth, .count = s.elemcount,
                         .coords = s.coords.data(), .nodecount = s.nodecount, .flags = flags.data()};
     const int32_t flagged = scanedgelengths(scan);
@@ -264,7 +267,8 @@ void finishtarget(int32_t type, float eps, SettleReport& report) {
     }
     if (flagged > 0) {
       e = scan.extent / 100000;
-      std::vector<int32_t> drop(static_cast<size_t>(s.elemcount) + 1, 0);
+      std::vector<int32_t> drop;
+      assignfor(drop, heldupto(s.rowblock, int64_t{s.elemcount} + 1), 1, 0);
       int32_t deleted = 0;
       for (int32_t i = 1; i <= s.elemcount; ++i) {
         if (flags[static_cast<size_t>(i)] <= 0) continue;
@@ -351,13 +355,13 @@ int32_t DxfEntity::addpoint(double x, double y, double z) {
 }
 
 int32_t DxfEntity::addrow() {
-  if (rows.empty()) rows.assign(kDxfRowWidth, 0);
-  rows.resize(rows.size() + kDxfRowWidth, 0);
+  if (rows.empty()) appendfor(rows, ReservableCount::constant<1>(), kDxfRowWidth, 0);
+  appendfor(rows, ReservableCount::constant<1>(), kDxfRowWidth, 0);
   return ++nrows;
 }
 
 void DxfEntity::clear() {
-  points.resize(3);
+  resizefor(points, ReservableCount::constant<1>(), 3);
   npoints = 0;
   rows.clear();
   nrows = 0;

@@ -13,6 +13,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/readahead.h"
+#include "cpprout/framework/sizerule.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ bool DxfReader::opendxf(const std::string& path) {
   if (!file) return false;
   const size_t wanted = readaheadsize(file, kReadAhead);
   if (buffersize < wanted) {
-    buffer.reset(new char[wanted]);
+    buffer = arrayfor<char>(ReservableCount::upto<kReadAhead>(wanted));
     buffersize = wanted;
   }
   begin = end = 0;
