@@ -104,6 +104,14 @@ Rules (each report names the file and the rule):
   two files, window points by the objects that set up a flat frame. Every GL or GLU function
   an object references has its wrapper in lib/platform/glwrap.cpp (--glcalls judges every
   object of the build so, the tests' included).
+- The size rule: in the objects of the readers of outside files (READERS), a container is
+  sized (std::vector, std::deque, std::basic_string: reserve, resize, assign or insert of a
+  count, the count constructors; new[] and make_unique of an array; the C allocators) only
+  by the functions of namespace sizerule (framework/sizerule.h), which take a count the rule
+  judged; read from the calls of each function (objdump) and the functions inlined into it
+  (the debug information: -g and -g1 keep them), library code that sizes from memory
+  (std::to_string) passing. No file but sizerule.h and sizerule.cpp opens namespace
+  sizerule.
 - A folder's header for the folders above it is named services.h, never
   <something>services.h; every folder has a rank; every source file is compiled.
 """

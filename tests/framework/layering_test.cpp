@@ -718,3 +718,69 @@ TEST(SymbolGates, ReferencesPastTheGatesFailTheCheck) {
   };
   expectverdicts("vornika_symbolgates_", cases);
 }
+
+// The size rule's gate: in the object of a reader of outside files (post/posfile.cpp here), a
+// container is sized only by the functions of namespace sizerule (the program's own
+// framework/sizerule.h, planted as it is), whatever the optimiser inlined; a file that reads
+// nothing sizes freely. Each plant is a reader sizing from an integer.
+TEST(SymbolGates, ReadersSizeContainersOnlyThroughTheSizeRule) {
+  auto source = [](const char* path) {
+    std::ifstream in(std::string(VORNIKA_SOURCE_DIR) + "/" + path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string reader = "lib/cpprout/post/posfile.cpp", kernel = "lib/cpprout/model/structure.cpp";
+  const std::string head = "#include <memory>\n#include <optional>\n#include <string>\n#include <vector>\n"
+                           "#include \"cpprout/framework/sizerule.h\"\n";
+  // Room through the rule, a vector that grows as things come, a number's text.
+  const std::string sound =
+      "int readtitle(std::string& title, long n, long left) {\n"
+      "  const std::optional<ReservableCount> room = reservablecount(AnnouncedCount(n), 1, left);\n"
+      "  if (!room) return -1;\n  resizefor(title, *room);\n  std::vector<int> ids;\n  reservefor(ids, *room);\n"
+      "  for (int k = 0; k < 3; ++k) ids.push_back(k);\n"
+      "  return static_cast<int>(title.size() + std::to_string(n).size() + ids.size());\n}\n";
+  const Files rule = {{"lib/cpprout/framework/sizerule.h", source("lib/cpprout/framework/sizerule.h")},
+                      {"lib/cpprout/framework/largepages.h", source("lib/cpprout/framework/largepages.h")},
+                      {reader, head + sound}};
+  auto planted = [&](const std::string& code) {
+    Files f = rule;
+    f.back().second = head + sound + code;
+    return f;
+  };
+  const char* complaint = "readvalues sizes a container past the size rule";
+  const std::string resize = "void readvalues(std::string& t, int n) { t.resize(n); }\n";
+  const std::vector<Planted> cases = {
+      {"sound", rule, nullptr, nullptr},
+      {"sound, optimised", rule, nullptr, nullptr, "-O2 -g"},
+      {"a reader resizing a string from an int", planted(resize), complaint, reader.c_str()},
+      {"the same, inlined (optimised)", planted(resize), complaint, reader.c_str(), "-O2 -g"},
+      {"the same, as the sanitizer build compiles", planted(resize), complaint, reader.c_str(), "-O1 -g1"},
+      {"a vector of a count",
+       planted("float readvalues(int n) { std::vector<float> v(n); return v.empty() ? 0.0f : v[0]; }\n"), complaint,
+       reader.c_str(), "-O2 -g"},
+      {"a reserve in a helper of the reader",
+       planted("static void grow(std::vector<int>& v, int n) { v.reserve(n); }\n"
+               "int readvalues(std::vector<int>& v, int n) { grow(v, n); return static_cast<int>(v.capacity()); }\n"),
+       "sizes a container past the size rule", reader.c_str(), "-O2 -g"},
+      {"a string of a count", planted("size_t readvalues(int n) { return std::string(n, ' ').size(); }\n"), complaint,
+       reader.c_str(), "-O2 -g"},
+      {"an array of a runtime size",
+       planted("int readvalues(int n) { int* p = new int[n]; const int v = p[0]; delete[] p; return v; }\n"), complaint,
+       reader.c_str()},
+      {"an array through make_unique",
+       planted("float readvalues(int n) { return std::make_unique<float[]>(n)[0]; }\n"), complaint, reader.c_str(),
+       "-O2 -g"},
+      {"the rule's namespace opened in a reader",
+       planted("namespace sizerule {\nvoid mine(std::vector<int>& v, int n) { v.resize(n); }\n}\n"),
+       "opens namespace sizerule", reader.c_str()},
+      {"a file that reads nothing sizes freely",
+       [&] {
+         Files f = rule;
+         f.emplace_back(kernel, "#include \"cpprout/model/structure.h\"\n#include <vector>\n"
+                                "int countelems(const Structure& s) { msgid(1); std::vector<int> v(s.count); "
+                                "v.resize(2 * s.count); return static_cast<int>(v.size()); }\n");
+         return f;
+       }(),
+       nullptr, nullptr, "-O2 -g"},
+  };
+  expectverdicts("vornika_sizerule_", cases);
+}

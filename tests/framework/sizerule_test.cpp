@@ -70,6 +70,12 @@ static_assert(std::is_same_v<decltype(std::declval<LoadBlockRoom>().records(Load
 template <typename Count>
 concept assignable = requires(std::vector<int>& v, Count c) { assignfor(v, c, 1, 0); };
 static_assert(assignable<ReservableCount> && !assignable<AnnouncedCount> && !assignable<size_t>);
+// A count as the file gives it hands out no integer: it is compared, summed and multiplied
+// (checked) and shown, and becomes a number of things only through the rule.
+template <typename Count>
+concept givesaninteger = requires(Count c) { c.announced(); };
+static_assert(!givesaninteger<AnnouncedCount>);
+static_assert(!std::is_constructible_v<int64_t, AnnouncedCount> && !std::is_constructible_v<size_t, AnnouncedCount>);
 
 }  // namespace
 
@@ -100,4 +106,28 @@ TEST(SizeRule, OnlyCountsTheInputCanFillBecomeRoom) {
   // Made of count things of per entries each, whatever it held.
   assignfor(v, *reservablecount(AnnouncedCount(2), 4, 40), 3, 7);
   EXPECT_EQ(v, std::vector<int>(6, 7));
+}
+
+TEST(SizeRule, CountsOfTheFileSumAndMultiplyCheckedAndHeldRoomNeverPassesWhatIsHeld) {
+  const int64_t most = std::numeric_limits<int64_t>::max();
+  // Sums and products that leave int64_t are none: a file's counts cannot wrap into a small one.
+  EXPECT_FALSE(AnnouncedCount(most).plus(AnnouncedCount(1)).has_value());
+  EXPECT_FALSE(AnnouncedCount(int64_t{1} << 32).times(AnnouncedCount(int64_t{1} << 31)).has_value());
+  EXPECT_FALSE(AnnouncedCount(-(int64_t{1} << 32)).times(AnnouncedCount(int64_t{1} << 32)).has_value());
+  EXPECT_TRUE(*AnnouncedCount(3).times(AnnouncedCount(5)) == 15);
+  EXPECT_TRUE(*AnnouncedCount(-3).plus(AnnouncedCount(5)) == 2);
+  EXPECT_EQ(AnnouncedCount(2147483647).text(), "2147483647");
+  // A count of things beside the container that holds them is cut to what it holds.
+  const std::vector<int> held(7);
+  EXPECT_EQ(heldupto(held, 5).value(), 5u);
+  EXPECT_EQ(heldupto(held, 2147483647).value(), 7u);
+  EXPECT_EQ(heldupto(held, -1).value(), 0u);
+  EXPECT_EQ(heldcount(held, 3).value(), 2u);
+  // A bound of the program's own caps a count; a shrink never grows.
+  EXPECT_EQ(ReservableCount::upto<64>(size_t{1} << 40).value(), 64u);
+  std::string text = "abc";
+  shrinkfor(text, 10);
+  EXPECT_EQ(text, "abc");
+  shrinkfor(text, 1);
+  EXPECT_EQ(text, "a");
 }
