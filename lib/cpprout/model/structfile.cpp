@@ -511,8 +511,11 @@ FileResult readstructure(int32_t type, const std::string& name, int32_t append, 
   // before the writers refused them) is numbered as every reading numbers it: the file's
   // elements anew from 1 in their order, and the run is told.
   SettleReport ids;
-  if (const int32_t E = f->header[1], W = std::max(f->header[2], 1); E > 0 && f->rows.size() >= static_cast<size_t>(E + 1) * W)
-    numberfromone(f->rows.data() + W, E, W, std::vector<char>(static_cast<size_t>(E), 0), ids);
+  if (const int32_t E = f->header[1], W = std::max(f->header[2], 1); E > 0 && f->rows.size() >= static_cast<size_t>(E + 1) * W) {
+    std::vector<char> keepall;  // no element left out: every one is numbered
+    assignfor(keepall, heldupto(f->rows, E), 1, char{0});
+    numberfromone(f->rows.data() + W, E, W, keepall, ids);
+  }
   freestruct(6);
   installstructure(*f, append ? 3 : type);
   saysettled(ids, name);
