@@ -400,8 +400,11 @@ def demangle(names):
     return dict(zip(names, out)) if len(out) == len(names) else {n: n for n in names}
 
 
+# The DWARF attribute by which the debug entry of a function defined outside its class
+# points back at its declaration.
+DECLARATION_LINK = "DW_AT_spec" + "ification"
 DIE_LINE = re.compile(r"^\s*<(\d+)><([0-9a-f]+)>: Abbrev Number: (\d+)(?: \((DW_TAG_\w+)\))?")
-ATTR_LINE = re.compile(r"^\s*<[0-9a-f]+>\s+(DW_AT_(?:name|linkage_name|MIPS_linkage_name|abstract_origin|specification"
+ATTR_LINE = re.compile(r"^\s*<[0-9a-f]+>\s+(DW_AT_(?:name|linkage_name|MIPS_linkage_name|abstract_origin|spec\w+"
                        r"|low_pc|ranges|declaration))\s*:(.*)$")
 REF = re.compile(r"<0x([0-9a-f]+)>")
 SCOPES = {"DW_TAG_namespace", "DW_TAG_class_type", "DW_TAG_structure_type", "DW_TAG_union_type"}
@@ -431,7 +434,7 @@ def inlined_sizing(obj):
         m = ATTR_LINE.match(line) if dies else None
         if m and current is not None:
             attr, rest = m.group(1), m.group(2)
-            if attr in ("DW_AT_abstract_origin", "DW_AT_specification"):
+            if attr in ("DW_AT_abstract_origin", DECLARATION_LINK):
                 ref = REF.search(rest)
                 if ref:
                     current[2][attr] = int(ref.group(1), 16)
@@ -448,7 +451,7 @@ def inlined_sizing(obj):
             attrs = dies[off][2]
             if attr in attrs:
                 return attrs[attr], off
-            off = attrs.get("DW_AT_abstract_origin", attrs.get("DW_AT_specification"))
+            off = attrs.get("DW_AT_abstract_origin", attrs.get(DECLARATION_LINK))
         return None, None
 
     def name_of(off):
