@@ -447,7 +447,7 @@ std::vector<Hostile> results() {
       {"result file", "a repeated ID", kResults, "f.txt", "0 1 7\nt\n\n1 1.0\n1 2.0\n", read,
        "1 repeat the ID of an earlier record, which stands (first: ID 1)", 1},
       {"result file", "nothing that names a node", kResults, "f.txt", "0 1 7\nt\n\n99999 2.0\n", read,
-       "holds no values of a node or element of the FE structure", -1},
+       "1 of its 1 records name no node of the FE structure (the first: ID 99999), 0 name one", -1},
       {"result file", "50000000 values per element in 23 bytes", kResults, "f.txt", "3 50000000 7\nt\n\n1 1 2\n", read,
        "the values per record 50000000 is more than the file can hold", -1, true},
       {"result file", "400000 values per element, a format of one value, 25000 records", kResults, "f.txt",

@@ -122,7 +122,7 @@ TEST_F(PostdataDemo, LinesThatCannotRunAreFailures) {
     const char* line;
     const char* message;
   } cases[] = {
-      {"#postdata $l _1 0 _2 ./missing.txt ", "File can not be opened"},
+      {"#postdata $l _1 0 _2 ./missing.txt ", "missing.txt can not be opened: No such file or directory"},
       {"#postdata $l _1 0 ", "without a file name"},
       {"#postdata $v _1 9 0 0 ", "Load ID is not stored"},
       {"#postdata $v _1 1 0 0 ", "Load ID is not stored"},  // a scalar set is no source

@@ -174,7 +174,7 @@ TEST_F(ResultFile, RefusalsLeaveTheStoreAsItWas) {
       {"0 2 5\nt\n\n101 2 3\n", FileResult::refused, "Number of values and type ID are not compatible"},
       {"0 1 5\nt\n(I5,A3)\n  101\n", FileResult::damaged, "Format string can not be interpreted"},
       {"0 1 5\nt\n(I5,E99.2)\n  101\n", FileResult::damaged, "Format string can not be interpreted"},
-      {"0 1 5\nt\n(I5,E12.4)\n  101  1.0D+00\n", FileResult::damaged, "Error on reading the file"},
+      {"0 1 5\nt\n(I5,E12.4)\n  101  1.0D+00\n", FileResult::damaged, "line 4: the line ends before its field in columns 6 to 17"},
       // Values per record that the rest of the file cannot hold: refused before memory is
       // taken for them (a 23-byte file once took 2 GB); without a record, it holds nothing.
       {"3 2000000000 5\nt\n\n101 1\n", FileResult::toolarge, "the values per record 2000000000 is more than the file can hold"},
@@ -183,9 +183,9 @@ TEST_F(ResultFile, RefusalsLeaveTheStoreAsItWas) {
       // Columns that receive no value make no data set (an 11-byte file once made 267).
       {"8 267 5\nt\n\n", FileResult::empty, "holds no values of a node or element"},
       // A file that stores no value makes no data set, whatever its kind.
-      {"11 2 5\nt\n\n9999 1 2 3 4 5 6\n", FileResult::empty, "holds no values of a node or element"},
+      {"11 2 5\nt\n\n9999 1 2 3 4 5 6\n", FileResult::wrongkind, "is a result file of another mesh"},
       {"0 1 5\nt\n\n", FileResult::empty, "holds no values of a node or element"},
-      {"0 1 5\nt\n\n9999 1\n", FileResult::empty, "holds no values of a node or element"},
+      {"0 1 5\nt\n\n9999 1\n", FileResult::wrongkind, "is a result file of another mesh"},
       {"0 1 5\nsecond\n\n101 2\n", FileResult::exists, nullptr},
   };
   for (const auto& c : cases) {

@@ -138,11 +138,23 @@ int32_t headerints(std::string_view line, int32_t* values, int32_t max, NumberLi
 NumberScan resultvalue(std::string_view text, float& value) { return scanfloat(text, value, RealForm::fortran); }
 
 int32_t readresultrecord(TextLines& text, const ResultFormat& format, float* buffer, int32_t buffersize,
-                         int32_t pagelength, int32_t pagelines, int32_t& counter) {
+                         int32_t pagelength, int32_t pagelines, int32_t& counter, RecordFault* fault) {
   std::fill(buffer, buffer + std::max(buffersize, 0), 0.0f);
+  RecordFault none;
+  RecordFault& why = fault ? *fault : none;
+  why = RecordFault();
   int32_t read = 0;
   size_t field = 0;
   std::string_view line;
+  // A fault of the field ff in the line just read.
+  const auto bad = [&](RecordFaultKind kind, const FormatField& ff, std::string_view word) {
+    why.kind = kind;
+    why.line = text.linenumber();
+    why.first = ff.column + 1;
+    why.last = ff.column + ff.width;
+    why.word = std::string(word.substr(0, 60));
+    return -1;
+  };
   for (int32_t l = 0; l < format.lines(); ++l) {
     if (pagelines > 0 && counter == pagelength) {
       for (int32_t i = 0; i < pagelines; ++i)
@@ -150,18 +162,25 @@ int32_t readresultrecord(TextLines& text, const ResultFormat& format, float* buf
       counter = 0;
     }
     bool hadend = false;
-    if (!text.next(line, &hadend)) return l == 0 ? 0 : -1;
+    if (!text.next(line, &hadend)) {
+      if (l == 0) return 0;
+      why.kind = RecordFaultKind::endsinside;
+      why.line = text.linenumber();
+      why.id = format.lines();
+      return -1;
+    }
     ++counter;
     const int64_t length = static_cast<int64_t>(line.size()) + (hadend ? 1 : 0);
     for (int32_t f = 0; f < format.perline[static_cast<size_t>(l)]; ++f, ++field) {
       const FormatField& ff = format.fields[field];
-      if (length < int64_t{ff.column} + ff.width) return -1;
+      if (length < int64_t{ff.column} + ff.width) return bad(RecordFaultKind::shortline, ff, {});
       const size_t from = std::min(static_cast<size_t>(ff.column), line.size());
       const std::string_view s = line.substr(from, std::min(static_cast<size_t>(ff.width), line.size() - from));
       // The field is one number, the ID too (its integer part within int32).
       float v = 0;
-      if (resultvalue(s, v) != NumberScan::ok) return -1;
-      if (read == 0 && !(std::trunc(v) >= -2147483648.0f && std::trunc(v) <= 2147483647.0f)) return -1;
+      if (resultvalue(s, v) != NumberScan::ok) return bad(RecordFaultKind::notanumber, ff, s);
+      if (read == 0 && !(std::trunc(v) >= -2147483648.0f && std::trunc(v) <= 2147483647.0f))
+        return bad(RecordFaultKind::idrange, ff, s);
       if (read < buffersize) buffer[read] = v;
       ++read;
     }
@@ -198,13 +217,16 @@ int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text,
   // lines asks for nothing). A record holds the values its fields read: room for n values
   // that the format does not read would be room for what no line of the file holds.
   out.width = static_cast<int32_t>(std::clamp<int64_t>(fields - 1, 0, n));
+  out.recordlines = format.lines();
   std::vector<float> buffer;
   assignfor(buffer, fields > 0 ? heldcount(format.fields) : ReservableCount::constant<1>(), 1, 0.0f);
   const int32_t bsize = static_cast<int32_t>(buffer.size());
   int32_t last = 0;
   while (out.count < capacity) {
-    last = readresultrecord(lines, format, buffer.data(), bsize, pagelength, pagelines, counter);
+    last = readresultrecord(lines, format, buffer.data(), bsize, pagelength, pagelines, counter, &out.fault);
     if (last <= 0) break;
+    // Its first line (a page break inside a record, which no writer makes, is not counted).
+    out.lines.push_back(lines.linenumber() - format.lines() + 1);
     const float id = buffer[0];
     out.ids.push_back(static_cast<int32_t>(std::clamp(static_cast<double>(std::trunc(id)), -2147483648.0, 2147483647.0)));
     out.values.insert(out.values.end(), buffer.begin() + 1, buffer.begin() + 1 + out.width);

@@ -72,6 +72,26 @@ std::string_view formatlistof(std::string_view line);
 // when a word of the line is no integer or lies beyond int32 (fault, when given, names it).
 int32_t headerints(std::string_view line, int32_t* values, int32_t max, NumberList* fault = nullptr);
 
+// Why a record of a result file cannot be read, and where: the reading fails on it whole.
+enum class RecordFaultKind {
+  none,
+  endsinside,  // the file ends inside a record: count of its values stand before the end
+  missing,     // a free record's values run into a line that holds more (count): a value is missing
+  shortline,   // a line ends before the field in columns from .. to
+  notanumber,  // the field in columns from .. to (word) holds no number
+  idrange,     // the ID field (word) lies beyond int32
+};
+struct RecordFault {
+  RecordFaultKind kind = RecordFaultKind::none;
+  int32_t line = 0;   // the line at fault
+  int32_t id = 0;     // the record's ID (free format), or its lines (fixed columns, endsinside)
+  int32_t first = 0;  // free: the line the record begins on; fixed: the field's first column (1-based)
+  int32_t last = 0;   // fixed: the field's last column
+  int32_t count = 0;  // endsinside: values before the end; missing: words left on the line
+  int32_t wanted = 0; // endsinside (free): the values the record takes
+  std::string word;   // the field's text
+};
+
 // The records of a formatted result file (its text, in memory) read into ids (one per record, at most capacity)
 // and values (width per record: the first n values, as far as the format's fields reach;
 // the values beyond them read as 0 and are not held), in memory in proportion to the
@@ -86,6 +106,9 @@ struct FormattedRecords {
   int32_t width = 0;  // values held per record: at most n, and at most the fields after the ID
   int32_t count = 0;
   bool truncated = false;
+  std::vector<int32_t> lines;  // the line each record begins on
+  int32_t recordlines = 0;     // the lines of a record
+  RecordFault fault;           // why the reading failed on a record (none: it did not)
 };
 int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text, int32_t capacity);
 
@@ -93,9 +116,9 @@ int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text,
 // fields in order: ID, values). Paging: when pagelines is above 0 and counter equals
 // pagelength, pagelines lines are skipped first and counter restarts. Returns the fields
 // read, 0 at the end of the file before the record (or when a page break cannot be
-// skipped), -1 for a bad record.
+// skipped), -1 for a bad record (fault, when given, says why and where).
 int32_t readresultrecord(TextLines& text, const ResultFormat& format, float* buffer, int32_t buffersize,
-                         int32_t pagelength, int32_t pagelines, int32_t& counter);
+                         int32_t pagelength, int32_t pagelines, int32_t& counter, RecordFault* fault = nullptr);
 
 // A value of a result file: the whole text (blanks around it allowed) one number in the
 // decimal or Fortran form ("0.15E-02", "0.1500-100"), within float.

@@ -1,6 +1,7 @@
 #include "cpprout/post/posfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <type_traits>
@@ -12,6 +13,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/post/postmessages.h"
 #include "cpprout/post/poststore.h"
+#include "cpprout/post/resultreport.h"
 #include "cpprout/post/state.h"
 
 namespace {
@@ -183,8 +185,9 @@ FileResult post_write_pos(std::string& path, std::string* shown) {
 FileCount post_read_pos(const std::string& path, std::string* shown) {
   WordFileReader in;
   if (const FileResult opened = in.open(path); opened != FileResult::ok) {
+    const int error = errno;  // of the attempt to open: nothing ran since
     if (opened == FileResult::notregular) tell(shown, 64984, path.c_str());
-    else tell(shown, 63239, path.c_str());
+    else if (const std::string text = resultopenfailure(path, error); shown) *shown = text;
     return {opened, 0};
   }
   // The version, the counts of sets, slots, nodes and elements, and five words unused.

@@ -22,6 +22,7 @@
 FileResult post_write_pos(std::string& path, std::string* shown = nullptr);
 // Reads a ".pos" file into a new store. Counts that differ from the FE structure (66270)
 // leave the store as it was; IDs that differ (63473, 63474) leave it empty, and so does a
-// damaged file (63470), which is refused whole. A file that cannot be opened: 63239. Read: 63565 with the count.
+// damaged file (63470), which is refused whole. A file that cannot be opened: 66317 with the
+// reason (resultreport.h). Read: 63565 with the count.
 FileCount post_read_pos(const std::string& path, std::string* shown = nullptr);
 // (shown receives the text of a refusal or failure.)

@@ -237,13 +237,13 @@ bool CmdPostdata::doreadascii(const std::string& path) {
       return false;
     }
   }
+  // What the reading left out or did not reach (a file refused may say so before why).
+  for (const std::string& h : r.hints) noterunhint(h);
   if (r.result != FileResult::ok) {
     // No FE elements: nothing happens, as the store cannot be made.
     if (!r.message.empty()) noterunfailure(r.message);
     return false;
   }
-  // The records left out: the rest of the file is stored.
-  for (const std::string& h : r.hints) noterunhint(h);
   return true;
 }
 

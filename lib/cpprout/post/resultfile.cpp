@@ -1,6 +1,7 @@
 #include "cpprout/post/resultfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "cpprout/post/formatreader.h"
 #include "cpprout/post/postmessages.h"
 #include "cpprout/post/poststore.h"
+#include "cpprout/post/resultreport.h"
 #include "cpprout/post/state.h"
 
 namespace {
@@ -29,7 +31,6 @@ constexpr int32_t kProgressStep = 10000;
 constexpr int32_t kMaxColumnSets = 10000;
 
 bool spaceordelim(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\f'; }
-bool isdigitchar(char c) { return c >= '0' && c <= '9'; }
 
 // The next blank-separated word of line from pos on (a tab is part of a word); empty at the
 // end of the line.
@@ -40,44 +41,71 @@ std::string_view nextword(std::string_view line, size_t& pos) {
   return line.substr(start, pos - start);
 }
 
-// One free-format record: its ID (-1 at the end of the records) and n values. bad is set
-// (badword the first word at fault) when a value or the ID is no number or beyond its type;
-// the record's values are still counted so that the next record starts where it should.
-int32_t readfreerecord(TextLines& text, float* values, int32_t n, bool& bad, std::string& badword) {
-  bad = false;
+// One free-format record read, or the end of the records, or a record that cannot be read.
+struct FreeRecord {
+  enum Step { record, end, fault } step = end;
+  int32_t id = 0;
+  RecordsEnd why = RecordsEnd::file;  // end: what ended the records
+  bool bad = false;                   // a value or the ID is no number or beyond its type
+  std::string badword;                // the first word at fault
+};
+
+// One free-format record: its ID and n values. A bad record's values are still counted so
+// that the next record starts where it should. The file ending inside the record, and a
+// record whose values run into a line that holds more than they take (a value of the record
+// is missing, and the line is the next record's), are faults: fault says which and where.
+FreeRecord readfreerecord(TextLines& text, float* values, int32_t n, RecordFault& fault) {
+  FreeRecord r;
   std::string_view line;
-  if (!text.next(line)) return -1;
+  if (!text.next(line)) return r;
+  const int32_t first = text.linenumber();
   size_t pos = 0;
   while (pos < line.size() && (spaceordelim(line[pos]) || line[pos] == '\t' || line[pos] == '\v')) ++pos;
-  size_t p = pos;
-  if (p < line.size() && (line[p] == '+' || line[p] == '-')) ++p;
-  if (p >= line.size() || !isdigitchar(line[p])) return -1;
+  r.why = pos == line.size() ? RecordsEnd::emptyline : RecordsEnd::noid;
+  if (!beginswithid(line)) return r;
   const std::string_view idword = nextword(line, pos);
   // The ID is an integer within int32: text behind its digits, or more digits than int32
   // holds, make the record bad (an ID of 0 or below ends the records).
   int32_t id = 0;
   const NumberScan idread = scanint(idword, id);
-  if (idread == NumberScan::ok && id <= 0) return -1;
+  r.why = RecordsEnd::nonpositive;
+  if (idread == NumberScan::ok && id <= 0) return r;
+  r.step = FreeRecord::record;
+  r.id = idread == NumberScan::ok ? id : 1;
   if (idread != NumberScan::ok) {
-    bad = true;
-    badword = std::string(idword);
+    r.bad = true;
+    r.badword = std::string(idword);
   }
   for (int32_t count = 0; count < n; ++count) {
     std::string_view word = nextword(line, pos);
     while (word.empty()) {
-      if (!text.next(line)) return -1;  // the file ends inside the record: it is dropped
+      if (!text.next(line)) {
+        fault = {RecordFaultKind::endsinside, text.linenumber(), r.id, first, 0, count, n, std::string()};
+        r.step = FreeRecord::fault;
+        return r;
+      }
       pos = 0;
       word = nextword(line, pos);
     }
     float v = 0;
     if (resultvalue(word, v) == NumberScan::ok) {
       values[count] = v;
-    } else if (!bad) {
-      bad = true;
-      badword = std::string(word);
+    } else if (!r.bad) {
+      r.bad = true;
+      r.badword = std::string(word);
     }
   }
-  return bad && idread != NumberScan::ok ? 1 : id;
+  // Values past the last on the record's own line are ignored; on a line it runs into, they
+  // are the start of the next record.
+  if (text.linenumber() > first) {
+    int32_t more = 0;
+    while (!nextword(line, pos).empty()) ++more;
+    if (more > 0) {
+      fault = {RecordFaultKind::missing, text.linenumber(), r.id, first, 0, more, n, std::string()};
+      r.step = FreeRecord::fault;
+    }
+  }
+  return r;
 }
 
 // Values read from a file before they go into the store: width values per entry. Dense,
@@ -98,6 +126,7 @@ struct RecordTable {
   int32_t firstoverlong = 0;  // ID of the first of them
   std::vector<std::string> hints;  // what the reading left out, as shown
   SettleReport settled;            // records naming no entry, or repeating an earlier one's ID
+  ResultReading reading;           // what the reading met, against the file and the structure
   std::vector<char> seen;          // listed: the entries that hold a record
   // slots: the entries and entry 0 (the store's IDs of them); w: the values per record.
   void make(ReservableCount slots, ReservableCount w, bool list) {
@@ -182,7 +211,9 @@ void stored(RecordTable& t) {
 }
 
 // Free-format records: filen values per record go to the first filen of the table's width.
-void readfreerecords(TextLines& text, RecordTable& t, ReservableCount valuesper, bool elements, bool vector) {
+// False (fault set) on a record that cannot be read.
+bool readfreerecords(TextLines& text, RecordTable& t, ReservableCount valuesper, bool elements, bool vector,
+                     RecordFault& fault) {
   EntryIds map(elements);
   const int32_t filen = static_cast<int32_t>(valuesper.value());
   std::vector<float> values;
@@ -190,20 +221,23 @@ void readfreerecords(TextLines& text, RecordTable& t, ReservableCount valuesper,
   if (values.empty()) values.push_back(0.0f);
   for (;;) {
     const int32_t line = text.linenumber() + 1;
-    bool bad = false;
-    std::string badword;
-    const int32_t id = readfreerecord(text, values.data(), filen, bad, badword);
-    if (id <= 0) break;
-    if (bad) {
+    const FreeRecord r = readfreerecord(text, values.data(), filen, fault);
+    if (r.step == FreeRecord::fault) return false;
+    if (r.step == FreeRecord::end) {
+      if (r.why != RecordsEnd::file) notedend(t.reading, r.why, text.linenumber(), text);
+      return true;
+    }
+    ++t.reading.met;
+    if (r.bad) {
       if (t.skipped++ == 0) {
         t.firstbad = line;
-        t.firstbadword = badword;
+        t.firstbadword = r.badword;
       }
       continue;
     }
-    if (refusedoverlong(t, vector, values.data(), filen, id)) continue;
-    const int32_t e = map.index(id);
-    if (!t.takes(e, id)) continue;
+    if (refusedoverlong(t, vector, values.data(), filen, r.id)) continue;
+    const int32_t e = map.index(r.id);
+    if (!t.takes(e, r.id)) continue;
     t.put(e, values.data(), filen);
     stored(t);
   }
@@ -219,14 +253,18 @@ void reportskipped(RecordTable& t, const std::string& path) {
   }
 }
 
-// The formatted records of the whole text into the table; false (message 63470 shown) when
-// none could be read. A record with an ID of 0 or below ends the records, or with
-// skipnonpositive is passed over.
+// The formatted records of the whole text into the table; false when none could be read
+// (fault set for a record that cannot be read, else message 63470 shown). A record with an
+// ID of 0 or below ends the records, or with skipnonpositive is passed over.
 bool readformattedrecords(std::string_view text, RecordTable& t, ReservableCount valuesper, int32_t capacity,
-                          bool elements, bool skipnonpositive, bool vector) {
+                          bool elements, bool skipnonpositive, bool vector, RecordFault& fault) {
   const int32_t filen = static_cast<int32_t>(valuesper.value());
   FormattedRecords recs;
   const int32_t count = readresultstext(recs, filen, text, capacity);
+  if (count < 0 && recs.fault.kind != RecordFaultKind::none) {
+    fault = recs.fault;
+    return false;
+  }
   if (count <= 0) {
     msgid(63470);
     return false;
@@ -243,8 +281,19 @@ bool readformattedrecords(std::string_view text, RecordTable& t, ReservableCount
     const int32_t id = recs.ids[static_cast<size_t>(k)];
     if (id <= 0) {
       if (skipnonpositive) continue;
+      // The lines behind the record that ends them are not read; the records among them
+      // are counted by their IDs.
+      const int32_t line = recs.lines[static_cast<size_t>(k)];
+      TextLines rest(text);
+      std::string_view skipped;
+      while (rest.linenumber() < line + recs.recordlines - 1 && rest.next(skipped)) {
+      }
+      notedend(t.reading, RecordsEnd::nonpositive, line, rest);
+      t.reading.idsbehind = 0;
+      for (int32_t j = k + 1; j < count; ++j) t.reading.idsbehind += recs.ids[static_cast<size_t>(j)] > 0 ? 1 : 0;
       break;
     }
+    ++t.reading.met;
     const auto held = recs.values.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(k) * width);
     std::copy(held, held + static_cast<std::ptrdiff_t>(width), row.begin());
     if (refusedoverlong(t, vector, values, filen, id)) continue;
@@ -307,7 +356,7 @@ ResultFileRead readresultcolumns(const RecordTable& t, const PostKind& pk, int32
   }
   r.records = t.stored;
   r.hints = t.hints;
-  msgidf(63559, t.stored);
+  for (std::string& h : reportreading(t.reading)) r.hints.push_back(std::move(h));
   return r;
 }
 
@@ -409,13 +458,15 @@ ResultFileRead readresultfile(const std::string& path, int32_t caseid, bool over
 ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool overwrite) {
   std::string text;
   if (const FileResult fr = readtextfile(path, text); fr != FileResult::ok) {
+    const int error = errno;  // of the attempt to open: nothing ran since
     if (fr == FileResult::notregular) return refusal(fr, 64984, path.c_str());
     if (fr == FileResult::toolarge) {
       const std::string shown = filetoolargetext(path, kMaxResultTextBytes);
       msgtext(shown.c_str());
       return refused(fr, 64987, shown);
     }
-    return refusal(fr, 63461);
+    if (fr == FileResult::cannotopen) return refused(fr, 66317, resultopenfailure(path, error));
+    return refusal(fr, 63470);
   }
   TextLines lines(text);
   std::string_view first;
@@ -513,20 +564,39 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
       columns || !raised ? *valuesper : ReservableCount::upto<kMostValuesPerElement>(static_cast<size_t>(stored));
   t.make(heldcount(pk->elementbased ? poststore.elemids : poststore.nodeids), width, columns);
   const bool elements = pk->elementbased != 0;
+  RecordFault bad;
+  bool read = true;
   if (formatted) {
     // A record takes at least one line: the lines behind the header bound the records; the
     // columns of a multi-column file go into one entry each.
     const int64_t capacity =
         columns ? entries + 1 : std::min<int64_t>(lines.remaininglines() + 1, INT32_MAX);
-    if (!readformattedrecords(text, t, *valuesper, static_cast<int32_t>(capacity), elements, columns,
-                              pk->vectorflag != 0))
-      return refused(FileResult::damaged, 63470, loadtext(63470));
+    read = readformattedrecords(text, t, *valuesper, static_cast<int32_t>(capacity), elements, columns,
+                                pk->vectorflag != 0, bad);
+    if (!read && bad.kind == RecordFaultKind::none) return refused(FileResult::damaged, 63470, loadtext(63470));
   } else {
-    readfreerecords(lines, t, *valuesper, elements, pk->vectorflag != 0);
+    read = readfreerecords(lines, t, *valuesper, elements, pk->vectorflag != 0, bad);
   }
+  // A record that cannot be read: the whole file is refused, whatever stands before it.
+  if (!read) return refused(FileResult::damaged, recordfaultmessage(bad), recordfailure(path, bad));
+  ResultReading& reading = t.reading;
+  reading.file = path;
+  reading.elements = elements;
+  reading.entries = static_cast<int32_t>(entries);
+  reading.stored = t.stored;
+  reading.unknown = t.settled.unknownrecords;
+  reading.firstunknown = t.settled.firstunknownid;
+  reading.named = t.stored + t.settled.repeatedrecords;
+  // Most records naming nothing of the structure: a file of another mesh.
+  if (std::string shown = anothermesh(reading); !shown.empty()) return refused(FileResult::wrongkind, 66312, shown);
   reportskipped(t, path);
   // A data set exists for the values it receives: none, none made (the store as it was).
-  if (t.stored == 0) return refusal(FileResult::empty, 64995, path.c_str());
+  if (t.stored == 0) {
+    if (std::string early = endedearly(reading); !early.empty()) t.hints.push_back(early);
+    ResultFileRead r = refusal(FileResult::empty, 64995, path.c_str());
+    r.hints = std::move(t.hints);
+    return r;
+  }
   if (checkcaseids(id, sets, overwrite) != 0) {
     ResultFileRead r = refused(FileResult::exists, 0, "");
     r.caseid = id;
@@ -545,7 +615,7 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   s.present = std::move(t.present);
   if (raised) interpolatemidside(s.values.data(), stored, poststore.elemcount);
   storerange(r.index);
-  msgidf(63559, t.stored);
+  for (std::string& h : reportreading(reading)) r.hints.push_back(std::move(h));
   equalcheck(r.index);
   return r;
 }
