@@ -373,6 +373,31 @@ ResultFileRead refusal(FileResult why, int32_t id, A... args) {
   return refused(why, id, shownmessage(id, args...));
 }
 
+// The records read, set against the file and the structure (the reading's report filled
+// in): a refusal where they are no data set of this structure, or none (what was left out
+// shown as hints) where they are stored.
+std::optional<ResultFileRead> judged(RecordTable& t, const std::string& path, bool elements, int32_t entries) {
+  ResultReading& reading = t.reading;
+  reading.file = path;
+  reading.elements = elements;
+  reading.entries = entries;
+  reading.stored = t.stored;
+  reading.unknown = t.settled.unknownrecords;
+  reading.firstunknown = t.settled.firstunknownid;
+  reading.named = t.stored + t.settled.repeatedrecords;
+  // Most records naming nothing of the structure: a file of another mesh.
+  if (std::string shown = anothermesh(reading); !shown.empty()) return refused(FileResult::wrongkind, 66312, shown);
+  reportskipped(t, path);
+  // A data set exists for the values it receives: none, none made (the store as it was).
+  if (t.stored == 0) {
+    if (std::string early = endedearly(reading); !early.empty()) t.hints.push_back(early);
+    ResultFileRead r = refusal(FileResult::empty, 64995, path.c_str());
+    r.hints = std::move(t.hints);
+    return r;
+  }
+  return std::nullopt;
+}
+
 // 0 when no data set holds one of the count load-case IDs from id on. Otherwise 1, or with
 // overwrite 0 once the sets that hold them are deleted.
 int32_t checkcaseids(int32_t id, int64_t count, bool overwrite) {
@@ -579,24 +604,7 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   }
   // A record that cannot be read: the whole file is refused, whatever stands before it.
   if (!read) return refused(FileResult::damaged, recordfaultmessage(bad), recordfailure(path, bad));
-  ResultReading& reading = t.reading;
-  reading.file = path;
-  reading.elements = elements;
-  reading.entries = static_cast<int32_t>(entries);
-  reading.stored = t.stored;
-  reading.unknown = t.settled.unknownrecords;
-  reading.firstunknown = t.settled.firstunknownid;
-  reading.named = t.stored + t.settled.repeatedrecords;
-  // Most records naming nothing of the structure: a file of another mesh.
-  if (std::string shown = anothermesh(reading); !shown.empty()) return refused(FileResult::wrongkind, 66312, shown);
-  reportskipped(t, path);
-  // A data set exists for the values it receives: none, none made (the store as it was).
-  if (t.stored == 0) {
-    if (std::string early = endedearly(reading); !early.empty()) t.hints.push_back(early);
-    ResultFileRead r = refusal(FileResult::empty, 64995, path.c_str());
-    r.hints = std::move(t.hints);
-    return r;
-  }
+  if (std::optional<ResultFileRead> r = judged(t, path, elements, static_cast<int32_t>(entries))) return *r;
   if (checkcaseids(id, sets, overwrite) != 0) {
     ResultFileRead r = refused(FileResult::exists, 0, "");
     r.caseid = id;
@@ -615,7 +623,7 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   s.present = std::move(t.present);
   if (raised) interpolatemidside(s.values.data(), stored, poststore.elemcount);
   storerange(r.index);
-  for (std::string& h : reportreading(reading)) r.hints.push_back(std::move(h));
+  for (std::string& h : reportreading(t.reading)) r.hints.push_back(std::move(h));
   equalcheck(r.index);
   return r;
 }

@@ -57,15 +57,14 @@ int32_t recordfaultmessage(const RecordFault& f) {
 
 std::string recordfailure(const std::string& path, const RecordFault& f) {
   const std::string file = shown(path);
-  const int32_t id = recordfaultmessage(f);
-  switch (id) {
-    case 66306: return shownmessage(id, file.c_str(), f.line, f.id, f.count, f.wanted);
-    case 66307: return shownmessage(id, file.c_str(), f.line, f.id, f.first, f.count);
-    case 66308: return shownmessage(id, file.c_str(), f.line, f.id);
-    case 66309: return shownmessage(id, file.c_str(), f.line, f.first, f.last);
-    case 66310:
-    case 66311: return shownmessage(id, file.c_str(), f.line, f.first, f.last, f.word.c_str());
-    default: return shownmessage(id);
+  switch (recordfaultmessage(f)) {
+    case 66306: return shownmessage(66306, file.c_str(), f.line, f.id, f.count, f.wanted);
+    case 66307: return shownmessage(66307, file.c_str(), f.line, f.id, f.first, f.count);
+    case 66308: return shownmessage(66308, file.c_str(), f.line, f.id);
+    case 66309: return shownmessage(66309, file.c_str(), f.line, f.first, f.last);
+    case 66310: return shownmessage(66310, file.c_str(), f.line, f.first, f.last, f.word.c_str());
+    case 66311: return shownmessage(66311, file.c_str(), f.line, f.first, f.last, f.word.c_str());
+    default: return shownmessage(63470);
   }
 }
 
