@@ -152,7 +152,8 @@ int32_t readresultrecord(TextLines& text, const ResultFormat& format, float* buf
     why.line = text.linenumber();
     why.first = ff.column + 1;
     why.last = ff.column + ff.width;
-    why.word = std::string(word.substr(0, 60));
+    const size_t from = std::min(word.find_first_not_of(' '), word.size());
+    why.word = std::string(word.substr(from, word.find_last_not_of(' ') + 1 - std::min(from, word.size())).substr(0, 60));
     return -1;
   };
   for (int32_t l = 0; l < format.lines(); ++l) {

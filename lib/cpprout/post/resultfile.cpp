@@ -493,6 +493,8 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
     if (fr == FileResult::cannotopen) return refused(fr, 66317, resultopenfailure(path, error));
     return refusal(fr, 63470);
   }
+  // A file of nothing but blanks holds no header and no record: named as one without values.
+  if (text.find_first_not_of(" \t\r\n\f\v") == std::string::npos) return refusal(FileResult::empty, 64995, path.c_str());
   TextLines lines(text);
   std::string_view first;
   int32_t header[7];
