@@ -211,6 +211,67 @@ TEST_F(ResultFile, RefusalsLeaveTheStoreAsItWas) {
   EXPECT_EQ(caseof(13).name, "fourth\n");
 }
 
+// What a reading says against the file and the structure (a plate of 2 x 1: 6 nodes, 2
+// elements): the records read of those in the file and the entries given a value, where
+// the records end early and what stands behind; and where records naming nothing of the
+// structure outnumber those naming some of it, that the file is one of another mesh.
+TEST_F(ResultFile, ReadingsSayWhatTheyReadAgainstTheFileAndTheStructure) {
+  plate(2, 1);
+  const struct {
+    const char* text;
+    FileResult result;
+    const char* said;  // in the message window
+    const char* hint;  // among the hints, null for none
+  } cases[] = {
+      {"0 1 1\nt\n\n101 1\n102 2\n103 3\n104 4\n105 5\n106 6\n", FileResult::ok,
+       "6 records read of 6 in the file: values for 6 of the 6 nodes of the FE structure", nullptr},
+      {"2 1 1\nt\n\n1002 7\n", FileResult::ok, "1 records read of 1 in the file: values for 1 of the 2 elements",
+       "1 of the 2 elements of the FE structure have no value in it"},
+      {"8 2 1\nt\n\n101 1 2\n102 3 4\n", FileResult::ok, "2 records read of 2 in the file: values for 2 of the 6 nodes",
+       "4 of the 6 nodes of the FE structure have no value in it"},
+      // As many records naming nothing as naming a node: read, the others said left out.
+      {"0 1 1\nt\n\n101 1\n102 2\n901 1\n902 2\n", FileResult::ok, "2 records read of 4 in the file",
+       "2 name a node or element that the FE structure does not have (first: ID 901)"},
+      {"0 1 1\nt\n\n101 1\n102 2\n901 1\n902 2\n903 3\n", FileResult::wrongkind,
+       "is a result file of another mesh: 3 of its 5 records name no node of the FE structure (the first: ID 901), 2 name one",
+       nullptr},
+      // A repeated ID names a node all the same.
+      {"0 1 1\nt\n\n101 1\n101 2\n101 3\n901 1\n902 2\n", FileResult::ok, "1 records read of 5 in the file",
+       "2 repeat the ID of an earlier record"},
+      {"2 1 1\nt\n\n7 1\n8 2\n1001 3\n", FileResult::wrongkind, "2 of its 3 records name no element", nullptr},
+      // Records that end before the file: where, why and what stands behind.
+      {"0 1 1\nt\n\n101 1\nend of the nodes\n102 2\n103 3\n", FileResult::ok, "1 records read of 3 in the file",
+       "line 5: the records end here (a line that does not begin with an ID): 2 more lines hold text, 2 of them "
+       "beginning with an ID, and are not read"},
+      {"0 1 1\nt\n\n101 1\n0 0\n\n", FileResult::ok, "1 records read of 1 in the file",
+       "5 of the 6 nodes of the FE structure have no value in it"},
+      {"0 1 1\nt\n(I5,F6.1)\n  101   1.0\n    0   0.0\n  102   2.0\n", FileResult::ok,
+       "1 records read of 2 in the file",
+       "line 5: the records end here (an ID of 0 or below): 1 more lines hold text, 1 of them beginning with an ID"},
+      {"0 1 1\nt\n\n\n101 1\n", FileResult::empty, "holds no values of a node or element",
+       "line 4: the records end here (an empty line): 1 more lines hold text"},
+  };
+  int32_t id = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    MessageCapture capture;
+    const std::vector<ResultSet> before = poststore.sets;
+    const ResultFileRead r = readresultfile(write("r.txt", c.text), id += 10, false);
+    EXPECT_EQ(r.result, c.result) << capture.text();
+    EXPECT_EQ(capture.count(c.said), 1) << capture.text();
+    std::string hints;
+    for (const std::string& h : r.hints) hints += h + "\n";
+    if (c.hint) {
+      EXPECT_NE(hints.find(c.hint), std::string::npos) << hints;
+    } else if (c.result == FileResult::ok) {
+      EXPECT_EQ(hints, "");
+    }
+    if (c.result != FileResult::ok) {
+      EXPECT_EQ(poststore.sets, before);
+    }
+  }
+}
+
 // The limit of what one file may add counts each data set's own flags: columns whose values
 // alone would fit, but not with a flag per entry for each of them, are refused before any
 // memory is taken for them.
