@@ -83,12 +83,20 @@ inline bool posroundtrip() {
   return same;
 }
 
-// An ASCII result file (free or formatted), read as a replayed line reads it.
+// An ASCII result file (free or formatted), read as a replayed line reads it, over a data
+// set stored before (of load case 1, which the file may name): a file that is not read
+// leaves the store as it was.
 inline bool resultfile(const uint8_t* data, size_t size) {
   smallstructure();
+  const std::string set = "0 1 1\nt\n\n16 2.5\n";
+  const std::string stored = filefuzz::writeinput(reinterpret_cast<const uint8_t*>(set.data()), set.size(), ".txt");
+  bool ok = readresultfile(stored, 0, true).result == FileResult::ok;
+  std::remove(stored.c_str());
+  const PostStore before = poststore;
   const std::string name = filefuzz::writeinput(data, size, ".txt");
   const ResultFileRead r = readresultfile(name, 0, true);
-  bool ok = storekeepsitsrules() && caseidsunique() && posroundtrip();
+  ok = ok && (r.result == FileResult::ok || poststore == before);
+  ok = ok && storekeepsitsrules() && caseidsunique() && posroundtrip();
   // The data sets a multi-column file is split into each received values.
   for (int32_t k = 0; r.sets > 1 && k < r.sets; ++k) {
     const ResultSet& s = poststore.sets[static_cast<size_t>(r.index + k)];
