@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/journal.h"
@@ -17,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/files.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -135,10 +137,34 @@ TEST_F(PostdataDemo, LinesThatCannotRunAreFailures) {
     play(writedemo("bad.dem", std::string("#demovers 60\n") + c.line + "\n"));
     EXPECT_EQ(runfailures(), 1);
     EXPECT_GE(countmessages(c.message), 1);
-    if (std::string(c.line).find("$b") == std::string::npos) {
-      EXPECT_TRUE(poststore == before);
-    }
+    EXPECT_TRUE(poststore == before);
   }
+}
+
+// A ".pos" file that is not read changes nothing: the data sets and the settings of the
+// fields stay as they were (a file read whole replaces them, the settings from the defaults).
+TEST_F(PostdataDemo, PosFileNotReadChangesNothing) {
+  loadplate();
+  play(writedemo("ok.dem", "#demovers 60\n#postdata $l _1 0 _2 ./plate_temperature.txt \n"
+                           "#postdata $l _1 0 _2 ./plate_stress.txt \n#postdata $s _2 ./whole.pos \n"));
+  ASSERT_EQ(poststore.setcount(), 2);
+  const std::string whole = readfile(path("whole.pos"));
+  ASSERT_FALSE(whole.empty());
+  writebytes(path("cut.pos"), std::vector<char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+  play(writedemo("one.dem", "#demovers 60\n#postdata $f \n#postdata $l _1 0 _2 ./plate_temperature.txt \n"));
+  scalarstate.classcount = 7;  // a setting of the scalar field
+  const PostStore before = poststore;
+  clearrunfailures();
+  messages.clear();
+  play(writedemo("cut.dem", "#demovers 60\n#postdata $b _2 ./cut.pos \n"));
+  EXPECT_EQ(runfailures(), 1);
+  EXPECT_EQ(countmessages("Error on reading the file"), 1);
+  EXPECT_TRUE(poststore == before);
+  EXPECT_EQ(scalarstate.classcount, 7);
+  play(writedemo("whole.dem", "#demovers 60\n#postdata $b _2 ./whole.pos \n"));
+  EXPECT_EQ(runfailures(), 1);
+  EXPECT_EQ(poststore.setcount(), 2);
+  EXPECT_EQ(scalarstate.classcount, 0);
 }
 
 }  // namespace

@@ -249,7 +249,11 @@ bool CmdPostdata::doreadascii(const std::string& path) {
 
 bool CmdPostdata::doreadpos(const std::string& path) {
   std::string shown;
+  // The reading releases the data before it knows the file whole: a file it does not read
+  // gets them back, so that it changes nothing.
+  KeptPostData kept = keeppostdata();
   const FileCount r = post_read_pos(path, &shown);
+  if (r.result != FileResult::ok) restorepostdata(std::move(kept));
   if (r.result != FileResult::ok && !shown.empty()) noterunfailure(shown);
   return r.result == FileResult::ok;
 }

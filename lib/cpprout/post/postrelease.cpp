@@ -83,3 +83,45 @@ void dropstalevectors() {
 void dropstaleanimation() {
   if (animationframes.framecount > 0 && !samegenerations(animationframes.structgenerations)) freeanimation();
 }
+
+KeptPostData keeppostdata() {
+  KeptPostData k;
+  k.store = poststore;
+  k.casefactors = casefactors;
+  k.casefactorcount = casefactorcount;
+  k.scalarselection = scalarselection;
+  k.scalarselectioncount = scalarselectioncount;
+  k.nodefield = nodefield;
+  k.elemfield = elemfield;
+  k.nodefieldlength = nodefieldlength;
+  k.elemfieldlength = elemfieldlength;
+  k.fieldkind = fieldkind;
+  k.fieldpoints = fieldpoints;
+  k.fieldrange = fieldrange;
+  k.classbounds[0] = classbounds[0];
+  k.classbounds[1] = classbounds[1];
+  k.lastselectedcount = lastselectedcount;
+  k.scalarstate = scalarstate;
+  k.vectorstate = vectorstate;
+  return k;
+}
+
+void restorepostdata(KeptPostData&& k) {
+  poststore = std::move(k.store);
+  casefactors = std::move(k.casefactors);
+  casefactorcount = k.casefactorcount;
+  scalarselection = std::move(k.scalarselection);
+  scalarselectioncount = k.scalarselectioncount;
+  nodefield = std::move(k.nodefield);
+  elemfield = std::move(k.elemfield);
+  nodefieldlength = k.nodefieldlength;
+  elemfieldlength = k.elemfieldlength;
+  fieldkind = k.fieldkind;
+  fieldpoints = k.fieldpoints;
+  fieldrange = k.fieldrange;
+  classbounds[0] = k.classbounds[0];
+  classbounds[1] = k.classbounds[1];
+  lastselectedcount = k.lastselectedcount;
+  scalarstate = std::move(k.scalarstate);
+  vectorstate = std::move(k.vectorstate);
+}

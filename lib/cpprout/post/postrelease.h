@@ -4,7 +4,10 @@
 // (services.h); the vector values and the animation frames also see for themselves when
 // the structure they were made from was released (dropstalevectors, dropstaleanimation).
 #pragma once
+#include <vector>
+
 #include "cpprout/post/services.h"
+#include "cpprout/post/state.h"
 
 // Frees the result store (nothing without one) and clears both field states. The postdata
 // command's "Delete" calls it directly.
@@ -25,3 +28,25 @@ void dropstalevectors();
 void dropstaleanimation();
 // The generations of the macro and FE structures now (StructureContainer::generation).
 void notestructgenerations(uint64_t* generations);
+
+// What the release of all postprocessing data takes that was read or set (the store, the
+// settings and values of both fields); the caches it frees (faces, animation frames) are
+// made again when wanted. A reading that makes a new store and then fails puts it back, so
+// that a file not read changes nothing.
+struct KeptPostData {
+  PostStore store;
+  std::vector<float> casefactors;
+  int32_t casefactorcount = 0;
+  std::vector<int32_t> scalarselection;
+  int32_t scalarselectioncount = 0;
+  std::vector<float> nodefield, elemfield;
+  int32_t nodefieldlength = 0, elemfieldlength = 0;
+  int32_t fieldkind = 0, fieldpoints = 0;
+  FieldRange fieldrange;
+  float classbounds[2] = {0, 0};
+  int32_t lastselectedcount = 0;
+  ScalarFieldState scalarstate;
+  VectorFieldState vectorstate;
+};
+KeptPostData keeppostdata();
+void restorepostdata(KeptPostData&& kept);
