@@ -251,6 +251,10 @@ TEST_F(ArrayPlot, ArrayFiles) {
   fs::create_directory(path("dir.txt"));
   EXPECT_GT(replay("#scalarfield 369 $d _1 2 0 0 0 0 0 _6 ./dir.txt \n"), 0);
   EXPECT_EQ(page()->rows, 0);
+  // A file that is not there is named with the reason.
+  MessageCapture capture;
+  EXPECT_GT(replay("#scalarfield 369 $d _1 2 0 0 0 0 0 _6 ./none.txt \n"), 0);
+  EXPECT_EQ(capture.count(path("none.txt") + " can not be opened: No such file or directory"), 1) << capture.text();
 }
 
 // Plot refusals and the chart of a single row; a flat array has no picture.

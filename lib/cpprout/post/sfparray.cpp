@@ -3,6 +3,7 @@
 // sets, drawn as a 3D picture (lines, a coloured surface or iso lines over a rectangle) or
 // as a 2D chart of curves, in the array view of its own.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "cpprout/post/arraygrid.h"
 #include "cpprout/post/arrayview.h"
 #include "cpprout/post/poststore.h"
+#include "cpprout/post/resultreport.h"
 #include "cpprout/post/scalarfieldcmd.h"
 #include "cpprout/post/sfpages.h"
 #include "cpprout/post/state.h"
@@ -430,8 +432,9 @@ void ScalarPageArray::readfile() {
   FileNumberFault fault;
   const FileResult result = readarrayfile(filename, read, &fault);
   if (result == FileResult::cannotopen) {
-    if (replaying()) reportfailure(63239, filename);
-    else msgidf(63239, filename.c_str());
+    // Named with the reason, as every result file is (errno is the open's: nothing ran since).
+    const std::string shown = resultopenfailure(filename, errno);
+    if (replaying()) noterunfailure(shown);
     return;
   }
   if (result == FileResult::notregular) {
