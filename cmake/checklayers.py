@@ -587,15 +587,16 @@ def sizing_uses(obj):
     return {f: sorted(rs) for f, rs in out.items()}
 
 
-def read_sizing(objects, cache_dir=None):
-    """sizing_uses of each object, kept in cache_dir while the object stays the same."""
-    kept_path = os.path.join(cache_dir, "sizing.json") if cache_dir else None
+def read_per_object(objects, cache_dir, kind, fmt, compute):
+    """compute(object) of each object, kept in cache_dir/<kind>s.json (format fmt) and shared
+    between the trees of one run while the object stays the same."""
+    kept_path = os.path.join(cache_dir, kind + "s.json") if cache_dir else None
     kept = {}
     if kept_path:
         try:
             with open(kept_path, encoding="utf-8") as f:
                 stored = json.load(f)
-            if stored.get("format") == SIZING_FORMAT:
+            if stored.get("format") == fmt:
                 kept = stored["objects"]
         except (OSError, ValueError, KeyError, AttributeError):
             kept = {}
@@ -606,7 +607,7 @@ def read_sizing(objects, cache_dir=None):
 
     def shared_key(o):
         st = os.stat(o)
-        return ("sizing", st.st_dev, st.st_ino, st.st_mtime_ns, st.st_size)
+        return (kind, st.st_dev, st.st_ino, st.st_mtime_ns, st.st_size)
 
     out, fresh = {}, []
     for o in objects:
@@ -619,22 +620,27 @@ def read_sizing(objects, cache_dir=None):
         else:
             fresh.append(o)
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
-        for o, uses in zip(fresh, pool.map(sizing_uses, fresh)):
-            out[o] = uses
+        for o, value in zip(fresh, pool.map(compute, fresh)):
+            out[o] = value
             if SHARED.enabled:
                 with SHARED.lock:
-                    SHARED.symbols[shared_key(o)] = [stamp(o), uses]
+                    SHARED.symbols[shared_key(o)] = [stamp(o), value]
     if kept_path and fresh:
         try:
             os.makedirs(cache_dir, exist_ok=True)
             kept = {o: k for o, k in kept.items() if os.path.exists(o)}
             kept.update({o: [stamp(o), out[o]] for o in fresh})
             with open(kept_path + ".tmp", "w", encoding="utf-8") as f:
-                json.dump({"format": SIZING_FORMAT, "objects": kept}, f)
+                json.dump({"format": fmt, "objects": kept}, f)
             os.replace(kept_path + ".tmp", kept_path)
         except OSError:
             pass
     return out
+
+
+def read_sizing(objects, cache_dir=None):
+    """sizing_uses of each object, kept in cache_dir while the object stays the same."""
+    return read_per_object(objects, cache_dir, "sizing", SIZING_FORMAT, sizing_uses)
 
 
 SIZE_RULE_FILES = ("lib/cpprout/framework/sizerule.h", "lib/cpprout/framework/sizerule.cpp")
@@ -1429,52 +1435,7 @@ GRAPH_FORMAT = 2
 
 def read_graphs(objects, cache_dir=None):
     """object_graph of each object, kept in cache_dir while the object stays the same."""
-    kept_path = os.path.join(cache_dir, "graphs.json") if cache_dir else None
-    kept = {}
-    if kept_path:
-        try:
-            with open(kept_path, encoding="utf-8") as f:
-                stored = json.load(f)
-            if stored.get("format") == GRAPH_FORMAT:
-                kept = stored["objects"]
-        except (OSError, ValueError, KeyError, AttributeError):
-            kept = {}
-
-    def stamp(o):
-        st = os.stat(o)
-        return [st.st_mtime_ns, st.st_size]
-
-    def shared_key(o):
-        st = os.stat(o)
-        return ("graph", st.st_dev, st.st_ino, st.st_mtime_ns, st.st_size)
-
-    out, fresh = {}, []
-    for o in objects:
-        k = kept.get(o)
-        if SHARED.enabled:
-            with SHARED.lock:
-                k = SHARED.symbols.get(shared_key(o)) or k
-        if k and k[0] == stamp(o):
-            out[o] = k[1]
-        else:
-            fresh.append(o)
-    with concurrent.futures.ThreadPoolExecutor(4) as pool:
-        for o, graph in zip(fresh, pool.map(object_graph, fresh)):
-            out[o] = graph
-            if SHARED.enabled:
-                with SHARED.lock:
-                    SHARED.symbols[shared_key(o)] = [stamp(o), graph]
-    if kept_path and fresh:
-        try:
-            os.makedirs(cache_dir, exist_ok=True)
-            kept.update({o: [stamp(o), out[o]] for o in fresh})
-            with open(kept_path + ".tmp", "w", encoding="utf-8") as f:
-                json.dump({"format": GRAPH_FORMAT, "objects": kept}, f)
-            os.replace(kept_path + ".tmp", kept_path)
-        except OSError:
-            pass
-    return out
-
+    return read_per_object(objects, cache_dir, "graph", GRAPH_FORMAT, object_graph)
 
 
 def shown(names):
